@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and the sanitizers, and runs each
+# for the given number of seconds (default 15) from its seed corpus.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+SECONDS_EACH="${1:-15}"
+BUILD="${BRENVIK_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=clang++ -DBRENVIK_BUILD_FUZZ=ON -DBRENVIK_SANITIZE=ON \
+  -DBRENVIK_BUILD_APP=OFF -DBRENVIK_BUILD_TESTS=OFF > "$BUILD.log" 2>&1 || { cat "$BUILD.log"; exit 1; }
+cmake --build "$BUILD" -j "$(nproc)"
+status=0
+for target in "$BUILD"/fuzz/*_fuzz; do
+  [ -x "$target" ] || continue
+  name="$(basename "$target")"
+  corpus="$BUILD/corpus/$name"
+  mkdir -p "$corpus"
+  seeds="$ROOT/fuzz/corpus/$name"
+  args=("$corpus")
+  [ -d "$seeds" ] && args+=("$seeds")
+  echo "fuzz: $name for ${SECONDS_EACH}s"
+  if ! "$target" -max_total_time="$SECONDS_EACH" -print_final_stats=0 "${args[@]}" > "$BUILD/$name.log" 2>&1; then
+    echo "fuzz: $name found a fault:"; tail -60 "$BUILD/$name.log"; status=1
+  fi
+done
+exit $status

@@ -1,0 +1,51 @@
+#pragma once
+// Number forms used in every file the designer writes. Single-precision
+// values go through the float overloads (7 significant digits), double
+// precision values through the double ones (15 significant digits).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brv::num {
+
+// Locale-independent reading: leading spaces skipped, optional sign, digits,
+// optional "." and digits; stops at the first other character; no digits
+// gives 0.
+double val(std::string_view text);
+
+// True when the whole text (spaces around allowed) is such a number.
+bool isNumeric(std::string_view text);
+
+// Str form: one leading blank when not negative, no 0 before the point of a
+// magnitude below 1 (" .1", "-.25", " 45.2166666666667").
+std::string strSingle(float v);
+std::string strDouble(double v);
+// Plain form: Str form without the leading blank, with the 0 before the point
+// ("0.1", "-0.25", "118").
+std::string plainSingle(float v);
+std::string plainDouble(double v);
+// Print form: Str form followed by one blank.
+std::string printSingle(float v);
+std::string printDouble(double v);
+// Plain form of a whole number.
+std::string plainWhole(std::int64_t v);
+
+// Format patterns "##0.00", "###0.00", "000.00", "00", "000", "00000",
+// "00.0000", "###.###" (halves away from zero, "." as decimal point).
+std::string format(double v, std::string_view pattern);
+
+// Upper-case hexadecimal digits, no prefix, no leading zeros ("D3", "F").
+std::string hex(std::int64_t v);
+
+// Whole part: truncation toward minus infinity (wholePart(-2.5) == -3).
+double wholePart(double v);
+// Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).
+std::int64_t nearestEven(double v);
+// Nearest whole number, halves away from zero (2.5 -> 3, -2.5 -> -3).
+double roundHalfAway(double v);
+
+// Every "," becomes ".".
+std::string pointDecimal(std::string text);
+
+}  // namespace brv::num

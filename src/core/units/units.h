@@ -1,0 +1,40 @@
+#pragma once
+// Distance units, the reference point and latitude/longitude conversion.
+
+#include <string>
+
+#include "model/cell.h"
+#include "model/scenery.h"
+
+namespace brv {
+
+constexpr double kDegToRad = 0.017453292522222223;
+
+// Metres per unit of a unit text ("M", "FT", "Km", "Nautical miles"...);
+// false for an unknown unit.
+bool unitFactor(const std::string& unit, double& metresPerUnit);
+
+// Whole metres; 0 when value or unit is empty; "Erreur ConverDistanceM" for an unknown unit.
+Cell ConverDistanceM(const Cell& value, const Cell& unit);
+// Metres, not truncated; same rules, "Erreur ConverDistanceM" for an unknown unit.
+Cell ConverDistance(const Cell& value, const Cell& unit);
+// Whole feet; a value that is not numeric becomes 0 (in the caller's cell
+// too); "Erreur ConverDistanceF" for an unknown or empty unit.
+Cell ConverDistanceF(Cell& value, const Cell& unit);
+
+// Recomputes s.reference from the REFERENCE rows.
+void UpdateReference(Scenery& s);
+
+struct LatLonTexts {
+    std::string latColon;   // 43:39:50.1234 / -05:10:00.0000
+    std::string lonColon;   // 001:26:10.0000 / -071:00:00.0000
+    std::string latLetter;  // N43d39m50.1234s
+    std::string lonLetter;  // E001d26m10.0000s
+};
+LatLonTexts XYToLatLonText(const Scenery& s, float x, float y);
+
+// A start position that carries latitude and longitude but no X: sets -POSX
+// and -POSY and empties the -LATITUDE and -LONGITUDE rows.
+void LatLonToXY(Scenery& s, Object& position);
+
+}  // namespace brv
