@@ -14,6 +14,10 @@ std::string UnescapeText(std::string text);  // "_" -> " ", "~" -> CR
 std::string FoldAccents(std::string text);   // é è ê ë -> e ... (lower case only)
 std::string PointDecimal(std::string text);  // "," -> "."
 
+// Limits of the reader: tokens on one line and bytes in one line.
+constexpr int kMaxLineTokens = 200;
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
 struct ProjectContext {
     int language = 0;                // 0 English, 1 French
     std::string projectFolder;       // for relative "@" macro names
@@ -35,12 +39,23 @@ struct LoadResult {
 
 // Reads project bytes (Windows-1252, as on disk) into the model: ClearModel,
 // every line, FillDefaults. On failure the model is the cleared model.
+// Failure codes: "capacity" (more objects of a kind than it holds, or more
+// than 12 include entries), "tokens" (more than 200 tokens on a line),
+// "line length" (a line longer than kMaxLineBytes), "point" (a -POINT
+// number outside 1..200 or a coordinate outside 32 bits), "scale" (a
+// GENERAL -ECHELLE of 0).
 LoadResult readProject(const std::string& bytes, Scenery& s, const ProjectContext& ctx);
 // LectureFichierBrv: the same from a file.
 LoadResult LectureFichierBrv(const std::string& path, Scenery& s, const ProjectContext& ctx);
 
-// The file as written (Windows-1252 bytes, CR LF). firstLineDate is the
-// "date - time" text of the comment line.
+// The message box text of a failed load: "The file <path> doesn't exist."
+// for a file that cannot be read, else the failure's code and line.
+std::string loadFailureMessage(const LoadResult& r, const std::string& path, int language);
+
+// The file as written (Windows-1252 bytes, CR LF). dateTime is the
+// "date - time" text of the comment line. Free-text cells go through
+// EscapeText and come back through UnescapeText, so the model afterwards
+// holds what a reload of the file would give.
 std::string projectFileText(Scenery& s, const std::string& title, const std::string& dateTime);
 
 enum class WriteStatus { Ok, Missing, Failed };
@@ -50,7 +65,12 @@ struct WriteResult {
     bool ok() const { return status == WriteStatus::Ok; }
 };
 // WriteProjectFile: writes through a temporary file renamed over the old one;
-// clears the modified flag only on success.
+// clears the modified flag only on success. Missing when the folder does not
+// exist.
 WriteResult WriteProjectFile(const std::string& path, Scenery& s, const std::string& dateTime);
+
+// The message box text of a failed write (the "doesn't exist" text when the
+// file's folder is missing, else the failure's code).
+std::string writeFailureMessage(const WriteResult& r, const std::string& path, int language);
 
 }  // namespace brv

@@ -36,14 +36,17 @@ void setDisplayOption(Settings& s, DisplayOption o, bool on);
 // Every setting to its default (does not write the file).
 void ResetSettings(Settings& s);
 
-// Reads the settings text (bytes as on disk): at most 50 lines, keys without
-// regard to case, later lines override earlier ones. Returns false when the
-// text has no line (the caller then resets and writes the defaults).
+// Reads the settings text (bytes as on disk): at most 50 lines ending at CR,
+// LF or CR LF, keys without regard to case, later lines override earlier
+// ones. OffsetX and OffsetY start at "0"; every other setting whose key is
+// absent keeps the value it had in s. Returns false when the text has no
+// line (the caller then resets and writes the defaults).
 bool parseSettings(const std::string& bytes, Settings& s);
 // Reads the file; false when it cannot be read or has no line.
 bool readSettingsFile(const std::string& path, Settings& s);
 
-// The file as MajFichierConfig writes it (Windows-1252, CR LF).
+// The file as MajFichierConfig writes it (Windows-1252, CR LF). A line
+// break inside a value is left out, so that a value stays on its own line.
 std::string settingsFileText(const Settings& s);
 // Writes "brenvik.ini" into the folder through a temporary file; false and
 // a reason when it cannot be written.

@@ -6,9 +6,12 @@
 
 namespace brv::cp1252 {
 
-// UTF-8 to Windows-1252 bytes; characters without a code are written as "?".
+// UTF-8 to Windows-1252 bytes; characters without a code, and bytes that are
+// not valid UTF-8, are written as "?".
 std::string fromUtf8(std::string_view utf8);
-// Windows-1252 bytes to UTF-8 (the five unused codes map to U+FFFD... kept as their C1 code points).
+// Windows-1252 bytes to UTF-8. The five unused codes (81, 8D, 8F, 90, 9D)
+// become their C1 code points, so every byte text survives toUtf8 followed
+// by fromUtf8 unchanged.
 std::string toUtf8(std::string_view bytes);
 
 }  // namespace brv::cp1252

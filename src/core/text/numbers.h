@@ -33,9 +33,18 @@ std::string plainWhole(std::int64_t v);
 
 // Format patterns "##0.00", "###0.00", "000.00", "00", "000", "00000",
 // "00.0000", "###.###" (halves away from zero, "." as decimal point).
+// Other patterns of the same kind work too: "0" and "#" digits before an
+// optional ".", "0" and "#" digits after it, "," in the whole part for
+// thousands grouping, and any other text after the digits copied as is.
+// The value is first taken to 15 significant digits, so a double that was
+// typed as 1.005 rounds to "1.01".
 std::string format(double v, std::string_view pattern);
+// The same for a single-precision value, first taken to 7 significant digits.
+std::string formatSingle(float v, std::string_view pattern);
 
 // Upper-case hexadecimal digits, no prefix, no leading zeros ("D3", "F").
+// A negative value is written as its 32-bit two's complement ("FFFFFFFF"
+// for -1), or 64-bit when it does not fit in 32 bits.
 std::string hex(std::int64_t v);
 
 // Whole part: truncation toward minus infinity (wholePart(-2.5) == -3).

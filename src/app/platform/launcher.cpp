@@ -1,0 +1,140 @@
+#include "platform/launcher.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace brv {
+
+bool ProcessLauncher::startDetached(const Command& command)
+{
+    if (command.isEmpty()) {
+        return false;
+    }
+    return QProcess::startDetached(command.program, command.args, command.workingDir);
+}
+
+int ProcessLauncher::runAndWait(const Command& command)
+{
+    if (command.isEmpty()) {
+        return -1;
+    }
+    QProcess process;
+    process.setProgram(command.program);
+    process.setArguments(command.args);
+    if (!command.workingDir.isEmpty()) {
+        process.setWorkingDirectory(command.workingDir);
+    }
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        return -1;
+    }
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit) {
+        return -1;
+    }
+    return process.exitCode();
+}
+
+bool RecordingLauncher::startDetached(const Command& command)
+{
+    detached.push_back(command);
+    return !command.isEmpty();
+}
+
+int RecordingLauncher::runAndWait(const Command& command)
+{
+    waited.push_back(command);
+    return command.isEmpty() ? -1 : exitCode;
+}
+
+namespace {
+
+// Editors that need a terminal of their own: started from a window they
+// would have nowhere to show.
+bool isTerminalEditor(const QString& program)
+{
+    static const QStringList terminal = {
+        QStringLiteral("vi"), QStringLiteral("vim"), QStringLiteral("nvim"), QStringLiteral("nano"),
+        QStringLiteral("pico"), QStringLiteral("ed"), QStringLiteral("ex"), QStringLiteral("joe"),
+        QStringLiteral("jed"), QStringLiteral("mg"), QStringLiteral("micro"), QStringLiteral("emacs"),
+        QStringLiteral("view"), QStringLiteral("vim.basic"), QStringLiteral("vim.tiny"),
+        QStringLiteral("editor"), QStringLiteral("sensible-editor"),
+    };
+    return terminal.contains(QFileInfo(program).fileName());
+}
+
+Command fromEnvironment(const QString& variable, const QStringList& files)
+{
+    const QString value = QProcessEnvironment::systemEnvironment().value(variable).trimmed();
+    if (value.isEmpty()) {
+        return {};
+    }
+    // The variable may carry options ("code --wait"): split it into words the
+    // way a user writes them, without handing it to a shell.
+    QStringList words = QProcess::splitCommand(value);
+    if (words.isEmpty() || isTerminalEditor(words.first())) {
+        return {};
+    }
+    const QString program = words.takeFirst();
+    if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable()) {
+        return {};
+    }
+    return Command{program, words + files, {}};
+}
+
+QString firstInstalled(const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty()) {
+            return path;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Command textEditorCommand(const QString& setting, const QStringList& files)
+{
+    const QString name = setting.trimmed();
+    const QString base = QFileInfo(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName().toLower();
+    if (!name.isEmpty() && base != QLatin1String("notepad.exe") && base != QLatin1String("notepad")) {
+        return Command{name, files, {}};
+    }
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        Command c = fromEnvironment(QString::fromLatin1(variable), files);
+        if (!c.isEmpty()) {
+            return c;
+        }
+    }
+    const QString desktop = firstInstalled({
+        QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
+        QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("xed"),
+        QStringLiteral("pluma"), QStringLiteral("featherpad"), QStringLiteral("leafpad"),
+        QStringLiteral("geany"), QStringLiteral("xedit"),
+    });
+    if (!desktop.isEmpty()) {
+        return Command{desktop, files, {}};
+    }
+    const QString opener = firstInstalled({QStringLiteral("xdg-open")});
+    if (!opener.isEmpty() && !files.isEmpty()) {
+        // xdg-open takes one file at a time.
+        return Command{opener, {files.first()}, {}};
+    }
+    return {};
+}
+
+Command calculatorCommand()
+{
+    const QString calc = firstInstalled({
+        QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+        QStringLiteral("qalculate-gtk"), QStringLiteral("mate-calc"), QStringLiteral("xcalc"),
+    });
+    return calc.isEmpty() ? Command{} : Command{calc, {}, {}};
+}
+
+}  // namespace brv

@@ -1,0 +1,50 @@
+#pragma once
+// A prompter that shows nothing: it records every message and file dialog in
+// order and answers from queues filled beforehand. Tests use it to drive the
+// designer's flows without a person at the keyboard.
+
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/prompter.h"
+
+namespace brv {
+
+struct ShownPrompt {
+    enum class Kind { Message, OpenDialog, SaveDialog };
+    Kind kind = Kind::Message;
+    MsgIcon icon = MsgIcon::Information;
+    MsgButtons buttons = MsgButtons::Ok;
+    QString text;              // message text
+    FileDialogRequest request; // file dialogs
+    QString answered;          // "yes", "no", "ok", "cancel" or the chosen path
+};
+
+class ScriptedPrompter : public Prompter {
+public:
+    // Answers given to the next message boxes; when none is queued a box
+    // answers Ok, or Cancel when it has no Ok button.
+    void queueAnswer(Answer a) { answers_.push_back(a); }
+    // Result of the next file dialogs (nothing = cancelled); when none is
+    // queued a dialog is cancelled.
+    void queueFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
+
+    Answer message(MsgIcon icon, const QString& text, MsgButtons buttons = MsgButtons::Ok) override;
+    std::optional<QString> fileDialog(const FileDialogRequest& request) override;
+
+    const std::vector<ShownPrompt>& shown() const { return shown_; }
+    // The texts of the message boxes shown so far, in order.
+    std::vector<QString> messages() const;
+    int dialogCount(ShownPrompt::Kind kind) const;
+    void clear() { shown_.clear(); answers_.clear(); files_.clear(); }
+    bool allAnswersUsed() const { return answers_.empty() && files_.empty(); }
+
+private:
+    std::deque<Answer> answers_;
+    std::deque<std::optional<QString>> files_;
+    std::vector<ShownPrompt> shown_;
+};
+
+}  // namespace brv

@@ -1,0 +1,307 @@
+// The File menu: new, open, save, save as, close, the recent files and the
+// save prompt.
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QTime>
+#include <algorithm>
+
+#include "map/map_canvas.h"
+#include "model/kinds.h"
+#include "platform/pointer.h"
+#include "project/paths.h"
+#include "project/project.h"
+#include "shell/main_window.h"
+
+namespace brv {
+
+namespace {
+
+const char* const kFilterEn = "Brenvik (*.brv)|*.brv|All files (*.*)|*.*";
+const char* const kFilterFr = "Brenvik (*.brv)|*.brv|Tous les fichiers (*.*)|*.*";
+
+bool hasSeparator(const QString& path)
+{
+    return path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char('/'));
+}
+
+}  // namespace
+
+bool Form1::isUntitled() const
+{
+    return projectPath_ == QLatin1String("New.brv") || projectPath_ == QLatin1String("Nouveau.brv");
+}
+
+void Form1::setProject(const QString& path)
+{
+    projectPath_ = path;
+    if (hasSeparator(path)) {
+        projectTitle_ = QString::fromStdString(FileTitleOf(path.toStdString()));
+        projectFolder_ = QString::fromStdString(FolderOf(path.toStdString()));
+    } else {
+        projectTitle_ = path;
+        projectFolder_.clear();
+    }
+}
+
+QString Form1::sceneName() const
+{
+    const int row = rowOfKey(Record::Scene, "-NOM");
+    if (row <= 0) {
+        return {};
+    }
+    return QString::fromStdString(scenery_.record(Record::Scene).cell(row, 1).toText());
+}
+
+void Form1::addRecentFile(const QString& path)
+{
+    const std::string p = path.toStdString();
+    auto& list = settings_.lastBrv;
+    if (std::find(list.begin(), list.end(), p) != list.end()) {
+        return;
+    }
+    for (std::size_t i = list.size() - 1; i > 0; --i) {
+        list[i] = list[i - 1];
+    }
+    list[0] = p;
+    MajMenuFichier();
+    MajFichierConfig();
+}
+
+void Form1::GraphMain()
+{
+    Pic->show();
+    Pic->clear();
+    projectOpen_ = true;
+    NormalPointer();
+}
+
+void Form1::FileNew()
+{
+    if (AskSave() == Answer::Cancel) {
+        return;
+    }
+    BusyPointer();
+    const QString name = text("New.brv", "Nouveau.brv");
+    projectPath_ = name;
+    projectTitle_ = name;
+    projectFolder_ = programFolder_;
+    setBackgroundShown(false);
+    setWindowTitle(projectPath_ + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
+    ClearModel(scenery_, language(), &catalogueHooks);
+    setProjectEntries(true);
+    menus_.fichierChoix[fichier::CopyBgl]->setEnabled(false);
+    menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(false);
+    GraphMain();
+}
+
+void Form1::FileClose()
+{
+    const Answer a = AskSave();
+    if (a != Answer::Yes && a != Answer::No) {
+        return;
+    }
+    setWindowTitle(QString::fromLatin1(kCaption));
+    ClearModel(scenery_, language(), &catalogueHooks);
+    setProjectEntries(false);
+    menus_.fichierChoix[fichier::CopyBgl]->setEnabled(false);
+    menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(false);
+    for (QAction* e : menus_.editionChoix) {
+        e->setEnabled(false);
+    }
+    for (QAction* e : menus_.sectionsChoix) {
+        e->setEnabled(false);
+    }
+    Pic->hide();
+    projectOpen_ = false;
+    NormalPointer();
+    setBackgroundShown(false);
+}
+
+Answer Form1::AskSave()
+{
+    if (!scenery_.modified) {
+        return Answer::No;
+    }
+    const Answer a = prompter_.message(
+        MsgIcon::Warning, projectTitle_ + text(" has been modified. Save ?", " a \xc3\xa9t\xc3\xa9 modifi\xc3\xa9. Sauvegarder ?"),
+        MsgButtons::YesNoCancel);
+    switch (a) {
+    case Answer::Yes:
+        // A save that did not happen (dialog cancelled, write failed) must not
+        // let the caller throw the changes away.
+        return FileSave() ? Answer::Yes : Answer::Cancel;
+    case Answer::No:
+        scenery_.modified = false;
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void Form1::FileOpen()
+{
+    if (AskSave() == Answer::Cancel) {
+        return;
+    }
+    QString chosen;
+    for (;;) {
+        FileDialogRequest request;
+        request.mode = FileDialogRequest::Mode::Open;
+        request.filter = text(kFilterEn, kFilterFr);
+        request.selectedFilter = 0;
+        request.folder = projectFolder_.isEmpty() ? QDir::currentPath() : projectFolder_;
+        const auto result = prompter_.fileDialog(request);
+        if (!result) {
+            if (projectOpen_) {
+                Pic->update();
+            }
+            return;
+        }
+        chosen = QDir::toNativeSeparators(*result);
+        if (!HasLongPathPart(chosen.toStdString())) {
+            break;
+        }
+        prompter_.message(MsgIcon::Error,
+                          text("Brenvik cannot handle the Win95 long names. Please provide a pure DOS file name, "
+                               "shorter than 8+3 characters max.",
+                               "Brenvik ne peut pas g\xc3\xa9rer les noms longs de Win95. Veuillez entrer un nom de "
+                               "fichier au format DOS, 8+3 caract\xc3\xa8res maxi."));
+    }
+    setProject(chosen);
+    addRecentFile(projectPath_);
+    menus_.fichierChoix[fichier::CopyBgl]->setEnabled(true);
+    menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(true);
+    if (ChargerFichierBrv()) {
+        GraphMain();
+    }
+}
+
+void Form1::FileOpenDirect(const QString& argument)
+{
+    setProject(argument);
+    addRecentFile(projectPath_);
+    menus_.fichierChoix[fichier::CopyBgl]->setEnabled(true);
+    menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(true);
+    if (ChargerFichierBrv()) {
+        GraphMain();
+    }
+}
+
+void Form1::openRecent(int k)
+{
+    if (k < 1 || k > 4) {
+        return;
+    }
+    if (AskSave() == Answer::Cancel) {
+        return;
+    }
+    auto& list = settings_.lastBrv;
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    if (list[i].empty()) {
+        return;
+    }
+    setProject(QString::fromStdString(list[i]));
+    if (k > 1) {
+        std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        MajMenuFichier();
+        MajFichierConfig();
+    }
+    if (ChargerFichierBrv()) {
+        GraphMain();
+    }
+}
+
+bool Form1::ChargerFichierBrv()
+{
+    BusyPointer();
+    setWindowTitle(projectPath_ + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
+    scenery_.modified = false;
+    if (!LectureFichierBrv()) {
+        NormalPointer();
+        return false;
+    }
+    setWindowTitle(projectPath_ + QStringLiteral(" - ") + sceneName() + QStringLiteral(" - ") +
+                   QString::fromLatin1(kCaption));
+    setProjectEntries(true);
+    setBackgroundShown(false);
+    NormalPointer();
+    return true;
+}
+
+bool Form1::LectureFichierBrv()
+{
+    ProjectContext ctx;
+    ctx.language = language();
+    ctx.projectFolder = projectFolder_.toStdString();
+    ctx.hooks = &catalogueHooks;
+    ctx.onUserMacro = onUserMacro;
+    const LoadResult r = brv::LectureFichierBrv(projectPath_.toStdString(), scenery_, ctx);
+    if (r.ok()) {
+        return true;
+    }
+    NormalPointer();
+    prompter_.message(MsgIcon::Error,
+                      QString::fromStdString(loadFailureMessage(r, projectPath_.toStdString(), language())));
+    return false;
+}
+
+bool Form1::WriteProjectFile()
+{
+    BusyPointer();
+    const QLocale locale;
+    const QString stamp = locale.toString(QDate::currentDate(), QLocale::ShortFormat) + QStringLiteral(" - ") +
+                          locale.toString(QTime::currentTime(), QLocale::ShortFormat);
+    const WriteResult r = brv::WriteProjectFile(projectPath_.toStdString(), scenery_, stamp.toStdString());
+    NormalPointer();
+    if (r.ok()) {
+        return true;
+    }
+    // The modified flag stays as it was: nothing of the project was saved.
+    prompter_.message(MsgIcon::Error,
+                      QString::fromStdString(writeFailureMessage(r, projectPath_.toStdString(), language())));
+    return false;
+}
+
+bool Form1::FileSave()
+{
+    if (isUntitled()) {
+        return EnregistrerSous();
+    }
+    return WriteProjectFile();
+}
+
+bool Form1::EnregistrerSous()
+{
+    QString chosen;
+    for (;;) {
+        FileDialogRequest request;
+        request.mode = FileDialogRequest::Mode::Save;
+        request.filter = text(kFilterEn, kFilterFr);
+        request.selectedFilter = 0;
+        request.folder = projectFolder_.isEmpty() ? QDir::currentPath() : projectFolder_;
+        request.fileName = projectTitle_;
+        request.defaultSuffix = QStringLiteral("brv");
+        const auto result = prompter_.fileDialog(request);
+        if (!result) {
+            return false;
+        }
+        chosen = QDir::toNativeSeparators(*result);
+        if (!HasLongPathPart(chosen.toStdString())) {
+            break;
+        }
+        prompter_.message(MsgIcon::Error,
+                          text("Brenvik cannot handle the Win95 long names. Please provide a pure DOS file name, "
+                               "shorter than 8+3 characters max.",
+                               "Brenvik ne peut pas g\xc3\xa9rer les noms longs de Win95. Veuillez entrer un nom de "
+                               "fichier au format DOS, 8+3 caract\xc3\xa8res maxi."));
+    }
+    setProject(chosen);
+    setWindowTitle(projectPath_ + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
+    addRecentFile(projectPath_);
+    return WriteProjectFile();
+}
+
+}  // namespace brv

@@ -1,0 +1,170 @@
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "map/map_canvas.h"
+#include "platform/pointer.h"
+#include "platform/program_folder.h"
+#include "shell/splash.h"
+
+namespace brv {
+
+Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), prompter_(prompter), launcher_(launcher), programFolder_(programFolder)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Centre"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Pic = new MapCanvas(central);
+    layout->addWidget(Pic, 1);
+    Pic->hide();  // no project is open yet
+    setCentralWidget(central);
+
+    menus_ = buildMainMenus(menuBar(), this);
+    connectMenus();
+
+    QSize size(1000, 720);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
+    resize(size);
+}
+
+Form1::~Form1()
+{
+    if (splash_) {
+        delete splash_.data();
+    }
+}
+
+QString Form1::text(const char* en, const char* fr) const
+{
+    return QString::fromUtf8(language() == 1 ? fr : en);
+}
+
+QString Form1::settingsPath() const
+{
+    return programFile(programFolder_, QStringLiteral("brenvik.ini"));
+}
+
+bool Form1::MajFichierConfig()
+{
+    return brv::MajFichierConfig(programFolder_.toStdString(), settings_);
+}
+
+void Form1::SetLanguage(int index)
+{
+    settings_.language = index == 1 ? 1 : 0;
+    helpFile_ = programFile(programFolder_, settings_.language == 1 ? QStringLiteral("brnvk_f.hlp")
+                                                                     : QStringLiteral("brnvk_e.hlp"));
+    for (std::size_t i = 0; i < menus_.langageChoix.size(); ++i) {
+        menus_.langageChoix[i]->setChecked(static_cast<int>(i) == settings_.language);
+    }
+    applyMenuLanguage(menus_, settings_.language, backgroundShown_);
+    emit languageChanged(settings_.language);
+}
+
+void Form1::MajMenuFichier()
+{
+    auto& f = menus_.fichierChoix;
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        const QString path = QString::fromStdString(settings_.lastBrv[static_cast<std::size_t>(i)]);
+        QAction* entry = f[static_cast<std::size_t>(fichier::Recent1 + i)];
+        // A "&" of the path is shown as itself, not as an accelerator mark.
+        entry->setText(QStringLiteral("&%1 ").arg(i + 1) + QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        entry->setVisible(!path.isEmpty());
+        any = any || !path.isEmpty();
+    }
+    f[fichier::RecentSeparator]->setVisible(any);
+}
+
+void Form1::setBackgroundShown(bool shown)
+{
+    backgroundShown_ = shown;
+    menus_.fichierChoix[fichier::BackgroundMap]->setText(backgroundMapText(language(), shown));
+}
+
+void Form1::languageEntry(int index)
+{
+    BusyPointer();
+    SetLanguage(index);
+    MajFichierConfig();
+    NormalPointer();
+}
+
+void Form1::startTextEditor()
+{
+    Command c = textEditorCommand(QString::fromStdString(settings_.textEditor));
+    if (!c.isEmpty()) {
+        launcher_.startDetached(c);
+    }
+}
+
+void Form1::startCalculator()
+{
+    Command c = calculatorCommand();
+    if (!c.isEmpty()) {
+        launcher_.startDetached(c);
+    }
+}
+
+void Form1::connectMenus()
+{
+    auto& f = menus_.fichierChoix;
+    connect(f[fichier::New], &QAction::triggered, this, [this] { FileNew(); });
+    connect(f[fichier::Open], &QAction::triggered, this, [this] { FileOpen(); });
+    connect(f[fichier::Save], &QAction::triggered, this, [this] { FileSave(); });
+    connect(f[fichier::SaveAs], &QAction::triggered, this, [this] { EnregistrerSous(); });
+    connect(f[fichier::Close], &QAction::triggered, this, [this] { FileClose(); });
+    // Exit asks to save through the window's close handling, which also
+    // removes the temporary files.
+    connect(f[fichier::Exit], &QAction::triggered, this, [this] { close(); });
+    for (int k = 1; k <= 4; ++k) {
+        connect(f[static_cast<std::size_t>(fichier::Recent1 + k - 1)], &QAction::triggered, this,
+                [this, k] { openRecent(k); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(menus_.langageChoix[static_cast<std::size_t>(i)], &QAction::triggered, this,
+                [this, i] { languageEntry(i); });
+    }
+    connect(menus_.outilChoix[3], &QAction::triggered, this, [this] { startTextEditor(); });
+    connect(menus_.outilChoix[4], &QAction::triggered, this, [this] { startCalculator(); });
+}
+
+void Form1::setProjectEntries(bool open)
+{
+    auto& f = menus_.fichierChoix;
+    for (int i : {fichier::Save, fichier::SaveAs, fichier::Close, fichier::BackgroundMap, fichier::Generate}) {
+        f[static_cast<std::size_t>(i)]->setEnabled(open);
+    }
+    for (int i = 0; i <= 2; ++i) {
+        menus_.sectionsChoix[static_cast<std::size_t>(i)]->setEnabled(open);
+    }
+    menus_.optionsChoix[2]->setEnabled(open);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (AskSave() == Answer::Cancel) {
+        event->ignore();
+        return;
+    }
+    deleteTemporaryFiles();
+    if (splash_) {
+        splash_->close();
+    }
+    event->accept();
+}
+
+}  // namespace brv

@@ -1,0 +1,149 @@
+#pragma once
+// The main window: menus, the map canvas, the project that is open and the
+// settings of the program. It owns the one scenery model of the program.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "model/defaults.h"
+#include "model/scenery.h"
+#include "platform/launcher.h"
+#include "platform/prompter.h"
+#include "settings/settings.h"
+#include "shell/menus.h"
+#include "shell/splash.h"
+
+namespace brv {
+
+class MapCanvas;
+
+
+// Caption of the main window and last part of every project caption.
+inline const char* const kCaption = "Brenvik v2.10";
+
+struct StartupOptions {
+    QString commandLineProject;     // opened after the splash; empty for none
+    int splashMilliseconds = 2000;  // 0: no wait (the start-up completes at once)
+};
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    Form1(Prompter& prompter, Launcher& launcher, const QString& programFolder, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // ---- start-up and shut-down (shell/startup.cpp) ----
+    // Runs the start-up up to the splash wait; false when a resource or the
+    // program folder is unusable and the program must end (the message was
+    // shown). The splash closes and the command-line project opens when the
+    // wait is over (at once with splashMilliseconds 0).
+    bool startUp(const StartupOptions& options);
+    // True once the splash wait is over and the command-line project handled.
+    bool startUpComplete() const { return startUpComplete_; }
+    SplashWindow* splash() const { return splash_; }
+    // Deletes "tempbmp.$$$", "tempbm2.$$$" and "runfs.bat" from the program folder.
+    void deleteTemporaryFiles();
+
+    // ---- language and menus (shell/main_window.cpp) ----
+    int language() const { return settings_.language; }
+    // The English or the French text, chosen by the language flag now.
+    QString text(const char* en, const char* fr) const;
+    void SetLanguage(int index);
+    void MajMenuFichier();
+    MainMenus& menus() { return menus_; }
+    QString helpFile() const { return helpFile_; }
+
+    // ---- settings ----
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+    // Writes brenvik.ini into the program folder; false when it cannot.
+    bool MajFichierConfig();
+    QString programFolder() const { return programFolder_; }
+    QString settingsPath() const;
+    // The first 1078 bytes of resource/r8bmp.dat, read at start-up.
+    const std::string& textureHeader() const { return textureHeader_; }
+
+    // ---- project and File menu (shell/file_commands.cpp) ----
+    Scenery& scenery() { return scenery_; }
+    const Scenery& scenery() const { return scenery_; }
+    QString projectPath() const { return projectPath_; }
+    QString projectTitle() const { return projectTitle_; }
+    QString projectFolder() const { return projectFolder_; }
+    bool projectOpen() const { return projectOpen_; }
+    bool isUntitled() const;
+
+    void FileNew();
+    void FileOpen();
+    void FileOpenDirect(const QString& argument);
+    // True when the project was written (the modified flag is then clear).
+    bool FileSave();
+    bool EnregistrerSous();
+    Answer AskSave();
+    void FileClose();
+    // Recent-file entry k (1..4).
+    void openRecent(int k);
+    bool ChargerFichierBrv();
+    bool LectureFichierBrv();
+    bool WriteProjectFile();
+    // Opens the map of the project: shows the canvas and draws it.
+    void GraphMain();
+    // Puts path in front of the recent-file list unless it is in it already.
+    void addRecentFile(const QString& path);
+
+    // Background map in use (drives the text of File entry 6).
+    bool backgroundShown() const { return backgroundShown_; }
+    void setBackgroundShown(bool shown);
+
+    // Follow-on flag of the build pipeline and compiled flag.
+    bool followOn = false;
+    bool compiled = false;
+
+    // The 3D object catalogue's hooks into the model, used by ClearModel,
+    // FillDefaults and the project reader. Empty until a catalogue is loaded.
+    CatalogueHooks catalogueHooks;
+    std::function<void(Scenery&, int)> onUserMacro;
+
+    MapCanvas* canvas() const { return Pic; }
+    Prompter& prompter() { return prompter_; }
+    Launcher& launcher() { return launcher_; }
+
+signals:
+    void languageChanged(int language);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void finishStartUp();
+    void connectMenus();
+    void setProject(const QString& path);
+    void setProjectEntries(bool open);
+    QString sceneName() const;
+    void languageEntry(int index);
+    void startTextEditor();
+    void startCalculator();
+
+    Prompter& prompter_;
+    Launcher& launcher_;
+    QString programFolder_;
+    Settings settings_;
+    Scenery scenery_;
+    MainMenus menus_;
+    MapCanvas* Pic = nullptr;
+    QPointer<SplashWindow> splash_;
+    StartupOptions startupOptions_;
+    bool startUpComplete_ = false;
+    std::string textureHeader_;
+    QString helpFile_;
+
+    QString projectPath_;
+    QString projectTitle_;
+    QString projectFolder_;
+    bool projectOpen_ = false;
+    bool backgroundShown_ = false;
+};
+
+}  // namespace brv

@@ -1,0 +1,153 @@
+// Start-up and shut-down of the main window.
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTimer>
+
+#include "map/map_canvas.h"
+#include "platform/program_folder.h"
+#include "project/paths.h"
+#include "shell/main_window.h"
+#include "shell/splash.h"
+
+namespace brv {
+
+namespace {
+
+constexpr qint64 kTextureHeaderSize = 1078;
+// Error codes shown when the splash picture cannot be used.
+constexpr int kFileNotFound = 53;
+constexpr int kInvalidPicture = 481;
+
+}  // namespace
+
+bool Form1::startUp(const StartupOptions& options)
+{
+    startupOptions_ = options;
+    startUpComplete_ = false;
+
+    // 1. A fresh model, no project, the bare caption.
+    ClearModel(scenery_, 0, nullptr);
+    scenery_.modified = false;
+    setWindowTitle(QString::fromLatin1(kCaption));
+
+    // 2. Every relative name below is a file of the program folder.
+    QDir::setCurrent(programFolder_);
+
+    // 3.-5. The settings; a missing or empty file is replaced by the defaults.
+    const std::string ini = settingsPath().toStdString();
+    Settings read;
+    if (!readSettingsFile(ini, read)) {
+        ResetSettings(read);
+        settings_ = read;
+        MajFichierConfig();
+        Settings again;
+        if (readSettingsFile(ini, again)) {
+            read = again;
+        }
+        // When the folder cannot be written, the defaults stay in memory.
+    }
+    settings_ = read;
+
+    // 6. An empty text editor setting.
+    if (settings_.textEditor.empty()) {
+        settings_.textEditor = "notepad.exe";
+        MajFichierConfig();
+    }
+
+    // 7. The splash window.
+    const QString splashFile = programFile(programFolder_, QStringLiteral("resource/start1.bmp"));
+    QImage picture;
+    int pictureError = 0;
+    if (!QFile::exists(splashFile)) {
+        pictureError = kFileNotFound;
+    } else {
+        QImageReader reader(splashFile);
+        picture = reader.read();
+        if (picture.isNull()) {
+            pictureError = reader.error() == QImageReader::FileNotFoundError ? kFileNotFound : kInvalidPicture;
+        }
+    }
+    if (pictureError != 0) {
+        prompter_.message(MsgIcon::Error,
+                          QStringLiteral("The file resource\\start1.bmp is missing in your Brenvik folder (%1). "
+                                         "Please reinstall Brenvik.\n\n"
+                                         "Le fichier resource\\start1.bmp est absent de votre dossier Brenvik (%1). "
+                                         "Veuillez r\u00e9installer Brenvik.")
+                              .arg(pictureError));
+        return false;
+    }
+    splash_ = new SplashWindow(picture, settings_.language);
+    splash_->centreOnScreen();
+    if (options.splashMilliseconds > 0) {
+        splash_->show();
+        splash_->repaint();
+    }
+
+    // 8. Language of every menu and the recent files.
+    SetLanguage(settings_.language);
+    MajMenuFichier();
+
+    // 9. The texture bitmap header and the program folder's name.
+    const QString headerFile = programFile(programFolder_, QStringLiteral("resource/r8bmp.dat"));
+    QFile header(headerFile);
+    if (!header.open(QIODevice::ReadOnly)) {
+        splash_->close();
+        prompter_.message(MsgIcon::Error,
+                          QStringLiteral("The file resource\\r8bmp.dat is missing in your Brenvik folder. "
+                                         "Please reinstall Brenvik.\n\n"
+                                         "Le fichier resource\\r8bmp.dat est absent de votre dossier Brenvik. "
+                                         "Veuillez r\u00e9installer Brenvik."));
+        return false;
+    }
+    const QByteArray bytes = header.read(kTextureHeaderSize);
+    // A short file leaves the rest of the header zero.
+    textureHeader_.assign(static_cast<std::size_t>(kTextureHeaderSize), '\0');
+    std::copy(bytes.begin(), bytes.end(), textureHeader_.begin());
+
+    if (!isShortFolderName(programFolder_)) {
+        splash_->close();
+        prompter_.message(
+            MsgIcon::Error,
+            text("Brenvik cannot handle the Win95 long names. Please reinstall Brenvik into a pure DOS name folder, "
+                 "i.e. not more than 8 characters in each sub folder name.",
+                 "Brenvik ne peut pas g\xc3\xa9rer les noms longs de Win95. Veuillez r\xc3\xa9installer Brenvik dans un "
+                 "dossier dont chaque nom de sous-dossier ne d\xc3\xa9passe pas 8 caract\xc3\xa8res"));
+        return false;
+    }
+
+    // 11. The splash stays for its time while the interface keeps running.
+    if (options.splashMilliseconds > 0) {
+        QTimer::singleShot(options.splashMilliseconds, this, [this] { finishStartUp(); });
+    } else {
+        finishStartUp();
+    }
+    return true;
+}
+
+void Form1::finishStartUp()
+{
+    if (splash_) {
+        splash_->close();
+        splash_->deleteLater();
+    }
+    // 12. Metres per arc second until a project's reference point is known.
+    scenery_.reference.metresPerSecondLat = 30.87f;
+    scenery_.reference.metresPerSecondLon = 30.87f;
+    startUpComplete_ = true;
+    // 13. The project of the command line.
+    if (!startupOptions_.commandLineProject.isEmpty()) {
+        FileOpenDirect(startupOptions_.commandLineProject);
+    }
+}
+
+void Form1::deleteTemporaryFiles()
+{
+    QDir::setCurrent(programFolder_);
+    for (const char* name : {"tempbmp.$$$", "tempbm2.$$$", "runfs.bat"}) {
+        QFile::remove(programFile(programFolder_, QString::fromLatin1(name)));
+    }
+}
+
+}  // namespace brv

@@ -1,0 +1,139 @@
+#include "gen/context.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "project/paths.h"
+#include "project/project.h"
+#include "text/cp1252.h"
+#include "units/units.h"
+
+namespace brv {
+
+std::string GenContext::join(const std::string& folder, const std::string& name) const {
+    std::string r = folder;
+    r += sep;
+    r += name;
+    return r;
+}
+
+std::string GenContext::programFile(const std::string& folder, const std::string& name) const {
+    std::string dir = folder;
+    // The program folder of a Windows installation does not care about the
+    // case of names; a case-sensitive host does. Use the real spelling of
+    // the sub-folder when one exists that differs only by case.
+    std::error_code ec;
+    const std::filesystem::path app(appDir);
+    if (!appDir.empty() && !std::filesystem::is_directory(app / folder, ec)) {
+        for (auto it = std::filesystem::directory_iterator(app, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            const std::string n = it->path().filename().string();
+            if (upper(n) == upper(folder) && it->is_directory(ec)) {
+                dir = n;
+                break;
+            }
+        }
+    }
+    std::string r = appDir;
+    r += sep;
+    r += dir;
+    r += sep;
+    r += name;
+    return r;
+}
+
+std::string unknownUnitMessage(int language, const std::string& unit, const std::string& what) {
+    std::string m;
+    if (language == 1) {
+        m = "Erreur ConverDistanceM : unité de distance inconnue '" + unit + "'";
+        if (!what.empty()) m += " (" + what + ")";
+        m += ". Le fichier source n'a pas été écrit.";
+    } else {
+        m = "Erreur ConverDistanceM: unknown distance unit '" + unit + "'";
+        if (!what.empty()) m += " (" + what + ")";
+        m += ". The source file was not written.";
+    }
+    return m;
+}
+
+double genMetres(const GenContext& ctx, const Cell& value, const Cell& unit, const std::string& what) {
+    const Cell r = ConverDistance(value, unit);
+    if (r.isText()) throw GenerationError(unknownUnitMessage(ctx.language, unit.toText(), what));
+    return r.toNumber();
+}
+
+std::int64_t genMetresWhole(const GenContext& ctx, const Cell& value, const Cell& unit,
+                            const std::string& what) {
+    const Cell r = ConverDistanceM(value, unit);
+    if (r.isText()) throw GenerationError(unknownUnitMessage(ctx.language, unit.toText(), what));
+    return static_cast<std::int64_t>(r.toNumber());
+}
+
+LatLon latLon(const Scenery& s, double x, double y) {
+    LatLonTexts t = XYToLatLonText(s, static_cast<float>(x), static_cast<float>(y));
+    return {std::move(t.latColon), std::move(t.lonColon)};
+}
+
+std::string LAT(const Scenery& s, double x, double y) { return latLon(s, x, y).lat; }
+std::string LON(const Scenery& s, double x, double y) { return latLon(s, x, y).lon; }
+
+std::string escapeName(const Cell& c) { return EscapeText(c.toText()); }
+
+std::string atisText(const Cell& c) {
+    std::string t = c.toText();
+    for (char& ch : t) {
+        if (ch == '_') ch = ' ';
+        else if (ch == '(') ch = '{';
+        else if (ch == ')') ch = '}';
+    }
+    return t;
+}
+
+std::string withPoint(const Cell& c) { return PointDecimal(c.toText()); }
+
+std::string upper(std::string s) {
+    for (char& ch : s)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return s;
+}
+
+std::string upper(const Cell& c) { return upper(c.toText()); }
+
+void SourceWriter::line(std::string_view utf8) {
+    bool ascii = true;
+    for (unsigned char ch : utf8)
+        if (ch >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        rawLine(utf8);
+    } else {
+        rawLine(cp1252::fromUtf8(utf8));
+    }
+}
+
+void SourceWriter::rawLine(std::string_view bytes) {
+    bytes_.append(bytes);
+    bytes_.append("\r\n");
+    ++lines_;
+}
+
+std::vector<std::string> SourceWriter::linesUtf8() const {
+    std::vector<std::string> out;
+    out.reserve(lines_);
+    std::size_t pos = 0;
+    while (pos < bytes_.size()) {
+        std::size_t e = bytes_.find("\r\n", pos);
+        if (e == std::string::npos) e = bytes_.size();
+        out.push_back(cp1252::toUtf8(std::string_view(bytes_).substr(pos, e - pos)));
+        pos = e + 2;
+    }
+    return out;
+}
+
+bool SourceWriter::writeFile(const std::string& path, std::string* error) const {
+    return WriteFileAtomic(path, bytes_, error);
+}
+
+}  // namespace brv

@@ -1,0 +1,147 @@
+#include "gen/navaids.h"
+
+#include <cmath>
+#include <string>
+
+#include "text/numbers.h"
+
+namespace brv {
+
+namespace {
+
+std::string pw(std::int64_t v) { return num::plainWhole(v); }
+std::int64_t floorWhole(double v) { return static_cast<std::int64_t>(std::floor(v)); }
+
+// The first n characters of a UTF-8 text.
+std::string firstChars(const std::string& t, std::size_t n) {
+    std::size_t i = 0, count = 0;
+    while (i < t.size() && count < n) {
+        const unsigned char ch = static_cast<unsigned char>(t[i]);
+        std::size_t len = ch < 0x80 ? 1 : (ch >> 5) == 6 ? 2 : (ch >> 4) == 14 ? 3 : (ch >> 3) == 30 ? 4 : 1;
+        i += len;
+        ++count;
+    }
+    return t.substr(0, std::min(i, t.size()));
+}
+
+std::string freq(const Cell& c) { return num::format(c.toNumber(), "000.00"); }
+
+LatLon stationPos(const Scenery& s, const Object& o) {
+    return latLon(s, o.cell(1, 1).toNumber(), o.cell(2, 1).toNumber());
+}
+
+std::string what(const GenContext& ctx, const char* en, const char* fr, int i, const char* key) {
+    return std::string(ctx.tr(en, fr)) + std::to_string(i) + " " + key;
+}
+
+// Range of a VOR or NDB: nautical miles.
+std::int64_t navRange(const GenContext& ctx, const Object& o, int row, const std::string& w) {
+    return floorWhole(0.54 * genMetres(ctx, o.cell(row, 1), o.cell(row, 2), w) / 1000);
+}
+
+bool visible(const Object& o, int row) { return !upper(o.cell(row, 1)).starts_with("N"); }
+
+}  // namespace
+
+void WriteStartMenu(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
+    if (s.count(Kind::Position) < 1) return;
+    out.line(ctx.p + "Menu(         " + firstChars(s.record(Record::Scene).cell(1, 1).toText(), 20) + "  )");
+    for (int i = 1; i <= s.count(Kind::Position); ++i) {
+        const Object& o = s.object(Kind::Position, i);
+        const LatLon ll = stationPos(s, o);
+        out.line(ctx.p + "MenuEntry(    " + ll.lat + " " + ll.lon + " " + ctx.alt + " " + o.cell(6, 1).toText() + " " +
+                 freq(o.cell(7, 1)) + " " + freq(o.cell(8, 1)) + " " + o.cell(9, 1).toText() + " " +
+                 freq(o.cell(10, 1)) + " " + o.cell(11, 1).toText() + " " + o.cell(3, 1).toText() + "  )");
+    }
+}
+
+void WriteAtisLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
+    for (int i = 1; i <= s.count(Kind::Atis); ++i) {
+        if (i == 1) {
+            out.blank();
+            out.blank();
+        }
+        const Object& o = s.object(Kind::Atis, i);
+        const LatLon ll = stationPos(s, o);
+        const std::int64_t range =
+            floorWhole(genMetres(ctx, o.cell(6, 1), o.cell(6, 2), what(ctx, "ATIS ", "ATIS ", i, "-PORTEE")) / 1000);
+        out.line(ctx.p + "Atis( " + pw(range) + " " + ll.lat + " " + ll.lon + " " + withPoint(o.cell(5, 1)) + " " +
+                 o.cell(7, 1).toText() + " " + o.cell(7, 2).toText() + " " + o.cell(7, 3).toText() + " " +
+                 o.cell(7, 4).toText() + " " + atisText(o.cell(8, 1)) + " )");
+    }
+}
+
+void WriteVorLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
+    for (int i = 1; i <= s.count(Kind::Vor); ++i) {
+        if (i == 1) {
+            out.blank();
+            out.blank();
+        }
+        const Object& o = s.object(Kind::Vor, i);
+        const LatLon ll = stationPos(s, o);
+        int flags = 0;
+        if (upper(o.cell(6, 1)).starts_with("O")) flags += 1;
+        if (upper(o.cell(10, 1)).starts_with("O")) flags += 2;
+        const std::int64_t range = navRange(ctx, o, 7, what(ctx, "VOR ", "VOR ", i, "-PORTEE"));
+        out.line(ctx.p + "Vor( " + withPoint(o.cell(5, 1)) + " " + pw(range) + " " + pw(flags) + " " +
+                 num::pointDecimal(num::plainSingle(ctx.magVar)) + " " + o.cell(8, 1).toText() + " " +
+                 escapeName(o.cell(8, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " 0 )");
+    }
+}
+
+void WriteNdbLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
+    for (int i = 1; i <= s.count(Kind::Ndb); ++i) {
+        if (i == 1) {
+            out.blank();
+            out.blank();
+        }
+        const Object& o = s.object(Kind::Ndb, i);
+        const LatLon ll = stationPos(s, o);
+        const std::int64_t range = navRange(ctx, o, 6, what(ctx, "NDB ", "NDB ", i, "-PORTEE"));
+        out.line(ctx.p + "Ndb( " + withPoint(o.cell(5, 1)) + " " + pw(range) + " " + o.cell(7, 1).toText() + " " +
+                 escapeName(o.cell(7, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " )");
+    }
+}
+
+void WriteFuelArea(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
+    if (!s.exists(Record::Fuel)) return;
+    const Object& f = s.record(Record::Fuel);
+    const LatLon ll = stationPos(s, f);
+    const std::string t = " " + ll.lat + " " + ll.lon + " ";
+    const std::int64_t size = genMetresWhole(ctx, f.cell(3, 1), f.cell(3, 2), "FUEL -LARGEUR");
+    out.blank();
+    out.line(ctx.tr(";       refueling zone", ";       zone de refueling"));
+    out.line("Area(  5  " + t + "   10 )");
+    out.line("    RefPoint( 7  :TagPoly  1 " + t + "  )");
+    out.line("    IfVarRange(  :TagPoly 37E  " + pw(-size) + " " + pw(size) + "  )");
+    out.line("    IfVarRange(  :TagPoly 386  " + pw(-size) + " " + pw(size) + "  )");
+    out.line("    SetVar(  288  1  )");
+    out.line(":TagPoly");
+    out.line("EndA");
+}
+
+void WriteStationModels(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
+    struct Family {
+        Kind kind;
+        const char* name;
+        const char* model;
+        int visibleRow;
+    };
+    static const Family kFamilies[] = {
+        {Kind::Atis, "Atis ", "brnvkati.api", 9},
+        {Kind::Vor, "Vor ", "brnvkvor.api", 9},
+        {Kind::Ndb, "Ndb ", "brnvkvor.api", 8},
+    };
+    for (const Family& fam : kFamilies) {
+        for (int i = 1; i <= s.count(fam.kind); ++i) {
+            const Object& o = s.object(fam.kind, i);
+            if (!visible(o, fam.visibleRow)) continue;
+            const LatLon ll = stationPos(s, o);
+            out.twoBlank();
+            out.line(std::string(";       ") + fam.name + pw(i));
+            out.line("Macro(  " + ctx.programFile("API", fam.model) + "  " + ll.lat + "  " + ll.lon + "  )");
+        }
+    }
+}
+
+}  // namespace brv

@@ -1,0 +1,335 @@
+#include "gen/runways.h"
+
+#include <cmath>
+
+#include "text/numbers.h"
+#include "units/units.h"
+
+namespace brv {
+
+namespace {
+
+// PISTE rows.
+enum RunwayRow {
+    kPosX = 1, kPosY = 2, kLongueur = 3, kLargeur = 4, kCap = 5, kId = 6, kType = 7, kSurface = 8,
+    kSeuilDebut = 9, kSeuilFin = 10, kSignalDebut = 11, kSignalFin = 12, kVasiDebut = 13,
+    kVasiFin = 14, kIlsDebut = 15, kIlsFin = 16, kIlsDebutRange = 17, kIlsFinRange = 18,
+    kImDebut = 31, kMmDebut = 32, kOmDebut = 33, kImFin = 34, kMmFin = 35, kOmFin = 36,
+    kPapiDebut = 38, kPapiFin = 39, kTvasiDebut = 40, kTvasiFin = 41
+};
+
+std::string pw(std::int64_t v) { return num::plainWhole(v); }
+std::int64_t floorWhole(double v) { return static_cast<std::int64_t>(std::floor(v)); }
+
+bool isEmptyText(const Cell& c) { return c.toText().empty(); }
+// Neither empty nor "0".
+bool isSet(const Cell& c) {
+    const std::string t = c.toText();
+    return !t.empty() && t != "0";
+}
+
+std::string what(const GenContext& ctx, int i, const char* key) {
+    return std::string(ctx.tr("runway ", "piste ")) + std::to_string(i) + " " + key;
+}
+
+// Whole metres of a displaced threshold when the kind (c1) has one.
+double thresholdOffset(const GenContext& ctx, const Object& r, int row, int i, const char* key) {
+    const std::string kind = r.cell(row, 1).toText();
+    if (kind != "1" && kind != "3") return 0;
+    return std::floor(genMetres(ctx, r.cell(row, 2), r.cell(row, 3), what(ctx, i, key)));
+}
+
+std::string headingText(float h) { return num::pointDecimal(num::plainSingle(h)); }
+
+}  // namespace
+
+RunwayGeometry runwayGeometry(const Scenery& s, const GenContext& ctx, int i) {
+    const Object& r = s.object(Kind::Piste, i);
+    RunwayGeometry g;
+    g.heading = static_cast<float>(r.cell(kCap, 1).toNumber()) - ctx.magVar;
+    g.length = genMetres(ctx, r.cell(kLongueur, 1), r.cell(kLongueur, 2), what(ctx, i, "-LONGUEUR"));
+    g.width = genMetres(ctx, r.cell(kLargeur, 1), r.cell(kLargeur, 2), what(ctx, i, "-LARGEUR"));
+    g.thrStart = thresholdOffset(ctx, r, kSeuilDebut, i, "-SEUILDEBUT");
+    g.thrFar = thresholdOffset(ctx, r, kSeuilFin, i, "-SEUILFIN");
+    g.x = r.cell(kPosX, 1).toNumber();
+    g.y = r.cell(kPosY, 1).toNumber();
+    return g;
+}
+
+MapPos nearPoint(double x, double y, double headingDeg, double d) {
+    const double a = headingDeg * kDegToRad;
+    return {x + std::floor(-std::sin(a) * d), y + std::floor(-std::cos(a) * d)};
+}
+
+MapPos farPoint(double x, double y, double headingDeg, double d) {
+    const double a = headingDeg * kDegToRad;
+    return {x - std::floor(-std::sin(a) * d), y - std::floor(-std::cos(a) * d)};
+}
+
+int markersMask(const std::string& code) {
+    int mask = 0;
+    for (int i = 1; i <= 7 && i <= static_cast<int>(code.size()); ++i)
+        if (code[i - 1] == '1') mask += 1 << (7 - i);
+    return mask;
+}
+
+int surfaceCode(const std::string& surface) {
+    const std::string u = upper(surface);
+    if (u == "BETON") return 1;
+    if (u == "GOUDRON") return 2;
+    if (u == "HERBE") return 3;
+    return 0;
+}
+
+int approachLightCode(const std::string& kind) {
+    const std::string u = upper(kind);
+    if (u == "FLASH") return 1;
+    if (u == "MALSF") return 2;
+    if (u == "MALSR") return 3;
+    if (u == "ALSF-1") return 6;
+    if (u == "ALSF-2") return 7;
+    if (u == "STROBES") return 8;
+    if (u == "ICAOIII-1") return 9;
+    if (u == "ICAOIII-2") return 10;
+    return 0;
+}
+
+int ilsFlags(const Object& runway, int ilsRow) {
+    bool noDme = false, dmeLoc = false, noGlide = false, noLoc = false;
+    for (int c = 7; c <= 10; ++c) {
+        const std::string u = upper(runway.cell(ilsRow, c));
+        noDme = noDme || u == "NODME";
+        dmeLoc = dmeLoc || u == "DMELOC";
+        noGlide = noGlide || u == "NOGLIDE";
+        noLoc = noLoc || u == "NOLOC";
+    }
+    int flags = 0xD3;
+    if (noDme) flags -= 1;
+    if (dmeLoc) flags -= 16;
+    if (noGlide) flags -= 64;
+    if (noLoc) flags -= 128;
+    return flags;
+}
+
+void WriteLandMe(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
+    if (s.count(Kind::Piste) < 1) return;
+    const Object& r = s.object(Kind::Piste, 1);
+    const RunwayGeometry g = runwayGeometry(s, ctx, 1);
+    const double k = ctx.scale;
+    const double dN = (g.length / 2 - g.thrStart) * 0.75 * k;
+    const double dF = (g.length / 2 - g.thrFar) * 0.75 * k;
+    const MapPos a = nearPoint(g.x, g.y, g.heading, dN);
+    const MapPos b = farPoint(g.x, g.y, g.heading, dF);
+    std::int64_t rid = static_cast<std::int64_t>(r.cell(kId, 1).toNumber()) + 18;
+    if (rid > 36) rid -= 36;
+    const LatLon la = latLon(s, a.x, a.y);
+    const LatLon lb = latLon(s, b.x, b.y);
+    out.blank();
+    out.line("LandMe(     " + std::string("  ") + la.lat + "  " + la.lon + "  " + ctx.alt + "  " +
+             r.cell(kId, 1).toText() + " ");
+    out.line(std::string(12, ' ') + "  " + lb.lat + "  " + lb.lon + "  " + ctx.alt + "  " + pw(rid) + " ");
+    out.line(std::string(14, ' ') + s.record(Record::Scene).cell(1, 1).toText() + "  )");
+}
+
+namespace {
+
+struct EndRows {
+    int vasi, seuil, signal;
+    const char* suffix;  // "N" start end, "F" far end
+    const char* seuilKey;
+};
+
+void writeVasiLines(const GenContext& ctx, const Object& r, const RunwayGeometry& g, int i,
+                    const EndRows& e, SourceWriter& out) {
+    const std::string sfx = e.suffix;
+    auto label = [&](const char* name) {
+        std::string l = "      ";
+        l += name;
+        l += sfx;
+        l.resize(18, ' ');
+        return l;
+    };
+    if (isSet(r.cell(e.vasi, 1))) {
+        const std::int64_t bars = static_cast<std::int64_t>(r.cell(e.vasi, 1).toNumber()) - 1;
+        out.line(label("ThrLights") + "04");
+        out.line(label("VasiBars") + pw(bars));
+        out.line(label("VasiSlope") + withPoint(r.cell(e.vasi, 3)));
+        out.line(label("VasiSpace") + pw(2 * floorWhole(g.length / 10)));
+        double eff = g.length;
+        const std::string kind = r.cell(e.seuil, 1).toText();
+        if (kind == "1" || kind == "3")
+            eff = g.length - 2 * genMetres(ctx, r.cell(e.seuil, 2), r.cell(e.seuil, 3), what(ctx, i, e.seuilKey));
+        if (bars == 1) out.line(label("VasiDist") + pw(floorWhole(eff * 3.2808 / 2 * 0.87)));
+        else if (bars == 2) out.line(label("VasiDist") + pw(floorWhole(eff * 3.2808 / 2 * 0.84)));
+        out.line(label("VasiSide") + pw(floorWhole(g.width * 3.2808 / 2 * 1.2)));
+    } else if (upper(r.cell(e.signal, 1)).starts_with("O")) {
+        out.line(label("ThrLights") + "05");
+    }
+}
+
+void writeLightMacro(const Scenery& s, const GenContext& ctx, const Object& r, const RunwayGeometry& g,
+                     const LatLon& c, int row, const char* file, float heading, int q, SourceWriter& out) {
+    if (isEmptyText(r.cell(row, 1)) || r.cell(row, 2).toText() == "0") return;
+    (void)s;
+    const std::int64_t lw = floorWhole(g.length);
+    const std::int64_t ww = floorWhole(g.width);
+    const std::int64_t along = floorWhole(static_cast<double>(lw) / 2 - q);
+    const std::int64_t side = -floorWhole(static_cast<double>(ww) / 2);
+    out.line("    Macro( " + ctx.programFile("api", file) + " " + c.lat + " " + c.lon + " " + "null " + "null " +
+             headingText(heading) + " " + pw(along) + " " + pw(side) + " " + r.cell(row, 1).toText() + " " +
+             withPoint(r.cell(row, 2)) + " " + "null " + ctx.alt + " " + ")");
+}
+
+}  // namespace
+
+void WriteRunwayBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i) {
+    const Object& r = s.object(Kind::Piste, i);
+    const RunwayGeometry g = runwayGeometry(s, ctx, i);
+    const LatLon c = latLon(s, g.x, g.y);
+
+    out.blank();
+    out.blank();
+    out.blank();
+    out.line(std::string(ctx.tr("; runway  ", "; piste  ")) + pw(i));
+    out.blank();
+
+    const std::string area = "Area( b  " + c.lat + "  " + c.lon + "  " + "30" + " )";
+    out.blank();
+    out.line(area);
+    out.line("    RefPoint(     7  :  1  " + c.lat + "  " + c.lon + " )");
+    out.line("    SurfaceType(  0  3000 3000 " + ctx.alt + " )");
+    out.line("EndA");
+
+    out.blank();
+    out.line(area);
+    out.line("    LayerCall( :rwy  24 )");
+    out.line("    Jump( : )");
+    out.line(":rwy");
+
+    out.line("    RunwayData(   " + c.lat + " " + c.lon + " ");
+    out.line("      Alt        " + ctx.altm);
+    out.line("      Heading     " + headingText(g.heading));
+    out.line("      Length      " + pw(floorWhole(3.2808 * g.length)));
+    out.line("      Width       " + pw(floorWhole(3.2808 * g.width)));
+    out.line("      Markers     " + num::hex(markersMask(r.cell(kType, 1).toText())));
+    out.line("      Id          " + num::format(r.cell(kId, 1).toNumber(), "00") + r.cell(kId, 2).toText());
+    out.line("      Surface     " + pw(surfaceCode(r.cell(kSurface, 1).toText())));
+    const std::string lights = r.cell(kType, 2).toText();
+    out.line("      Lights      " + (lights == "2" ? std::string("3") : lights));
+
+    writeVasiLines(ctx, r, g, i, {kVasiDebut, kSeuilDebut, kSignalDebut, "N", "-SEUILDEBUT"}, out);
+    writeVasiLines(ctx, r, g, i, {kVasiFin, kSeuilFin, kSignalFin, "F", "-SEUILFIN"}, out);
+
+    const int aprN = approachLightCode(r.cell(kSignalDebut, 2).toText());
+    if (aprN != 0) out.line("      AprLN       " + pw(aprN));
+    if (isSet(r.cell(kSignalDebut, 3))) out.line("      StrobesN    " + r.cell(kSignalDebut, 3).toText());
+    const int aprF = approachLightCode(r.cell(kSignalFin, 2).toText());
+    if (aprF != 0) out.line("      AprLF       " + pw(aprF));
+    if (isSet(r.cell(kSignalFin, 3))) out.line("      StrobesF    " + r.cell(kSignalFin, 3).toText());
+
+    auto offsets = [&](int row, const char* thrLabel, const char* extLabel, const char* key) {
+        const std::string kind = r.cell(row, 1).toText();
+        if (kind == "1" || kind == "3")
+            out.line(thrLabel + pw(floorWhole(3.2808 * genMetres(ctx, r.cell(row, 2), r.cell(row, 3), what(ctx, i, key)))));
+        if (kind == "2" || kind == "3")
+            out.line(extLabel + pw(floorWhole(3.2808 * genMetres(ctx, r.cell(row, 4), r.cell(row, 5), what(ctx, i, key)))));
+    };
+    offsets(kSeuilDebut, "      ThrOffN     ", "      ExtN        ", "-SEUILDEBUT");
+    offsets(kSeuilFin, "      ThrOffF     ", "      ExtF        ", "-SEUILFIN");
+    out.line("      )");
+
+    writeLightMacro(s, ctx, r, g, c, kPapiDebut, "papi02.api", g.heading, 300, out);
+    writeLightMacro(s, ctx, r, g, c, kPapiFin, "papi02.api", g.heading + 180.0f, 300, out);
+    writeLightMacro(s, ctx, r, g, c, kTvasiDebut, "tvasi.api", g.heading, 280, out);
+    writeLightMacro(s, ctx, r, g, c, kTvasiFin, "tvasi.api", g.heading + 180.0f, 280, out);
+
+    out.line("    Return");
+    out.line("EndA");
+}
+
+void WriteRunwayBlocks(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
+    for (int i = 1; i <= s.count(Kind::Piste); ++i) WriteRunwayBlock(s, ctx, out, i);
+}
+
+namespace {
+
+void writeIlsLine(const Scenery& s, const GenContext& ctx, const Object& r, const RunwayGeometry& g, int i,
+                  int ilsRow, int rangeRow, const char* rangeKey, float heading, const MapPos& glide,
+                  const MapPos& loc, SourceWriter& out) {
+    const double metres = genMetres(ctx, r.cell(rangeRow, 1), r.cell(rangeRow, 2), what(ctx, i, rangeKey));
+    std::int64_t range = floorWhole(0.54 * metres / 1000);
+    if (range == 0) range = 10;
+    (void)g;
+    const LatLon z = latLon(s, loc.x, loc.y);
+    const LatLon gl = latLon(s, glide.x, glide.y);
+    const std::string altWhole = pw(ctx.altWhole);
+    out.line(ctx.p + "Ils( " + withPoint(r.cell(ilsRow, 1)) + " " + pw(range) + " " + num::hex(ilsFlags(r, ilsRow)) +
+             " " + "000 " + r.cell(ilsRow, 5).toText() + " " + escapeName(r.cell(ilsRow, 6)) + " " + z.lat + " " +
+             z.lon + " " + altWhole + " " + headingText(heading) + " " + gl.lat + " " + gl.lon + " " + altWhole +
+             " " + withPoint(r.cell(ilsRow, 3)) + "  )");
+}
+
+}  // namespace
+
+void WriteIlsLines(Scenery& s, const GenContext& ctx, SourceWriter& out, int i) {
+    Object& r = s.object(Kind::Piste, i);
+    if (i == 1) out.blank();
+    if (!isEmptyText(r.cell(kIlsDebut, 1)) || !isEmptyText(r.cell(kIlsFin, 1))) {
+        out.blank();
+        out.line("; ILS rwy " + pw(i));
+    }
+    if (r.cell(kIlsDebut, 1).toText() == "0") r.cell(kIlsDebut, 1).clear();
+    if (r.cell(kIlsFin, 1).toText() == "0") r.cell(kIlsFin, 1).clear();
+    const bool start = !isEmptyText(r.cell(kIlsDebut, 1));
+    const bool far = !isEmptyText(r.cell(kIlsFin, 1));
+    if (!start && !far) return;
+
+    const RunwayGeometry g = runwayGeometry(s, ctx, i);
+    const double k = ctx.scale;
+    if (start) {
+        const MapPos glide = nearPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrStart) * 0.75 * k);
+        const MapPos loc = farPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrFar) * 0.95 * k);
+        writeIlsLine(s, ctx, r, g, i, kIlsDebut, kIlsDebutRange, "-ILSDEBUTRANGE", g.heading, glide, loc, out);
+    }
+    if (far) {
+        const MapPos glide = farPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrFar) * 0.75 * k);
+        const MapPos loc = nearPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrStart) * 0.95 * k);
+        writeIlsLine(s, ctx, r, g, i, kIlsFin, kIlsFinRange, "-ILSFINRANGE", g.heading + 180.0f, glide, loc, out);
+    }
+}
+
+void WriteMarkerLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
+    struct MarkerRow {
+        int row;
+        const char* key;
+        const char* command;
+        bool farEnd;
+    };
+    static const MarkerRow kRows[] = {
+        {kImDebut, "-IMDEBUT", "Im( ", false}, {kMmDebut, "-MMDEBUT", "Mm( ", false},
+        {kOmDebut, "-OMDEBUT", "Om( ", false}, {kImFin, "-IMFIN", "Im( ", true},
+        {kMmFin, "-MMFIN", "Mm( ", true},       {kOmFin, "-OMFIN", "Om( ", true},
+    };
+    const double k = ctx.scale;
+    for (int i = 1; i <= s.count(Kind::Piste); ++i) {
+        if (i == 1) {
+            out.blank();
+            out.blank();
+        }
+        const Object& r = s.object(Kind::Piste, i);
+        bool any = false;
+        for (const MarkerRow& m : kRows) any = any || isSet(r.cell(m.row, 1));
+        if (!any) continue;
+        const RunwayGeometry g = runwayGeometry(s, ctx, i);
+        for (const MarkerRow& m : kRows) {
+            if (!isSet(r.cell(m.row, 1))) continue;
+            const double dist = genMetres(ctx, r.cell(m.row, 1), r.cell(m.row, 2), what(ctx, i, m.key));
+            const MapPos p = m.farEnd ? farPoint(g.x, g.y, g.heading, (dist + g.length / 2 - g.thrFar) * k)
+                                      : nearPoint(g.x, g.y, g.heading, (dist + g.length / 2 - g.thrStart) * k);
+            const LatLon ll = latLon(s, p.x, p.y);
+            out.line(std::string(m.command) + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " )");
+        }
+    }
+}
+
+}  // namespace brv

@@ -1,0 +1,280 @@
+#include "text/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace brv::num {
+
+namespace {
+
+// A finite value as decimal digits: the value is 0.d1d2d3... x 10^exp10,
+// with no trailing zeros in digits (empty digits means zero).
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int exp10 = 0;
+};
+
+// Correctly rounded to `sig` significant digits.
+Decimal toDecimal(double v, int sig) {
+    Decimal d;
+    if (!std::isfinite(v) || v == 0.0) return d;
+    d.negative = v < 0;
+    char buf[64];
+    // "%.*e" is locale independent for the digits and the exponent; the
+    // point character is skipped below whatever it is.
+    int n = std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(v));
+    if (n <= 0 || n >= static_cast<int>(sizeof buf)) return d;
+    std::string mant;
+    int i = 0;
+    for (; buf[i] && buf[i] != 'e' && buf[i] != 'E'; ++i) {
+        if (buf[i] >= '0' && buf[i] <= '9') mant += buf[i];
+    }
+    int e = 0;
+    if (buf[i]) e = std::atoi(buf + i + 1);
+    while (!mant.empty() && mant.back() == '0') mant.pop_back();
+    if (mant.empty()) return Decimal{};
+    d.digits = mant;
+    d.exp10 = e + 1;
+    return d;
+}
+
+// Whole and fraction digit texts of a decimal ("" when none).
+void splitDecimal(const Decimal& d, std::string& whole, std::string& frac) {
+    whole.clear();
+    frac.clear();
+    if (d.digits.empty()) return;
+    const int len = static_cast<int>(d.digits.size());
+    if (d.exp10 <= 0) {
+        frac.assign(static_cast<std::size_t>(-d.exp10), '0');
+        frac += d.digits;
+    } else if (d.exp10 >= len) {
+        whole = d.digits;
+        whole.append(static_cast<std::size_t>(d.exp10 - len), '0');
+    } else {
+        whole = d.digits.substr(0, static_cast<std::size_t>(d.exp10));
+        frac = d.digits.substr(static_cast<std::size_t>(d.exp10));
+    }
+}
+
+// Plain decimal text without sign: "0.25", "118", "45.2166666666667".
+std::string plainMagnitude(const Decimal& d) {
+    std::string whole, frac;
+    splitDecimal(d, whole, frac);
+    if (whole.empty()) whole = "0";
+    return frac.empty() ? whole : whole + "." + frac;
+}
+
+std::string plainForm(double v, int sig) {
+    Decimal d = toDecimal(v, sig);
+    if (d.digits.empty()) return "0";
+    return (d.negative ? "-" : "") + plainMagnitude(d);
+}
+
+std::string strForm(double v, int sig) {
+    Decimal d = toDecimal(v, sig);
+    if (d.digits.empty()) return " 0";
+    std::string m = plainMagnitude(d);
+    if (m.size() > 1 && m[0] == '0' && m[1] == '.') m.erase(0, 1);
+    return (d.negative ? "-" : " ") + m;
+}
+
+// Adds one unit in the last place of a digit text; returns true on carry out.
+bool incrementDigits(std::string& s) {
+    for (std::size_t i = s.size(); i-- > 0;) {
+        if (s[i] == '9') {
+            s[i] = '0';
+        } else {
+            ++s[i];
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Pattern {
+    int minWhole = 0;      // "0" before the point
+    bool grouping = false; // "," among the whole digits
+    int minFrac = 0;       // "0" after the point
+    int maxFrac = 0;       // "0" and "#" after the point
+    bool point = false;
+    std::string prefix;    // literal text before the digits
+    std::string suffix;    // literal text after the digits
+};
+
+Pattern parsePattern(std::string_view p) {
+    Pattern r;
+    std::size_t i = 0;
+    while (i < p.size() && p[i] != '#' && p[i] != '0' && p[i] != '.' && p[i] != ',') r.prefix += p[i++];
+    for (; i < p.size(); ++i) {
+        if (p[i] == '0') ++r.minWhole;
+        else if (p[i] == ',') r.grouping = true;
+        else if (p[i] != '#') break;
+    }
+    if (i < p.size() && p[i] == '.') {
+        r.point = true;
+        for (++i; i < p.size(); ++i) {
+            if (p[i] == '0') {
+                ++r.minFrac;
+                ++r.maxFrac;
+            } else if (p[i] == '#') {
+                ++r.maxFrac;
+            } else {
+                break;
+            }
+        }
+    }
+    r.suffix = std::string(p.substr(i));
+    return r;
+}
+
+std::string formatDecimal(const Decimal& d, std::string_view pattern) {
+    const Pattern p = parsePattern(pattern);
+    std::string whole, frac;
+    splitDecimal(d, whole, frac);
+
+    // Halves away from zero: the sign is applied afterwards, so rounding the
+    // magnitude up at a digit 5 or more is exactly that.
+    const std::size_t keep = static_cast<std::size_t>(p.maxFrac);
+    if (frac.size() > keep) {
+        const bool up = frac[keep] >= '5';
+        frac.resize(keep);
+        if (up) {
+            std::string all = whole + frac;
+            if (incrementDigits(all)) all.insert(all.begin(), '1');
+            whole = all.substr(0, all.size() - keep);
+            frac = all.substr(all.size() - keep);
+        }
+    }
+    while (static_cast<int>(frac.size()) > p.minFrac && !frac.empty() && frac.back() == '0') frac.pop_back();
+    while (static_cast<int>(frac.size()) < p.minFrac) frac += '0';
+
+    std::size_t lead = whole.find_first_not_of('0');
+    whole = lead == std::string::npos ? std::string() : whole.substr(lead);
+    const bool zero = whole.empty() && frac.find_first_not_of('0') == std::string::npos;
+    while (static_cast<int>(whole.size()) < p.minWhole) whole.insert(whole.begin(), '0');
+
+    if (p.grouping && whole.size() > 3) {
+        std::string g;
+        const std::size_t n = whole.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0) g += ',';
+            g += whole[i];
+        }
+        whole = g;
+    }
+
+    std::string body = whole;
+    if (!frac.empty()) body += "." + frac;
+    // A pattern of "#" only would show nothing at all for zero.
+    if (body.empty()) body = "0";
+    return p.prefix + ((d.negative && !zero) ? "-" : "") + body + p.suffix;
+}
+
+}  // namespace
+
+double val(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    std::string_view number = text.substr(start, i - start);
+    double v = 0.0;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v,
+                                     std::chars_format::fixed);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        // Too many digits before the point for a double, or so many zeros
+        // after it that nothing is left.
+        const std::size_t point = number.find('.');
+        const std::size_t wholeLen = point == std::string_view::npos ? number.size() : point;
+        const bool hasWholeDigit = number.substr(0, wholeLen).find_first_not_of('0') != std::string_view::npos;
+        v = hasWholeDigit ? std::numeric_limits<double>::max() : 0.0;
+    } else if (ec != std::errc()) {
+        v = 0.0;
+    }
+    return negative ? -v : v;
+}
+
+bool isNumeric(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    return digits > 0 && i == text.size();
+}
+
+std::string strSingle(float v) { return strForm(static_cast<double>(v), 7); }
+std::string strDouble(double v) { return strForm(v, 15); }
+std::string plainSingle(float v) { return plainForm(static_cast<double>(v), 7); }
+std::string plainDouble(double v) { return plainForm(v, 15); }
+std::string printSingle(float v) { return strSingle(v) + " "; }
+std::string printDouble(double v) { return strDouble(v) + " "; }
+std::string plainWhole(std::int64_t v) { return std::to_string(v); }
+
+std::string format(double v, std::string_view pattern) {
+    return formatDecimal(toDecimal(v, 15), pattern);
+}
+
+std::string formatSingle(float v, std::string_view pattern) {
+    return formatDecimal(toDecimal(static_cast<double>(v), 7), pattern);
+}
+
+std::string hex(std::int64_t v) {
+    std::uint64_t u;
+    if (v < 0 && v >= std::numeric_limits<std::int32_t>::min()) {
+        u = static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
+    } else {
+        u = static_cast<std::uint64_t>(v);
+    }
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string s;
+    do {
+        s.insert(s.begin(), kDigits[u & 0xF]);
+        u >>= 4;
+    } while (u != 0);
+    return s;
+}
+
+double wholePart(double v) { return std::floor(v); }
+
+std::int64_t nearestEven(double v) {
+    if (std::isnan(v)) return 0;
+    // Outside the range of a 64-bit whole number the nearest one is the limit.
+    if (v >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    double r = std::floor(v);
+    const double diff = v - r;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
+    return static_cast<std::int64_t>(r);
+}
+
+double roundHalfAway(double v) { return std::round(v); }
+
+std::string pointDecimal(std::string text) {
+    for (char& c : text) {
+        if (c == ',') c = '.';
+    }
+    return text;
+}
+
+}  // namespace brv::num

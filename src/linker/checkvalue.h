@@ -1,0 +1,19 @@
+#pragma once
+// The 16-bit check value that guards the text area behind a BGL header.
+// It is a CRC-16 with the CCITT polynomial 0x1021, shifted most significant
+// bit first from the initial value 0xFFFF. The routine continues from any
+// previous value, so a text written in pieces gets the same value as the
+// whole text; the writer and the checker both use it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zelkor {
+
+inline constexpr std::uint16_t kCheckInit = 0xFFFF;
+
+std::uint16_t checkValue(std::uint16_t previous, const std::uint8_t* bytes, std::size_t count);
+std::uint16_t checkValue(std::uint16_t previous, std::string_view text);
+
+}  // namespace zelkor

@@ -1,0 +1,32 @@
+#pragma once
+// Items: what the environment variable, the command line and the control
+// file are reduced to, one by one, each with its number for the messages.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelkor {
+
+struct Item {
+    std::string text;
+    int number;
+};
+
+inline constexpr std::size_t kMaxLineLength = 127;
+
+// A control file's lines: any character below the blank ends a line, a line
+// holds at most 127 characters (the rest becomes the next line). A CR LF
+// pair ends one line and counts once.
+std::vector<Item> splitControlText(std::string_view text);
+
+// The environment variable's words, split at blanks and tabs.
+std::vector<Item> splitWords(std::string_view text);
+
+// Numbers of the options: hexadecimal with an optional "0x" (a value beyond
+// a signed 32-bit number counts as 0x7FFFFFFF), and decimal.
+std::uint32_t parseHex(std::string_view text);
+std::int32_t parseDecimal(std::string_view text);
+
+}  // namespace zelkor

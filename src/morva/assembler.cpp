@@ -1,0 +1,1114 @@
+// Checking a source and turning it into the sections of a BGL file.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "bgl.h"
+#include "commands.h"
+#include "morva.h"
+#include "source.h"
+
+namespace morva {
+
+int Result::errorCount() const {
+    return static_cast<int>(std::count_if(diagnostics.begin(), diagnostics.end(),
+                                          [](const Diagnostic& d) { return d.severity == Severity::Error; }));
+}
+
+int Result::warningCount() const {
+    return static_cast<int>(diagnostics.size()) - errorCount();
+}
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+constexpr std::size_t kMaxIncludeBytes = 16u << 20;
+constexpr std::size_t kMaxMacroBytes = 4u << 20;
+constexpr std::size_t kMaxDiagnostics = 1000;
+constexpr double kNmKm = 1.852;
+
+std::string baseName(const std::string& path) {
+    std::size_t p = path.find_last_of("/\\");
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string kindName(char k) {
+    switch (k) {
+        case 'I': return "whole number";
+        case 'N': return "number";
+        case 'D': return "number of degrees";
+        case 'H': return "hexadecimal number";
+        case 'A': return "latitude (D:M:S)";
+        case 'O': return "longitude (D:M:S)";
+        case ':': return "label";
+        case 'M': return "polygon mode";
+        case '&': return "\"&\"";
+        default: return "word";
+    }
+}
+
+bool kindOk(char k, const std::string& t) {
+    switch (k) {
+        case 'I': {
+            auto v = parseInt(t);
+            return v && *v >= -2147483647LL && *v <= 2147483647LL;
+        }
+        case 'N':
+        case 'D': return parseNumber(t).has_value();
+        case 'H': return parseHex(t).has_value();
+        case 'A': return parseAngle(t, 90.0).has_value();
+        case 'O': return parseAngle(t, 180.0).has_value();
+        case ':': return !t.empty() && t[0] == ':';
+        case 'M': {
+            static const char* modes[] = {"A", "AU", "AD", "AI", "Z", "XY", "XZ", "YZ", "P", "T", "B", "R"};
+            for (const char* m : modes)
+                if (iequals(m, t)) return true;
+            return false;
+        }
+        case '&': return t == "&";
+        default: return true;
+    }
+}
+
+// One item of an open block: a label or a checked command.
+struct Item {
+    const Statement* st = nullptr;
+    const CommandSpec* spec = nullptr;  // null for a label
+    std::string kinds;                  // kind of each argument
+    std::string file;
+    std::string macroFile;              // Macro: the file name kept in the record
+};
+
+struct Block {
+    bool open = false;
+    bool dyn = false;
+    int line = 0;
+    std::string file;
+    int areaType = 5;
+    double lat = 0, lon = 0, radius = 0;
+    double north = 0, south = 0, east = 0, west = 0;
+    double latRef = 0;
+    int patterns = 0;
+    std::vector<Item> items;
+    std::map<std::string, std::size_t> labels;  // upper-case name -> item
+    struct Ref {
+        std::string name;
+        int line;
+        std::string file;
+    };
+    std::vector<Ref> refs;
+    std::set<long> points;
+    bool hasCall = false;
+    Cmd last = Cmd::Area;
+};
+
+struct PendingTile {
+    int col;
+    std::uint8_t a, b;
+    std::uint16_t c;
+    std::int16_t alt;
+};
+
+class Assembler {
+public:
+    Assembler(FileResolver& files, const Options& opts, Result& result) : files_(files), opts_(opts), r_(result) {}
+
+    void run(std::string_view source) {
+        runText(source, opts_.sourceName, opts_.sourceDir, 0);
+        if (block_.open)
+            error(block_.file, block_.line,
+                  block_.dyn ? "Area15 block is not closed (End15 missing)" : "Area block is not closed (EndA missing)");
+        flushSynth();
+        if (!sawHeader_) {
+            // Sources written for another tool (OAVI mode) leave the frame
+            // commands as comments: the bounds are those of the objects.
+            warning(opts_.sourceName, 0, "no Header command: bounds taken from the objects");
+            if (extent_.seen) {
+                data_.north = extent_.north;
+                data_.south = extent_.south;
+                data_.east = extent_.east;
+                data_.west = extent_.west;
+            }
+        }
+        if (opts_.warningsAreErrors)
+            for (Diagnostic& d : r_.diagnostics) d.severity = Severity::Error;
+        if (r_.errorCount() == 0) {
+            r_.bgl = writeBgl(data_);
+            if (hasExclusion_) r_.extraFiles.push_back({exclusionPath_, writeExclusionBgl(exclusions_, exclusionFlags_), exclusionLine_});
+        }
+    }
+
+private:
+    FileResolver& files_;
+    const Options& opts_;
+    Result& r_;
+    BglData data_;
+    Block block_;
+    bool sawHeader_ = false;
+    bool sawCommand_ = false;
+    struct {
+        bool seen = false, seenLat = false, seenLon = false;
+        double north = 0, south = 0, east = 0, west = 0;
+    } extent_;
+    bool hasMenu_ = false;
+    std::deque<LexResult> included_;  // keeps included statements alive
+    std::vector<std::string> includeStack_;
+    // Synthetic tiles of the current Synth row.
+    bool synthOpen_ = false;
+    int synthLevel_ = 0;
+    int synthRow_ = 0;
+    std::vector<PendingTile> tiles_;
+    // Exclusion file.
+    bool hasExclusion_ = false;
+    std::string exclusionPath_;
+    int exclusionLine_ = 0;
+    std::uint16_t exclusionFlags_ = 0;
+    std::vector<ExclusionRect> exclusions_;
+
+    void diag(Severity s, const std::string& file, int line, std::string text) {
+        if (r_.diagnostics.size() >= kMaxDiagnostics) return;
+        if (r_.diagnostics.size() + 1 == kMaxDiagnostics) {
+            r_.diagnostics.push_back({Severity::Error, file, line, "too many errors, checking stopped"});
+            return;
+        }
+        r_.diagnostics.push_back({s, file, line, std::move(text)});
+    }
+    void error(const std::string& file, int line, std::string text) { diag(Severity::Error, file, line, std::move(text)); }
+    void warning(const std::string& file, int line, std::string text) { diag(Severity::Warning, file, line, std::move(text)); }
+
+    void runText(std::string_view text, const std::string& file, const std::string& dir, int depth) {
+        LexResult lx = lex(text);
+        for (const LexError& e : lx.errors) error(file, e.line, e.text);
+        included_.push_back(std::move(lx));
+        const LexResult& kept = included_.back();
+        for (const Statement& st : kept.statements) statement(st, file, dir, depth);
+    }
+
+    // The kind letter of every argument, or an empty optional with the
+    // error reported when the count does not fit.
+    std::optional<std::string> argKinds(const CommandSpec& s, const Statement& st, const std::string& file) {
+        const std::size_t n = st.args.size();
+        std::size_t unit = 0;
+        for (char c : s.rep) unit += c == 'K' ? 2 : 1;
+        const std::size_t fixed = s.head.size() + s.tail.size();
+        const std::size_t minN = fixed + unit * static_cast<std::size_t>(s.repMin);
+        bool ok = n >= minN;
+        if (ok && unit == 0) ok = n == fixed;
+        if (ok && unit > 0) ok = (n - fixed) % unit == 0 && (s.repMax < 0 || n <= fixed + unit * static_cast<std::size_t>(s.repMax));
+        if (!ok) {
+            std::string expected;
+            if (unit == 0) expected = std::to_string(fixed);
+            else if (s.repMax < 0) expected = "at least " + std::to_string(minN);
+            else expected = std::to_string(minN) + " to " + std::to_string(fixed + unit * static_cast<std::size_t>(s.repMax));
+            error(file, st.line, std::string(s.name) + ": wrong number of arguments (" + std::to_string(n) + " given, " + expected + " expected)");
+            return std::nullopt;
+        }
+        std::string kinds(s.head);
+        const std::size_t repCount = unit ? (n - fixed) / unit : 0;
+        for (std::size_t i = 0; i < repCount; ++i)
+            for (char c : s.rep) kinds += c == 'K' ? std::string("k?") : std::string(1, c);
+        kinds += s.tail;
+        // Keyword values take the kind of their keyword.
+        bool good = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string& t = st.args[i].text;
+            if (kinds[i] == 'k') {
+                char vk = keywordKind(s.id, t);
+                if (!vk) {
+                    error(file, st.args[i].line, std::string(s.name) + ": unknown keyword \"" + t + "\"");
+                    good = false;
+                    kinds[i + 1] = 'T';
+                } else {
+                    kinds[i + 1] = vk;
+                }
+                continue;
+            }
+            if (!kindOk(kinds[i], t)) {
+                error(file, st.args[i].line,
+                      std::string(s.name) + ": argument " + std::to_string(i + 1) + " (\"" + t + "\") is not a " + kindName(kinds[i]));
+                good = false;
+            }
+        }
+        if (!good) return std::nullopt;
+        return kinds;
+    }
+
+    static double num(const Statement& st, std::size_t i) { return parseNumber(st.args[i].text).value_or(0); }
+    static long long whole(const Statement& st, std::size_t i) { return parseInt(st.args[i].text).value_or(0); }
+    static std::uint32_t hex(const Statement& st, std::size_t i) { return parseHex(st.args[i].text).value_or(0); }
+    static double lat(const Statement& st, std::size_t i) { return parseAngle(st.args[i].text, 90).value_or(0); }
+    static double lon(const Statement& st, std::size_t i) { return parseAngle(st.args[i].text, 180).value_or(0); }
+    static std::string join(const Statement& st, std::size_t from, std::size_t to) {
+        std::string s;
+        for (std::size_t i = from; i < to && i < st.args.size(); ++i) {
+            if (!s.empty()) s += ' ';
+            s += st.args[i].text;
+        }
+        return s;
+    }
+
+    bool wholeIn(const Statement& st, std::size_t i, long long lo, long long hi, const std::string& what, const std::string& file) {
+        double v = num(st, i);
+        if (v != std::floor(v) || v < static_cast<double>(lo) || v > static_cast<double>(hi)) {
+            error(file, st.args[i].line, st.name + ": " + what + " " + st.args[i].text + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+            return false;
+        }
+        return true;
+    }
+
+    bool freqIn(const Statement& st, std::size_t i, double lo, double hi, const std::string& file) {
+        double f = num(st, i);
+        if (f < lo - 1e-9 || f > hi + 1e-9) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "frequency %s is out of range (%.2f to %.2f)", st.args[i].text.c_str(), lo, hi);
+            error(file, st.args[i].line, st.name + ": " + buf);
+            return false;
+        }
+        return true;
+    }
+
+    // VOR and ILS frequencies are 50 kHz channels from 108.00 MHz.
+    std::optional<int> channel(const Statement& st, std::size_t i, const std::string& file) {
+        if (!freqIn(st, i, 108.0, 117.95, file)) return std::nullopt;
+        double idx = (num(st, i) - 108.0) / 0.05;
+        double r = std::round(idx);
+        if (std::fabs(idx - r) > 0.02) {
+            error(file, st.args[i].line, st.name + ": frequency " + st.args[i].text + " is not a 50 kHz channel");
+            return std::nullopt;
+        }
+        return static_cast<int>(r);
+    }
+
+    void flushSynth() {
+        if (!synthOpen_) return;
+        synthOpen_ = false;
+        SynthRow row;
+        row.row = static_cast<std::int16_t>(synthRow_);
+        // Runs of consecutive columns become one type 5 record; a single
+        // tile is a type 4 record.
+        std::size_t i = 0;
+        while (i < tiles_.size()) {
+            std::size_t j = i + 1;
+            while (j < tiles_.size() && tiles_[j].col == tiles_[j - 1].col + 1) ++j;
+            auto putTile = [&](const PendingTile& t) {
+                put8(row.records, t.a);
+                put8(row.records, t.b);
+                put16(row.records, t.c);
+                put16(row.records, t.alt);
+                put8(row.records, 0);
+            };
+            if (j - i == 1) {
+                put8(row.records, 4);
+                put16(row.records, tiles_[i].col);
+                putTile(tiles_[i]);
+            } else {
+                put8(row.records, 5);
+                put16(row.records, tiles_[i].col);
+                put16(row.records, tiles_[j - 1].col);
+                for (std::size_t k = i; k < j; ++k) putTile(tiles_[k]);
+            }
+            i = j;
+        }
+        tiles_.clear();
+        if (!row.records.empty()) data_.synth[static_cast<std::size_t>(synthLevel_)].push_back(std::move(row));
+    }
+
+    void statement(const Statement& st, const std::string& file, const std::string& dir, int depth) {
+        if (st.kind == Statement::Label) {
+            if (!block_.open) {
+                error(file, st.line, "label " + st.name + " outside an area block");
+                return;
+            }
+            std::string key = upper(st.name);
+            if (key == ":") {
+                error(file, st.line, "a label needs a name after \":\"");
+                return;
+            }
+            if (block_.labels.count(key)) {
+                error(file, st.line, "label " + st.name + " is defined twice in this block");
+                return;
+            }
+            block_.labels[key] = block_.items.size();
+            block_.items.push_back({&st, nullptr, "", file, ""});
+            return;
+        }
+
+        const CommandSpec* spec = findCommand(st.name);
+        if (!spec) {
+            error(file, st.line, "unknown command \"" + st.name + "\"");
+            return;
+        }
+        if (spec->parens && !st.parens) {
+            error(file, st.line, std::string(spec->name) + ": \"(\" expected after the command name");
+            return;
+        }
+        if (!spec->parens && st.parens) {
+            error(file, st.line, std::string(spec->name) + " takes no parentheses");
+            return;
+        }
+        if (spec->id == Cmd::Header && sawCommand_ && !sawHeader_)
+            error(file, st.line, "Header: the Header command must come before every other command");
+        sawCommand_ = true;
+        if (spec->id != Cmd::Block && spec->id != Cmd::Synth) flushSynth();
+
+        // Where the command may stand.
+        switch (spec->scope) {
+            case Scope::Top:
+                if (block_.open) {
+                    error(file, st.line, std::string(spec->name) + " inside the " + (block_.dyn ? "Area15" : "Area") + " block of line " +
+                                             std::to_string(block_.line) + (block_.dyn ? " (End15 missing?)" : " (EndA missing?)"));
+                    return;
+                }
+                break;
+            case Scope::Area:
+                if (!block_.open || block_.dyn) {
+                    if (spec->id == Cmd::EndA)
+                        error(file, st.line, block_.open ? "EndA closes an Area15 block (End15 expected)" : "EndA without Area");
+                    else
+                        error(file, st.line, std::string(spec->name) + (block_.open ? " is not allowed in an Area15 block" : " outside an area block"));
+                    return;
+                }
+                break;
+            case Scope::Dyn:
+                if (!block_.open || !block_.dyn) {
+                    if (spec->id == Cmd::End15)
+                        error(file, st.line, block_.open ? "End15 closes an Area block (EndA expected)" : "End15 without Area15");
+                    else
+                        error(file, st.line, std::string(spec->name) + " outside an Area15 block");
+                    return;
+                }
+                break;
+            case Scope::Block:
+                if (!block_.open) {
+                    error(file, st.line, std::string(spec->name) + " outside an area block");
+                    return;
+                }
+                break;
+            case Scope::Any:
+                if (block_.open && block_.dyn) {
+                    error(file, st.line, std::string(spec->name) + " is not allowed in an Area15 block");
+                    return;
+                }
+                break;
+        }
+
+        auto kinds = argKinds(*spec, st, file);
+        if (!kinds) {
+            // Keep the block structure right even when the arguments are bad.
+            if (spec->id == Cmd::Area || spec->id == Cmd::Area15) openBlock(st, file, spec->id == Cmd::Area15, false);
+            if (spec->id == Cmd::EndA || spec->id == Cmd::End15) block_ = Block{};
+            if (block_.open && spec->id != Cmd::Area && spec->id != Cmd::Area15) block_.last = spec->id;
+            return;
+        }
+        for (std::size_t i = 0; i < kinds->size(); ++i) {
+            if ((*kinds)[i] == 'A') {
+                double v = lat(st, i);
+                extent_.north = extent_.seenLat ? std::max(extent_.north, v) : v;
+                extent_.south = extent_.seenLat ? std::min(extent_.south, v) : v;
+                extent_.seenLat = true;
+            } else if ((*kinds)[i] == 'O') {
+                double v = lon(st, i);
+                extent_.east = extent_.seenLon ? std::max(extent_.east, v) : v;
+                extent_.west = extent_.seenLon ? std::min(extent_.west, v) : v;
+                extent_.seenLon = true;
+            }
+        }
+        extent_.seen = extent_.seenLat && extent_.seenLon;
+        command(*spec, *kinds, st, file, dir, depth);
+    }
+
+    void openBlock(const Statement& st, const std::string& file, bool dyn, bool argsGood) {
+        block_ = Block{};
+        block_.open = true;
+        block_.dyn = dyn;
+        block_.line = st.line;
+        block_.file = file;
+        if (!argsGood) return;
+        if (dyn) {
+            block_.north = num(st, 0);
+            block_.south = num(st, 1);
+            block_.east = num(st, 2);
+            block_.west = num(st, 3);
+        } else {
+            block_.areaType = static_cast<int>(hex(st, 0));
+            block_.lat = lat(st, 1);
+            block_.lon = lon(st, 2);
+            block_.radius = num(st, 3);
+        }
+    }
+
+    void addItem(const CommandSpec& spec, const std::string& kinds, const Statement& st, const std::string& file, std::string macroFile = {}) {
+        block_.items.push_back({&st, &spec, kinds, file, std::move(macroFile)});
+        block_.last = spec.id;
+    }
+
+    void labelRef(const Statement& st, std::size_t i, const std::string& file) {
+        block_.refs.push_back({upper(st.args[i].text), st.args[i].line, file});
+    }
+
+    bool coord16(const Statement& st, std::size_t i, const std::string& file) {
+        double v = num(st, i);
+        if (v < -32768 || v > 32767) {
+            error(file, st.args[i].line, st.name + ": coordinate " + st.args[i].text + " is out of range (-32768 to 32767)");
+            return false;
+        }
+        return true;
+    }
+
+    void pointRefs(const Statement& st, std::size_t from, const std::string& file) {
+        for (std::size_t i = from; i < st.args.size(); ++i) {
+            long long p = whole(st, i);
+            if (!block_.points.count(static_cast<long>(p)))
+                error(file, st.args[i].line, st.name + ": point " + st.args[i].text + " is not defined in this block");
+        }
+    }
+
+    std::optional<std::string> resolveFile(const std::string& name, const std::string& dir) {
+        return files_.resolve(name, dir);
+    }
+
+    void command(const CommandSpec& spec, const std::string& kinds, const Statement& st, const std::string& file,
+                 const std::string& dir, int depth) {
+        const std::string name(spec.name);
+        switch (spec.id) {
+            case Cmd::Header: {
+                if (sawHeader_) {
+                    error(file, st.line, "second Header command");
+                    return;
+                }
+                sawHeader_ = true;
+                double n = num(st, 1), s = num(st, 2), e = num(st, 3), w = num(st, 4);
+                if (std::fabs(n) > 90 || std::fabs(s) > 90 || std::fabs(e) > 180 || std::fabs(w) > 180)
+                    error(file, st.line, "Header: bounds out of range (latitudes -90 to 90, longitudes -180 to 180)");
+                else if (n < s)
+                    error(file, st.line, "Header: the north bound is south of the south bound");
+                data_.north = n;
+                data_.south = s;
+                data_.east = e;
+                data_.west = w;
+                return;
+            }
+            case Cmd::LatRange: {
+                double s = num(st, 0), n = num(st, 1);
+                if (std::fabs(n) > 90 || std::fabs(s) > 90) error(file, st.line, "LatRange: latitude out of range (-90 to 90)");
+                else if (n < s) error(file, st.line, "LatRange: the first latitude (south) is north of the second (north)");
+                return;
+            }
+            case Cmd::Set:
+                if (!iequals(st.args[0].text, "areamx"))
+                    warning(file, st.line, "set: unknown setting \"" + st.args[0].text + "\" ignored");
+                else
+                    wholeIn(st, 1, 1, 65535, "area count", file);
+                return;
+            case Cmd::Copyright:
+                data_.headerText = join(st, 0, st.args.size());
+                return;
+            case Cmd::GenExcl: {
+                if (hasExclusion_) {
+                    error(file, st.line, "second GenExcl command");
+                    return;
+                }
+                std::string path = st.args[0].text;
+                std::string lower = path;
+                for (char& c : lower)
+                    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                if (lower.size() < 5 || lower.compare(lower.size() - 4, 4, ".bgl") != 0) {
+                    error(file, st.line, "GenExcl: the exclusion file \"" + path + "\" must be a .bgl file");
+                    return;
+                }
+                if (hex(st, 1) > 0xFFFF) {
+                    error(file, st.line, "GenExcl: exclusion flags " + st.args[1].text + " are out of range (0 to FFFF)");
+                    return;
+                }
+                for (std::size_t i = 2; i + 3 < st.args.size(); i += 4) {
+                    ExclusionRect r;
+                    double a = lat(st, i), b = lat(st, i + 1), c = lon(st, i + 2), d = lon(st, i + 3);
+                    r.north = std::max(a, b);
+                    r.south = std::min(a, b);
+                    r.east = std::max(c, d);
+                    r.west = std::min(c, d);
+                    bool same = false;
+                    for (const ExclusionRect& o : exclusions_)
+                        same = same || (o.north == r.north && o.south == r.south && o.east == r.east && o.west == r.west);
+                    if (!same) exclusions_.push_back(r);
+                }
+                hasExclusion_ = true;
+                exclusionPath_ = path;
+                exclusionLine_ = st.line;
+                exclusionFlags_ = static_cast<std::uint16_t>(hex(st, 1));
+                return;
+            }
+            case Cmd::Include: {
+                const std::string& want = st.args[0].text;
+                if (depth >= kMaxIncludeDepth) {
+                    error(file, st.line, "Include: files nested too deeply (" + std::to_string(kMaxIncludeDepth) + " levels)");
+                    return;
+                }
+                auto path = resolveFile(want, dir);
+                if (!path) {
+                    error(file, st.line, "Include: file \"" + want + "\" not found");
+                    return;
+                }
+                if (std::find(includeStack_.begin(), includeStack_.end(), *path) != includeStack_.end()) {
+                    error(file, st.line, "Include: \"" + want + "\" includes itself");
+                    return;
+                }
+                auto text = files_.read(*path, kMaxIncludeBytes);
+                if (!text) {
+                    error(file, st.line, "Include: file \"" + want + "\" cannot be read");
+                    return;
+                }
+                std::string sub = *path;
+                std::size_t slash = sub.find_last_of('/');
+                std::string subDir = slash == std::string::npos ? std::string() : sub.substr(0, slash);
+                includeStack_.push_back(*path);
+                runText(*text, baseName(*path), subDir, depth + 1);
+                includeStack_.pop_back();
+                return;
+            }
+            case Cmd::Menu:
+                if (hasMenu_) {
+                    error(file, st.line, "second Menu command");
+                    return;
+                }
+                hasMenu_ = true;
+                data_.hasMenu = true;
+                data_.menuName = join(st, 0, st.args.size());
+                return;
+            case Cmd::MenuEntry: {
+                if (!hasMenu_) {
+                    error(file, st.line, "MenuEntry before Menu");
+                    return;
+                }
+                bool ok = freqIn(st, 4, 118.0, 136.975, file);
+                ok = freqIn(st, 5, 108.0, 117.95, file) && ok;
+                ok = freqIn(st, 7, 108.0, 117.95, file) && ok;
+                if (!ok) return;
+                Bytes b;
+                put8(b, 3);
+                put16(b, 0);
+                put16(b, static_cast<int>(std::lround(std::fmod(num(st, 3), 360.0) / 360.0 * 65536.0)));
+                put16(b, static_cast<int>(std::clamp(std::lround(num(st, 2)), -32768L, 32767L)));
+                put32(b, latUnits(lat(st, 0)));
+                put32(b, lonUnits(lon(st, 1)));
+                put16(b, static_cast<int>(std::lround(num(st, 4) * 100)));
+                put16(b, static_cast<int>(std::lround(num(st, 5) * 100)));
+                put16(b, static_cast<int>(std::lround(num(st, 6))));
+                put16(b, static_cast<int>(std::lround(num(st, 7) * 100)));
+                put16(b, static_cast<int>(std::lround(num(st, 8))));
+                std::string title = join(st, 9, st.args.size()).substr(0, 200);
+                b.insert(b.end(), title.begin(), title.end());
+                put8(b, 0);
+                set16(b, 1, static_cast<int>(b.size()));
+                data_.menuEntries.push_back(std::move(b));
+                return;
+            }
+            case Cmd::LandMe: {
+                auto idA = parseInt(st.args[3].text.substr(0, std::min<std::size_t>(2, st.args[3].text.size())));
+                if (!idA || *idA < 1 || *idA > 36) {
+                    error(file, st.args[3].line, "LandMe: runway number \"" + st.args[3].text + "\" is not 01 to 36");
+                    return;
+                }
+                if (!wholeIn(st, 7, 1, 36, "runway number", file)) return;
+                double la = lat(st, 0), lb = lat(st, 4);
+                Bytes b;
+                put8(b, 7);
+                put8(b, 0);
+                put32(b, latUnits(la));
+                put32(b, lonUnits(lon(st, 1)));
+                put32(b, latUnits(lb));
+                put32(b, lonUnits(lon(st, 5)));
+                put16(b, static_cast<int>(std::clamp(std::lround(num(st, 2)), -32768L, 32767L)));
+                put8(b, static_cast<unsigned>(*idA));
+                put8(b, static_cast<unsigned>(whole(st, 7)));
+                std::string title = join(st, 8, st.args.size()).substr(0, 200);
+                b.insert(b.end(), title.begin(), title.end());
+                put8(b, 0);
+                b[1] = static_cast<std::uint8_t>(b.size());
+                auto band = latBand((la + lb) / 2, 20);
+                data_.misc.push_back({band.first, band.second, std::move(b)});
+                return;
+            }
+            case Cmd::Ils: {
+                auto ch = channel(st, 0, file);
+                if (!ch) return;
+                if (hex(st, 2) > 0xFF) {
+                    error(file, st.args[2].line, "Ils: flags " + st.args[2].text + " are out of range (0 to FF)");
+                    return;
+                }
+                const std::size_t t = st.args.size() - 8;  // first of the fixed tail
+                double range = std::max(0.0, num(st, 1));
+                Bytes b;
+                put8(b, 5);
+                put32(b, latUnits(lat(st, t)));
+                put32(b, lonUnits(lon(st, t + 1)));
+                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 2)), -32768L, 32767L)));
+                put8(b, static_cast<unsigned>(std::min(255.0, range)));
+                put8(b, hex(st, 2));
+                double hdg = std::fmod(num(st, t + 3), 360.0);
+                if (hdg < 0) hdg += 360.0;
+                put16(b, static_cast<int>(std::lround(hdg / 360.0 * 65536.0)));
+                put32(b, latUnits(lat(st, t + 4)));
+                put32(b, lonUnits(lon(st, t + 5)));
+                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 6)), -32768L, 32767L)));
+                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 7) * 100), 0L, 65535L)));
+                putFixedText(b, st.args[4].text, 6);
+                putFixedText(b, join(st, 5, t), 21);
+                auto band = latBand(lat(st, t), range * kNmKm);
+                data_.nav.push_back({*ch, {band.first, band.second, std::move(b)}});
+                return;
+            }
+            case Cmd::Vor: {
+                auto ch = channel(st, 0, file);
+                if (!ch) return;
+                if (!wholeIn(st, 2, 0, 3, "flags", file)) return;
+                const std::size_t t = st.args.size() - 4;
+                double range = std::max(0.0, num(st, 1));
+                Bytes b;
+                put8(b, 4);
+                put32(b, latUnits(lat(st, t)));
+                put32(b, lonUnits(lon(st, t + 1)));
+                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 2)), -32768L, 32767L)));
+                put8(b, static_cast<unsigned>(std::min(255.0, range)));
+                put8(b, static_cast<unsigned>(whole(st, 2)));
+                put16(b, static_cast<int>(std::lround(std::fmod(num(st, 3), 360.0) / 360.0 * 65536.0)));
+                putFixedText(b, st.args[4].text, 6);
+                putFixedText(b, join(st, 5, t), 23);
+                auto band = latBand(lat(st, t), range * kNmKm);
+                data_.nav.push_back({*ch, {band.first, band.second, std::move(b)}});
+                return;
+            }
+            case Cmd::Ndb: {
+                if (!freqIn(st, 0, 190.0, 1750.0, file)) return;
+                const std::size_t t = st.args.size() - 3;
+                double range = std::max(0.0, num(st, 1));
+                Bytes b;
+                put8(b, 4);
+                put32(b, latUnits(lat(st, t)));
+                put32(b, lonUnits(lon(st, t + 1)));
+                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 2)), -32768L, 32767L)));
+                put16(b, static_cast<int>(std::lround(num(st, 0) * 10)));
+                put8(b, static_cast<unsigned>(std::min(255.0, range)));
+                putFixedText(b, st.args[2].text, 6);
+                putFixedText(b, join(st, 3, t), 22);
+                auto band = latBand(lat(st, t), range * kNmKm);
+                data_.ndb.push_back({band.first, band.second, std::move(b)});
+                return;
+            }
+            case Cmd::Atis: {
+                if (!freqIn(st, 3, 118.0, 136.975, file)) return;
+                // Up to four runway numbers (one or two digits), then the message.
+                std::size_t i = 4;
+                std::vector<int> runways;
+                while (i < st.args.size() && runways.size() < 4 && st.args[i].text.size() <= 2) {
+                    auto v = parseInt(st.args[i].text);
+                    if (!v || *v < 0 || *v > 36 || st.args[i].text[0] == '-' || st.args[i].text[0] == '+') break;
+                    runways.push_back(static_cast<int>(*v));
+                    ++i;
+                }
+                std::string message = join(st, i, st.args.size()).substr(0, 1000);
+                if (message.empty()) warning(file, st.line, "Atis: the station has no message");
+                double range = std::max(0.0, num(st, 0));
+                Bytes b;
+                put8(b, 4);
+                put32(b, latUnits(lat(st, 1)));
+                put32(b, lonUnits(lon(st, 2)));
+                put8(b, static_cast<unsigned>(std::min(255.0, range)));
+                put16(b, 0);
+                put16(b, static_cast<int>(std::lround(num(st, 3) * 100)));
+                put8(b, static_cast<unsigned>(runways.size()));
+                put8(b, 0);
+                for (std::size_t k = 0; k < 4; ++k) put8(b, k < runways.size() ? static_cast<unsigned>(runways[k]) : 0);
+                b.insert(b.end(), message.begin(), message.end());
+                put8(b, 0);
+                set16(b, 10, static_cast<int>(b.size()));
+                auto band = latBand(lat(st, 1), range);
+                data_.atis.push_back({band.first, band.second, std::move(b)});
+                return;
+            }
+            case Cmd::Im:
+            case Cmd::Mm:
+            case Cmd::Om: {
+                Bytes b;
+                put8(b, spec.id == Cmd::Om ? 4 : spec.id == Cmd::Mm ? 5 : 6);
+                put8(b, 12);
+                put32(b, latUnits(lat(st, 0)));
+                put32(b, lonUnits(lon(st, 1)));
+                put16(b, static_cast<int>(std::clamp(std::lround(num(st, 2)), -32768L, 32767L)));
+                auto band = latBand(lat(st, 0), 5);
+                data_.misc.push_back({band.first, band.second, std::move(b)});
+                return;
+            }
+            case Cmd::Synth: {
+                if (!wholeIn(st, 0, 1, 6, "level", file)) return;
+                if (!wholeIn(st, 1, -32768, 32767, "row", file)) return;
+                synthOpen_ = true;
+                synthLevel_ = static_cast<int>(whole(st, 0));
+                synthRow_ = static_cast<int>(whole(st, 1));
+                return;
+            }
+            case Cmd::Block: {
+                if (!synthOpen_) {
+                    error(file, st.line, "Block without Synth row");
+                    return;
+                }
+                const long long columns = 256LL << (synthLevel_ - 1);
+                if (!wholeIn(st, 0, 0, columns - 1, "column", file)) return;
+                if (hex(st, 1) > 0xFF || hex(st, 2) > 0xFF || hex(st, 3) > 0xFFFF) {
+                    error(file, st.line, "Block: tile codes out of range (FF, FF, FFFF)");
+                    return;
+                }
+                double alt = num(st, 4);
+                if (alt < -32768 || alt > 32767) {
+                    error(file, st.line, "Block: altitude " + st.args[4].text + " is out of range");
+                    return;
+                }
+                int col = static_cast<int>(whole(st, 0));
+                for (const PendingTile& t : tiles_)
+                    if (t.col == col) {
+                        error(file, st.line, "Block: column " + st.args[0].text + " appears twice in this row");
+                        return;
+                    }
+                tiles_.push_back({col, static_cast<std::uint8_t>(hex(st, 1)), static_cast<std::uint8_t>(hex(st, 2)),
+                                  static_cast<std::uint16_t>(hex(st, 3)), static_cast<std::int16_t>(std::lround(alt))});
+                return;
+            }
+            case Cmd::Area: {
+                int type = static_cast<int>(hex(st, 0));
+                bool good = true;
+                if (type != 5 && type != 8 && type != 11) {
+                    error(file, st.line, "Area: unknown area type " + st.args[0].text + " (5, 8 or B expected)");
+                    good = false;
+                }
+                if (num(st, 3) < 0) {
+                    error(file, st.line, "Area: negative radius " + st.args[3].text);
+                    good = false;
+                }
+                openBlock(st, file, false, good);
+                return;
+            }
+            case Cmd::Area15: {
+                bool good = true;
+                if (num(st, 0) < num(st, 1)) {
+                    error(file, st.line, "Area15: the north bound is south of the south bound");
+                    good = false;
+                }
+                openBlock(st, file, true, good);
+                return;
+            }
+            case Cmd::Macro: {
+                const std::string& want = st.args[0].text;
+                std::string kept = baseName(want);
+                auto path = resolveFile(want, dir);
+                if (!path) {
+                    warning(file, st.line, "Macro: file \"" + want + "\" not found");
+                } else {
+                    kept = baseName(*path);
+                    if (!files_.read(*path, kMaxMacroBytes)) warning(file, st.line, "Macro: file \"" + want + "\" cannot be read");
+                }
+                if (block_.open) {
+                    addItem(spec, kinds, st, file, kept);
+                    return;
+                }
+                // A macro outside an area stands for one placed object: a
+                // static visual record of type 8 at its position.
+                double la = (data_.north + data_.south) / 2, lo = (data_.east + data_.west) / 2;
+                if (st.args.size() >= 3) {
+                    auto a = parseAngle(st.args[1].text, 90), o = parseAngle(st.args[2].text, 180);
+                    if (a && o) {
+                        la = *a;
+                        lo = *o;
+                    }
+                }
+                double range = 30;
+                if (st.args.size() >= 4)
+                    if (auto v = parseNumber(st.args[3].text); v && *v > 0) range = *v;
+                Block one;
+                one.areaType = 8;
+                one.lat = la;
+                one.lon = lo;
+                one.radius = range;
+                one.items.push_back({&st, &spec, kinds, file, kept});
+                closeStatic(one, file, st.line);
+                return;
+            }
+            case Cmd::EndA:
+                if (block_.hasCall && block_.last != Cmd::Return)
+                    error(file, st.line, "EndA: the block calls a subroutine but does not end with Return");
+                closeBlock(file, st.line);
+                return;
+            case Cmd::End15:
+                closeBlock(file, st.line);
+                return;
+            case Cmd::RefPoint: {
+                long long type = whole(st, 0);
+                if (type != 2 && type != 7) error(file, st.line, "RefPoint: type " + st.args[0].text + " is not 2 or 7");
+                labelRef(st, 1, file);
+                if (num(st, 2) <= 0) error(file, st.line, "RefPoint: scale " + st.args[2].text + " must be above 0");
+                std::set<std::string> seen;
+                bool hasE = false;
+                for (std::size_t i = 5; i + 1 < st.args.size(); i += 2) {
+                    std::string k = upper(st.args[i].text);
+                    if (!seen.insert(k).second) error(file, st.args[i].line, "RefPoint: keyword " + st.args[i].text + " given twice");
+                    hasE = hasE || k == "E=";
+                }
+                if (type == 2 && !hasE) error(file, st.line, "RefPoint: type 2 needs its altitude (E=)");
+                addItem(spec, kinds, st, file);
+                return;
+            }
+            case Cmd::RunwayData: {
+                std::set<std::string> seen;
+                for (std::size_t i = 2; i + 1 < st.args.size(); i += 2)
+                    if (!seen.insert(upper(st.args[i].text)).second)
+                        error(file, st.args[i].line, "RunwayData: " + st.args[i].text + " given twice");
+                for (const char* need : {"ALT", "HEADING", "LENGTH", "WIDTH"})
+                    if (!seen.count(need)) error(file, st.line, std::string("RunwayData: ") + need + " missing");
+                addItem(spec, kinds, st, file);
+                return;
+            }
+            case Cmd::LayerCall:
+            case Cmd::PerspectiveCall:
+            case Cmd::ShadowCall:
+            case Cmd::RotatedCall:
+            case Cmd::Call:
+                block_.hasCall = true;
+                labelRef(st, 0, file);
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::VectorJump:
+                labelRef(st, 0, file);
+                pointRefs(st, 2, file);
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::Jump:
+            case Cmd::IfVarAnd:
+                labelRef(st, 0, file);
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::IfVarRange:
+                labelRef(st, 0, file);
+                if (num(st, 2) > num(st, 3)) error(file, st.line, "IfVarRange: the low value is above the high value");
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::Monitor3d:
+                labelRef(st, 0, file);
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::Return:
+                if (!block_.hasCall) error(file, st.line, "Return without a call in this block");
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::SurfaceColor:
+            case Cmd::LineColor:
+            case Cmd::ShadedColor:
+                if (hex(st, 0) > 0xFF || hex(st, 1) > 0xFF) error(file, st.line, name + ": colour code out of range (00 to FF)");
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::Smoothing:
+                wholeIn(st, 0, 0, 1, "value", file);
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::Points:
+            case Cmd::VecPoints: {
+                const std::size_t first = spec.id == Cmd::Points ? 0 : 1;
+                if (!wholeIn(st, first, 0, 65535, "first point number", file)) return;
+                long start = static_cast<long>(whole(st, first));
+                std::size_t count = (st.args.size() - first - 1) / 3;
+                if (start + static_cast<long>(count) - 1 > 65535) {
+                    error(file, st.line, name + ": point numbers beyond 65535");
+                    return;
+                }
+                for (std::size_t i = first + 1; i < st.args.size(); ++i) coord16(st, i, file);
+                for (std::size_t k = 0; k < count; ++k) block_.points.insert(start + static_cast<long>(k));
+                addItem(spec, kinds, st, file);
+                return;
+            }
+            case Cmd::MoveToPt:
+            case Cmd::DrawToPt:
+                pointRefs(st, 0, file);
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::Poly:
+            case Cmd::ShadedPoly:
+                pointRefs(st, 1, file);
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::DotLine:
+                for (std::size_t i = 0; i < 6; ++i) coord16(st, i, file);
+                if (whole(st, 6) < 1) error(file, st.line, "DotLine: dot count " + st.args[6].text + " is below 1");
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::MoveTo:
+            case Cmd::DrawTo:
+            case Cmd::RoadLineTo:
+            case Cmd::TaxiLineTo:
+            case Cmd::RoadMoveTo:
+            case Cmd::TaxiMoveTo:
+                for (std::size_t i = 0; i < st.args.size(); ++i) coord16(st, i, file);
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::Building:
+                wholeIn(st, 3, 1, 255, "floor count", file);
+                wholeIn(st, 4, 0, 32767, "length", file);
+                wholeIn(st, 5, 0, 32767, "width", file);
+                if (hex(st, 6) > 0xFF || hex(st, 7) > 0xFFFF) error(file, st.line, "Building: type or flags out of range");
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::LatRef:
+                block_.latRef = lat(st, 0);
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::Pattern:
+                labelRef(st, 0, file);
+                wholeIn(st, 3, 0, 4, "density", file);
+                ++block_.patterns;
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::SetColor:
+                wholeIn(st, 0, 0, 15, "colour index", file);
+                if (hex(st, 1) > 0xFF) error(file, st.line, "SetColor: colour code out of range (00 to FF)");
+                addItem(spec, kinds, st, file);
+                return;
+            case Cmd::Gear:
+                if (!iequals(st.args[0].text, "up") && !iequals(st.args[0].text, "down"))
+                    error(file, st.line, "Gear: \"up\" or \"down\" expected, not \"" + st.args[0].text + "\"");
+                addItem(spec, kinds, st, file);
+                return;
+            default:
+                addItem(spec, kinds, st, file);
+                return;
+        }
+    }
+
+    // The payload of a block: each command as its number (8 bits), its
+    // argument count (16 bits) and its arguments, each a tag byte and a
+    // value: 'I' whole number, 'F' number (32-bit float), 'H' hexadecimal,
+    // 'Y' latitude and 'X' longitude (BGL units), 'L' label (offset of the
+    // labelled command in the payload, -1 for the end of the block), 'T' a
+    // word (length byte and bytes). Labels take no room.
+    static std::size_t argSize(char k, const std::string& t, const std::string* text) {
+        switch (k) {
+            case 'I': case 'N': case 'D': case 'H': case 'A': case 'O': case ':': return 5;
+            default: return 2 + std::min<std::size_t>(255, text ? text->size() : t.size());
+        }
+    }
+
+    static Bytes encode(const std::vector<Item>& items, const std::map<std::string, std::size_t>& labels) {
+        std::vector<std::size_t> offset(items.size() + 1, 0);
+        std::size_t pos = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            offset[i] = pos;
+            const Item& it = items[i];
+            if (!it.spec) continue;
+            pos += 3;
+            for (std::size_t a = 0; a < it.st->args.size(); ++a)
+                pos += argSize(it.kinds[a], it.st->args[a].text, a == 0 && !it.macroFile.empty() ? &it.macroFile : nullptr);
+        }
+        offset[items.size()] = pos;
+        Bytes b;
+        b.reserve(pos);
+        for (const Item& it : items) {
+            if (!it.spec) continue;
+            put8(b, static_cast<unsigned>(it.spec->id));
+            put16(b, static_cast<int>(std::min<std::size_t>(65535, it.st->args.size())));
+            for (std::size_t a = 0; a < it.st->args.size(); ++a) {
+                const std::string& t = a == 0 && !it.macroFile.empty() ? it.macroFile : it.st->args[a].text;
+                switch (it.kinds[a]) {
+                    case 'I': put8(b, 'I'); put32(b, parseInt(t).value_or(0)); break;
+                    case 'N':
+                    case 'D': {
+                        float f = static_cast<float>(parseNumber(t).value_or(0));
+                        std::uint32_t u;
+                        std::memcpy(&u, &f, 4);
+                        put8(b, 'F');
+                        put32(b, u);
+                        break;
+                    }
+                    case 'H': put8(b, 'H'); put32(b, parseHex(t).value_or(0)); break;
+                    case 'A': put8(b, 'Y'); put32(b, latUnits(parseAngle(t, 90).value_or(0))); break;
+                    case 'O': put8(b, 'X'); put32(b, lonUnits(parseAngle(t, 180).value_or(0))); break;
+                    case ':': {
+                        put8(b, 'L');
+                        auto f = labels.find(upper(t));
+                        put32(b, f == labels.end() ? -1 : static_cast<std::int64_t>(offset[f->second]));
+                        break;
+                    }
+                    default: {
+                        std::size_t n = std::min<std::size_t>(255, t.size());
+                        put8(b, 'T');
+                        put8(b, static_cast<unsigned>(n));
+                        b.insert(b.end(), t.begin(), t.begin() + static_cast<std::ptrdiff_t>(n));
+                    }
+                }
+            }
+        }
+        return b;
+    }
+
+    void checkRefs(const Block& blk) {
+        for (const Block::Ref& ref : blk.refs)
+            if (ref.name != ":" && !blk.labels.count(ref.name))
+                error(ref.file, ref.line, "label " + ref.name + " is not defined in this block");
+    }
+
+    void closeStatic(const Block& blk, const std::string& file, int line) {
+        Bytes payload = encode(blk.items, blk.labels);
+        if (payload.size() + 12 > 65535) {
+            error(file, line, "block too large for one record (" + std::to_string(payload.size() + 12) + " bytes, at most 65535)");
+            return;
+        }
+        Bytes b;
+        put8(b, static_cast<unsigned>(blk.areaType));
+        put32(b, latUnits(blk.lat));
+        put32(b, lonUnits(blk.lon));
+        put8(b, static_cast<unsigned>(std::clamp(std::lround(blk.radius), 0L, 255L)));
+        put16(b, static_cast<int>(payload.size() + 12));
+        b.insert(b.end(), payload.begin(), payload.end());
+        auto band = latBand(blk.lat, std::max(1.0, blk.radius));
+        data_.visual.push_back({band.first, band.second, std::move(b)});
+    }
+
+    void closeBlock(const std::string& file, int line) {
+        Block blk = std::move(block_);
+        block_ = Block{};
+        checkRefs(blk);
+        if (!blk.dyn) {
+            closeStatic(blk, file, line);
+            return;
+        }
+        Bytes payload = encode(blk.items, blk.labels);
+        if (payload.size() + 43 > 65535) {
+            error(file, line, "block too large for one record (" + std::to_string(payload.size() + 43) + " bytes, at most 65535)");
+            return;
+        }
+        Bytes b;
+        put8(b, 4);
+        put32(b, latUnits(blk.north));
+        put32(b, latUnits(blk.south));
+        put16(b, static_cast<int>(payload.size() + 43));
+        put32(b, lonUnits(blk.east));
+        put32(b, lonUnits(blk.west));
+        put32(b, latUnits(blk.latRef));
+        put8(b, static_cast<unsigned>(std::min(255, blk.patterns)));
+        b.resize(43, 0);
+        b.insert(b.end(), payload.begin(), payload.end());
+        std::int16_t k1 = static_cast<std::int16_t>(std::max(-32768, latKey(blk.south) - 1));
+        std::int16_t k2 = static_cast<std::int16_t>(std::min(32767, latKey(blk.north) + 1));
+        data_.dyn.push_back({k1, k2, std::move(b)});
+    }
+};
+
+}  // namespace
+
+Result assemble(std::string_view source, FileResolver& files, const Options& options) {
+    Result r;
+    Assembler a(files, options, r);
+    a.run(source);
+    return r;
+}
+
+}  // namespace morva

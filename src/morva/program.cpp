@@ -1,0 +1,228 @@
+// The morva program: arguments, files on disk, the log.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "morva.h"
+#include "source.h"
+
+namespace fs = std::filesystem;
+
+namespace morva {
+
+namespace {
+
+// Names in a source may be written with "\" (the separator of the
+// simulator's platform); on other hosts it is the folder separator too.
+std::string hostSeparators(std::string p) {
+#ifndef _WIN32
+    std::replace(p.begin(), p.end(), '\\', '/');
+#endif
+    return p;
+}
+
+bool isRegular(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Files on disk, names matched without regard to case folder by folder,
+// as the simulator's platform did.
+class DiskFiles : public FileResolver {
+public:
+    std::optional<std::string> resolve(const std::string& name, const std::string& baseDir) override {
+        if (name.empty()) return std::nullopt;
+        fs::path p(hostSeparators(name));
+        if (p.is_relative()) p = (baseDir.empty() ? fs::path(".") : fs::path(baseDir)) / p;
+        if (isRegular(p)) return p.lexically_normal().string();
+        fs::path cur = p.root_path();
+        if (cur.empty()) cur = ".";
+        for (const fs::path& part : p.relative_path()) {
+            const std::string s = part.string();
+            if (s.empty() || s == "." || s == "..") {
+                cur /= part;
+                continue;
+            }
+            std::error_code ec;
+            if (fs::exists(cur / part, ec)) {
+                cur /= part;
+                continue;
+            }
+            std::vector<std::string> matches;
+            for (fs::directory_iterator it(cur, ec), end; !ec && it != end; it.increment(ec))
+                if (iequals(it->path().filename().string(), s)) matches.push_back(it->path().filename().string());
+            if (matches.empty()) return std::nullopt;
+            std::sort(matches.begin(), matches.end());
+            cur /= matches.front();
+        }
+        if (!isRegular(cur)) return std::nullopt;
+        return cur.lexically_normal().string();
+    }
+
+    std::optional<std::string> read(const std::string& path, std::size_t maxBytes) override {
+        std::error_code ec;
+        auto size = fs::file_size(path, ec);
+        if (ec || size > maxBytes) return std::nullopt;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::string data(static_cast<std::size_t>(size), '\0');
+        in.read(data.data(), static_cast<std::streamsize>(size));
+        if (static_cast<std::size_t>(in.gcount()) != size) return std::nullopt;
+        return data;
+    }
+};
+
+// Writes through a temporary file renamed over the target, so that a
+// failed write never leaves a half-written file in place of a good one.
+bool writeAtomically(const fs::path& target, const void* data, std::size_t size) {
+    fs::path tmp = target;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string clean(std::string s) {
+    for (char& c : s) {
+        if (c == '"') c = '\'';
+        else if (c == '\r' || c == '\n') c = ' ';
+    }
+    return s;
+}
+
+bool samePath(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+}
+
+}  // namespace
+
+std::string statusText(const std::vector<Diagnostic>& diagnostics, bool bglWritten) {
+    if (bglWritten) return "OK";
+    int errors = 0, warnings = 0;
+    for (const Diagnostic& d : diagnostics) (d.severity == Severity::Error ? errors : warnings)++;
+    return "FAILED - " + std::to_string(errors) + " error(s) and " + std::to_string(warnings) + " warning(s)";
+}
+
+std::string formatLog(const std::vector<Diagnostic>& diagnostics, bool bglWritten) {
+    std::string log;
+    for (const Diagnostic& d : diagnostics) {
+        std::string where = clean(d.file);
+        if (d.line > 0) where += "(" + std::to_string(d.line) + ")";
+        if (!where.empty()) where += ": ";
+        log += where + (d.severity == Severity::Error ? "error: " : "warning: ") + clean(d.text) + "\r\n";
+    }
+    log += std::string(kStatusPrefix) + statusText(diagnostics, bglWritten) + "\r\n";
+    return log;
+}
+
+int runMorva(const std::vector<std::string>& args, const std::string& programDir,
+             const std::function<void(const std::string&)>& out) {
+    std::vector<std::string> positional;
+    std::vector<Diagnostic> early;
+    bool writeLog = false, quiet = false;
+    Options opts;
+    for (const std::string& a : args) {
+        if (a.empty()) continue;  // an empty switch setting
+        if (a.size() >= 2 && a[0] == '-') {
+            std::string sw = upper(a);
+            if (sw == "-L") writeLog = true;
+            else if (sw == "-W") opts.warningsAreErrors = true;
+            else if (sw == "-Q") quiet = true;
+            else early.push_back({Severity::Warning, "", 0, "unknown switch \"" + a + "\" ignored"});
+            continue;
+        }
+        positional.push_back(a);
+    }
+    if (positional.size() > 2)
+        for (std::size_t i = 2; i < positional.size(); ++i)
+            early.push_back({Severity::Warning, "", 0, "extra argument \"" + positional[i] + "\" ignored"});
+
+    DiskFiles disk;
+    Result result;
+    bool written = false;
+    auto fail = [&](std::string text) { result.diagnostics.push_back({Severity::Error, "", 0, std::move(text)}); };
+
+    if (positional.empty()) {
+        fail("no source file given (morva SOURCE [BGL] -l [switches])");
+    } else {
+        fs::path src(hostSeparators(positional[0]));
+        fs::path bgl = positional.size() > 1 ? fs::path(hostSeparators(positional[1])) : fs::path(src).replace_extension(".bgl");
+        std::string srcName = src.filename().string();
+        auto found = disk.resolve(src.string(), "");
+        std::optional<std::string> text;
+        if (found) text = disk.read(*found, 64u << 20);
+        if (!text) {
+            fail("cannot open source file \"" + src.string() + "\"");
+        } else if (samePath(*found, bgl)) {
+            fail("the BGL file \"" + bgl.string() + "\" would replace the source file");
+        } else {
+            opts.sourceName = srcName;
+            opts.sourceDir = fs::path(*found).parent_path().string();
+            result = assemble(*text, disk, opts);
+            for (const ExtraFile& x : result.extraFiles) {
+                fs::path xp(hostSeparators(x.path));
+                if (xp.is_relative()) xp = fs::path(opts.sourceDir) / xp;
+                if (samePath(xp, *found) || samePath(xp, bgl)) {
+                    result.diagnostics.push_back({Severity::Error, srcName, x.line,
+                                                  "GenExcl: the exclusion file \"" + x.path + "\" would replace the source or the BGL file"});
+                }
+            }
+            if (result.ok()) {
+                bool good = true;
+                for (const ExtraFile& x : result.extraFiles) {
+                    fs::path xp(hostSeparators(x.path));
+                    if (xp.is_relative()) xp = fs::path(opts.sourceDir) / xp;
+                    if (!writeAtomically(xp, x.bytes.data(), x.bytes.size())) {
+                        result.diagnostics.push_back({Severity::Error, srcName, x.line, "cannot write the exclusion file \"" + x.path + "\""});
+                        good = false;
+                    }
+                }
+                if (good) {
+                    if (writeAtomically(bgl, result.bgl.data(), result.bgl.size())) written = true;
+                    else fail("cannot write the BGL file \"" + bgl.string() + "\"");
+                }
+            }
+        }
+    }
+
+    std::vector<Diagnostic> all = early;
+    if (opts.warningsAreErrors)
+        for (Diagnostic& d : all) d.severity = Severity::Error;
+    if (opts.warningsAreErrors && !all.empty() && written) {
+        // An unknown switch counts as an error under -w: nothing was built.
+        written = false;
+    }
+    all.insert(all.end(), result.diagnostics.begin(), result.diagnostics.end());
+    const std::string log = formatLog(all, written);
+    if (!quiet) out(log);
+    if (writeLog) {
+        fs::path logPath = fs::path(programDir.empty() ? "." : programDir) / "mrverror.log";
+        if (!writeAtomically(logPath, log.data(), log.size())) {
+            if (!quiet) out("cannot write the log \"" + logPath.string() + "\"\r\n");
+            return 1;
+        }
+    }
+    return written ? 0 : 1;
+}
+
+}  // namespace morva

@@ -1,0 +1,212 @@
+#include "source.h"
+
+#include <cmath>
+#include <limits>
+
+namespace morva {
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The tokens of one physical line, comment removed.
+void tokenizeLine(std::string_view line, int lineNo, std::vector<Token>& out) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        char c = line[i];
+        if (c == ';') return;
+        if (c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\0') {
+            ++i;
+            continue;
+        }
+        if (c == '(' || c == ')') {
+            out.push_back({std::string(1, c), lineNo});
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < n) {
+            char d = line[i];
+            if (d == ' ' || d == '\t' || d == '\f' || d == '\v' || d == '\0' || d == '(' || d == ')' || d == ';') break;
+            ++i;
+        }
+        out.push_back({std::string(line.substr(start, i - start)), lineNo});
+    }
+}
+
+}  // namespace
+
+LexResult lex(std::string_view source) {
+    LexResult r;
+    // Physical lines first, each token tagged with its line.
+    std::vector<std::vector<Token>> lines;
+    std::size_t pos = 0;
+    int lineNo = 0;
+    while (pos < source.size()) {
+        std::size_t end = pos;
+        while (end < source.size() && source[end] != '\r' && source[end] != '\n') ++end;
+        ++lineNo;
+        lines.emplace_back();
+        tokenizeLine(source.substr(pos, end - pos), lineNo, lines.back());
+        // "\r\n" is one line end; a lone "\r" or "\n" is one too.
+        if (end < source.size() && source[end] == '\r') {
+            ++end;
+            if (end < source.size() && source[end] == '\n') ++end;
+        } else if (end < source.size()) {
+            ++end;
+        }
+        pos = end;
+    }
+
+    std::size_t li = 0, ti = 0;
+    auto atEnd = [&] {
+        while (li < lines.size() && ti >= lines[li].size()) {
+            ++li;
+            ti = 0;
+        }
+        return li >= lines.size();
+    };
+    while (!atEnd()) {
+        const Token first = lines[li][ti++];
+        const std::size_t firstLine = li;
+        if (first.text == "(" || first.text == ")") {
+            r.errors.push_back({first.line, "unexpected \"" + first.text + "\""});
+            continue;
+        }
+        Statement st;
+        st.line = first.line;
+        st.name = first.text;
+        if (first.text[0] == ':') {
+            st.kind = Statement::Label;
+            r.statements.push_back(std::move(st));
+            continue;
+        }
+        st.kind = Statement::Command;
+        if (ti < lines[li].size() && lines[li][ti].text == "(") {
+            ++ti;
+            st.parens = true;
+            bool closed = false;
+            while (!atEnd()) {
+                Token t = lines[li][ti++];
+                if (t.text == ")") {
+                    closed = true;
+                    break;
+                }
+                if (t.text == "(") {
+                    r.errors.push_back({t.line, st.name + ": unexpected \"(\" inside the arguments"});
+                    continue;
+                }
+                st.args.push_back(std::move(t));
+            }
+            if (!closed) {
+                r.errors.push_back({st.line, st.name + ": missing \")\" before the end of the file"});
+                continue;
+            }
+        } else {
+            // Without parentheses the command takes the rest of its line.
+            while (li == firstLine && ti < lines[li].size()) {
+                Token t = lines[li][ti++];
+                if (t.text == "(" || t.text == ")") {
+                    r.errors.push_back({t.line, st.name + ": unexpected \"" + t.text + "\""});
+                    continue;
+                }
+                st.args.push_back(std::move(t));
+            }
+        }
+        r.statements.push_back(std::move(st));
+    }
+    return r;
+}
+
+std::optional<std::int64_t> parseInt(std::string_view t) {
+    std::size_t i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
+    if (i >= t.size() || t.size() - i > 12) return std::nullopt;
+    std::int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        if (!isDigit(t[i])) return std::nullopt;
+        v = v * 10 + (t[i] - '0');
+    }
+    return neg ? -v : v;
+}
+
+std::optional<double> parseNumber(std::string_view t) {
+    std::size_t i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
+    double v = 0;
+    int digits = 0;
+    while (i < t.size() && isDigit(t[i])) {
+        v = v * 10 + (t[i++] - '0');
+        ++digits;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        double scale = 0.1;
+        while (i < t.size() && isDigit(t[i])) {
+            v += (t[i++] - '0') * scale;
+            scale /= 10;
+            ++digits;
+        }
+    }
+    if (digits == 0 || i != t.size() || digits > 30) return std::nullopt;
+    return neg ? -v : v;
+}
+
+std::optional<std::uint32_t> parseHex(std::string_view t) {
+    if (t.empty() || t.size() > 8) return std::nullopt;
+    std::uint32_t v = 0;
+    for (char c : t) {
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return std::nullopt;
+        v = v * 16 + static_cast<std::uint32_t>(d);
+    }
+    return v;
+}
+
+std::optional<double> parseAngle(std::string_view t, double limit) {
+    bool neg = false;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+        neg = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    std::size_t c1 = t.find(':');
+    if (c1 == std::string_view::npos) return std::nullopt;
+    std::size_t c2 = t.find(':', c1 + 1);
+    if (c2 == std::string_view::npos) return std::nullopt;
+    auto d = parseInt(t.substr(0, c1));
+    auto m = parseInt(t.substr(c1 + 1, c2 - c1 - 1));
+    std::string_view secText = t.substr(c2 + 1);
+    if (!secText.empty() && (secText[0] == '-' || secText[0] == '+')) return std::nullopt;
+    auto s = parseNumber(secText);
+    if (!d || !m || !s || *d < 0 || *m < 0 || *m >= 60 || *s < 0 || *s >= 60) return std::nullopt;
+    if (t[0] == '-' || t[0] == '+' || t[c1 + 1] == '-' || t[c1 + 1] == '+') return std::nullopt;
+    double v = static_cast<double>(*d) + static_cast<double>(*m) / 60.0 + *s / 3600.0;
+    if (v > limit) return std::nullopt;
+    return neg ? -v : v;
+}
+
+}  // namespace morva

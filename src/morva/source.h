@@ -1,0 +1,53 @@
+#pragma once
+// Reading the command language: statements (a label, or a command with its
+// arguments), and the value forms the arguments take.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morva {
+
+struct Token {
+    std::string text;
+    int line = 0;
+};
+
+struct Statement {
+    enum Kind { Label, Command } kind = Command;
+    std::string name;  // label text with its ":" or the command name as written
+    bool parens = false;
+    std::vector<Token> args;
+    int line = 0;
+};
+
+struct LexError {
+    int line = 0;
+    std::string text;
+};
+
+// Splits a source into statements. A ";" starts a comment to the end of the
+// line; blanks and tabs separate tokens; "(" and ")" are tokens of their
+// own. A command followed by "(" takes every token up to the matching ")",
+// over as many lines as needed; a command without "(" takes the rest of its
+// line. Lines end at CR LF, LF or a lone CR.
+struct LexResult {
+    std::vector<Statement> statements;
+    std::vector<LexError> errors;
+};
+LexResult lex(std::string_view source);
+
+// Value forms.
+std::optional<std::int64_t> parseInt(std::string_view t);      // [-+]digits
+std::optional<double> parseNumber(std::string_view t);         // [-+]digits[.digits] or .digits
+std::optional<std::uint32_t> parseHex(std::string_view t);     // 1 to 8 hexadecimal digits
+// Colon form "[-]D:M:S[.s]" of a latitude (|deg| <= 90) or longitude
+// (|deg| <= 180); decimal degrees.
+std::optional<double> parseAngle(std::string_view t, double limit);
+
+std::string upper(std::string_view s);
+bool iequals(std::string_view a, std::string_view b);
+
+}  // namespace morva

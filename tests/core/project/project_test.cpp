@@ -1,0 +1,602 @@
+#include "project/project.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/kinds.h"
+#include "project/paths.h"
+
+namespace brv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The file without its first (dated) line.
+std::string afterFirstLine(const std::string& text) {
+    const auto p = text.find("\r\n");
+    return p == std::string::npos ? std::string() : text.substr(p + 2);
+}
+
+// Project text with the standard header and the given body lines (CR LF added).
+std::string project(const std::vector<std::string>& lines) {
+    std::string s = "; test.brv\r\n";
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+LoadResult load(const std::string& bytes, Scenery& s, const std::string& folder = "") {
+    ProjectContext ctx;
+    ctx.projectFolder = folder;
+    return readProject(bytes, s, ctx);
+}
+
+// Lines of a written file (split at CR LF).
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto e = text.find("\r\n", pos);
+        if (e == std::string::npos) e = text.size();
+        out.push_back(text.substr(pos, e - pos));
+        pos = e + 2;
+    }
+    return out;
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    for (const auto& l : linesOf(text))
+        if (l == line) return true;
+    return false;
+}
+
+// --- Files read and written back byte for byte ---------------------------
+
+class RoundTrip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTrip, ReadThenWriteGivesTheSameBytes) {
+    const std::string path = GetParam();
+    const std::string original = readAll(path);
+    ASSERT_FALSE(original.empty()) << path;
+    Scenery s;
+    const LoadResult r = load(original, s);
+    ASSERT_TRUE(r.ok()) << r.code << " at line " << r.line;
+    const std::string written = projectFileText(s, "x.brv", "date - time");
+    EXPECT_EQ(afterFirstLine(written), afterFirstLine(original));
+    // And once more from the written text: the model survives the trip.
+    Scenery again;
+    ASSERT_TRUE(load(written, again).ok());
+    EXPECT_EQ(afterFirstLine(projectFileText(again, "x.brv", "date - time")), afterFirstLine(original));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RoundTrip,
+                         ::testing::Values(std::string(BRENVIK_FIXTURES_DIR) + "/project/allrows.brv",
+                                           std::string(BRENVIK_SAMPLES_DIR) + "/demo.brv"));
+
+TEST(ProjectFile, SampleHoldsEveryKind) {
+    Scenery s;
+    ASSERT_TRUE(load(readAll(std::string(BRENVIK_SAMPLES_DIR) + "/demo.brv"), s).ok());
+    for (int k = 0; k < kKindCount; ++k)
+        EXPECT_GT(s.count(static_cast<Kind>(k)), 0) << kindInfo(static_cast<Kind>(k)).keyword;
+    EXPECT_TRUE(s.exists(Record::Fuel));
+    EXPECT_TRUE(s.exists(Record::Dyn2));
+    EXPECT_TRUE(s.exists(Record::Inclure));
+    EXPECT_EQ(s.includes().size(), 2u);
+    EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "Brenvik Demo");
+}
+
+TEST(ProjectFile, WrittenHeaderAndEnd) {
+    Scenery s;
+    ClearModel(s, 0);
+    const std::string text = projectFileText(s, "demo.brv", "12/12/2026 - 22:00");
+    const auto lines = linesOf(text);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "; demo.brv       12/12/2026 - 22:00       Brenvik v2.10");
+    EXPECT_EQ(lines[1], " ");
+    EXPECT_EQ(lines[2], " ");
+    EXPECT_EQ(lines[3], "GENERAL");
+    EXPECT_EQ(lines[4], "-ECHELLE =  1 CM");
+    const std::size_t n = lines.size();
+    EXPECT_EQ(lines[n - 3], " ");
+    EXPECT_EQ(lines[n - 2], " ");
+    EXPECT_EQ(lines[n - 1], "FIN");
+    EXPECT_EQ(text.substr(text.size() - 5), "FIN\r\n");
+    // No FUEL, DYN2 or INCLURE section without its exists flag.
+    EXPECT_EQ(text.find("FUEL"), std::string::npos);
+    EXPECT_EQ(text.find("INCLURE"), std::string::npos);
+}
+
+// --- Free texts ------------------------------------------------------------
+
+TEST(ProjectFile, MultiLineCommentIsOneFileLine) {
+    Scenery s;
+    ClearModel(s, 0);
+    s.record(Record::General).cell(5, 1) = Cell("first line\r\nsecond line");
+    const std::string text = projectFileText(s, "t.brv", "d - t");
+    EXPECT_NE(text.find("-COMMENT1 =  first_line~\nsecond_line  \r\n"), std::string::npos);
+    Scenery back;
+    ASSERT_TRUE(load(text, back).ok());
+    EXPECT_EQ(back.record(Record::General).cell(5, 1).toText(), "first line\r\nsecond line");
+}
+
+TEST(ProjectFile, EscapedCellsAndModelAfterSave) {
+    Scenery s;
+    ClearModel(s, 0);
+    s.record(Record::Scene).cell(1, 1) = Cell("My airport");
+    const int v = s.addInstance(Kind::Vor);
+    s.object(Kind::Vor, v).cell(8, 1) = Cell("ABC");
+    s.object(Kind::Vor, v).cell(8, 2) = Cell("Big VOR");
+    const int p = s.addInstance(Kind::Piste);
+    s.object(Kind::Piste, p).cell(15, 1) = Cell("110.3");
+    s.object(Kind::Piste, p).cell(15, 6) = Cell("ILS one");
+    const int b = s.addInstance(Kind::Batiment);
+    s.object(Kind::Batiment, b).cell(10, 1) = Cell("snake_case name");
+    // A cell that is not a free text keeps its characters.
+    s.object(Kind::Batiment, b).cell(6, 1) = Cell("a_b");
+    FillDefaults(s, 0);
+    const std::string text = projectFileText(s, "t.brv", "d - t");
+    EXPECT_TRUE(hasLine(text, "-NOM =  My_airport   "));
+    EXPECT_TRUE(hasLine(text, "-NOM =  ABC Big_VOR "));
+    EXPECT_TRUE(hasLine(text, "-ILSDEBUT =  110.3     ILS_one     "));
+    EXPECT_TRUE(hasLine(text, "-COMMENT =  snake_case_name  "));
+    EXPECT_TRUE(hasLine(text, "-TYPE =  a_b  "));
+    // The model now holds what a reload gives: "_" came back as a space.
+    EXPECT_EQ(s.object(Kind::Batiment, b).cell(10, 1).toText(), "snake case name");
+    EXPECT_EQ(s.object(Kind::Batiment, b).cell(6, 1).toText(), "a_b");
+    EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "My airport");
+}
+
+TEST(ProjectFile, AtisTextIsFoldedAndAccentsAreWindows1252) {
+    // "Piste dégagée, vent calme" with é as the byte E9.
+    const std::string bytes = project({"ATIS 1", "-POSX = 1", "-TEXTE = Piste_d\xE9g\xE9" "e", "-COMMENT = caf\xE9"});
+    Scenery s;
+    ASSERT_TRUE(load(bytes, s).ok());
+    EXPECT_EQ(s.object(Kind::Atis, 1).cell(8, 1).toText(), "Piste degee");
+    EXPECT_EQ(s.object(Kind::Atis, 1).cell(10, 1).toText(), "caf\xC3\xA9");
+    const std::string text = projectFileText(s, "t.brv", "d - t");
+    EXPECT_TRUE(hasLine(text, "-COMMENT =  caf\xE9    "));
+}
+
+TEST(TextOperations, Table) {
+    struct Case {
+        std::string in, escaped, unescaped, folded, pointed;
+    };
+    const std::vector<Case> cases = {
+        {"a b\r\nc", "a_b~\nc", "a b\r\nc", "a b\r\nc", "a b\r\nc"},
+        {"x_y~z", "x_y~z", "x y\rz", "x_y~z", "x_y~z"},
+        {"12,5", "12,5", "12,5", "12,5", "12.5"},
+        {"\xC3\xA9t\xC3\xA9 \xC3\xA0 l'h\xC3\xB4tel", "\xC3\xA9t\xC3\xA9_\xC3\xA0_l'h\xC3\xB4tel",
+         "\xC3\xA9t\xC3\xA9 \xC3\xA0 l'h\xC3\xB4tel", "ete a l'hotel", "\xC3\xA9t\xC3\xA9 \xC3\xA0 l'h\xC3\xB4tel"},
+        // Upper-case accents and other letters stay.
+        {"\xC3\x89\xC3\xA7\xC3\xBC\xC3\xAF\xC3\xB9\xC3\xAB", "\xC3\x89\xC3\xA7\xC3\xBC\xC3\xAF\xC3\xB9\xC3\xAB",
+         "\xC3\x89\xC3\xA7\xC3\xBC\xC3\xAF\xC3\xB9\xC3\xAB", "\xC3\x89\xC3\xA7uiue",
+         "\xC3\x89\xC3\xA7\xC3\xBC\xC3\xAF\xC3\xB9\xC3\xAB"},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EscapeText(c.in), c.escaped) << c.in;
+        EXPECT_EQ(UnescapeText(c.in), c.unescaped) << c.in;
+        EXPECT_EQ(FoldAccents(c.in), c.folded) << c.in;
+        EXPECT_EQ(PointDecimal(c.in), c.pointed) << c.in;
+    }
+}
+
+// --- Lines and tokens ----------------------------------------------------
+
+TEST(ProjectReader, LineEndsAndComments) {
+    // CR alone ends a line; LF alone stays inside it; ";" cuts the token it
+    // stands in and the rest of the line.
+    const std::string bytes =
+        "; header\rGENERAL\r-AUTEUR = Jean;ignored\r\n-COMMENT1 = one~\ntwo ; rest\r"
+        "  ; a comment line\r\nSCENE\n-NOM = X\r-COMPATIBLE = europe1\rREFERENCE\r-COMMENT = a b c\r";
+    Scenery s;
+    ASSERT_TRUE(load(bytes, s).ok());
+    const Object& g = s.record(Record::General);
+    EXPECT_TRUE(g.cell(2, 1).isEmpty());  // "Jean;ignored" is cut whole
+    EXPECT_EQ(g.cell(5, 1).toText(), "one\r\ntwo");
+    // "SCENE\n-NOM = X" is one line whose first token is "SCENE\n-NOM": an
+    // unknown section, so the rows that follow are ignored.
+    EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "New scenery");
+    EXPECT_TRUE(g.cell(3, 1).isEmpty());
+    // Only the first cell token is stored by the default rule.
+    EXPECT_EQ(s.record(Record::Reference).cell(3, 1).toText(), "a");
+}
+
+TEST(ProjectReader, KeysAndSectionsIgnoreCaseValuesKeepIt) {
+    const std::string bytes = project({"piste 1", "-longueur = 1200 m", "-surface = Herbe", "Position",
+                                       "-nom = Gate_a"});
+    Scenery s;
+    ASSERT_TRUE(load(bytes, s).ok());
+    ASSERT_EQ(s.count(Kind::Piste), 1);
+    EXPECT_EQ(s.object(Kind::Piste, 1).cell(3, 1).toNumber(), 1200.0);
+    EXPECT_EQ(s.object(Kind::Piste, 1).cell(3, 2).toText(), "m");
+    EXPECT_EQ(s.object(Kind::Piste, 1).cell(8, 1).toText(), "Herbe");
+    ASSERT_EQ(s.count(Kind::Position), 1);
+    EXPECT_EQ(s.object(Kind::Position, 1).cell(3, 1).toText(), "Gate a");
+}
+
+TEST(ProjectReader, TokenLimit) {
+    for (int count : {200, 201}) {
+        std::string line = "-COMMENT =";
+        for (int i = 2; i < count; ++i) line += " t";
+        Scenery s;
+        const LoadResult r = load(project({"GENERAL", "-AUTEUR = me", line}), s);
+        if (count == 200) {
+            EXPECT_TRUE(r.ok());
+        } else {
+            EXPECT_EQ(r.status, LoadStatus::Failed);
+            EXPECT_EQ(r.code, "tokens");
+            EXPECT_EQ(r.line, 4);
+            // The model is the cleared one.
+            EXPECT_TRUE(s.record(Record::General).cell(2, 1).isEmpty());
+        }
+    }
+}
+
+TEST(ProjectReader, OverlongLineFails) {
+    const std::string line = "-COMMENT = " + std::string(kMaxLineBytes, 'a');
+    Scenery s;
+    const LoadResult r = load(project({"GENERAL", line}), s);
+    EXPECT_EQ(r.status, LoadStatus::Failed);
+    EXPECT_EQ(r.code, "line length");
+    EXPECT_EQ(r.line, 3);
+}
+
+// --- Sections, capacities, exists flags --------------------------------
+
+TEST(ProjectReader, CapacityOverflowFailsWithCleanModel) {
+    struct Case {
+        const char* keyword;
+        int capacity;
+    };
+    for (const Case& c : {Case{"PISTE", 20}, Case{"VOR", 50}, Case{"DYN", 25}, Case{"POLYGONE", 200}}) {
+        std::vector<std::string> lines = {"SCENE", "-NOM = Full"};
+        for (int i = 1; i <= c.capacity; ++i) lines.push_back(std::string(c.keyword) + " " + std::to_string(i));
+        Scenery ok;
+        ASSERT_TRUE(load(project(lines), ok).ok()) << c.keyword;
+        lines.push_back(std::string(c.keyword) + " 21");
+        Scenery s;
+        const LoadResult r = load(project(lines), s);
+        EXPECT_EQ(r.status, LoadStatus::Failed) << c.keyword;
+        EXPECT_EQ(r.code, "capacity");
+        EXPECT_EQ(r.line, c.capacity + 4);
+        Kind k;
+        ASSERT_TRUE(kindFromKeyword(c.keyword, k));
+        EXPECT_EQ(s.count(k), 0);
+        EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "New scenery");
+        EXPECT_NE(loadFailureMessage(r, "a.brv", 0).find("capacity"), std::string::npos);
+    }
+}
+
+TEST(ProjectReader, ExistsFlagsFollowTheLinesRead) {
+    struct Case {
+        std::vector<std::string> lines;
+        bool fuel, dyn2, inclure;
+    };
+    const std::vector<Case> cases = {
+        // The keyword alone followed by another section creates the record.
+        {{"FUEL", "DYN2", "INCLURE", "FIN"}, true, true, true},
+        // The last line of the file: no line is read while it is current.
+        {{"GENERAL", "FUEL"}, false, false, false},
+        {{"FUEL", "-POSX = 10"}, true, false, false},
+        {{"DYN2", "  ", "; only a comment"}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        Scenery s;
+        ASSERT_TRUE(load(project(c.lines), s).ok());
+        EXPECT_EQ(s.exists(Record::Fuel), c.fuel) << c.lines[0];
+        EXPECT_EQ(s.exists(Record::Dyn2), c.dyn2) << c.lines[0];
+        EXPECT_EQ(s.exists(Record::Inclure), c.inclure) << c.lines[0];
+    }
+}
+
+TEST(ProjectReader, UnknownSectionsAndKeysAreIgnored) {
+    const std::string bytes = project({"PISTE 7", "-FOO = 1", "-POSX = 12", "BAR", "-POSX = 99", "FIN",
+                                       "VOR", "-POSX = 5"});
+    Scenery s;
+    ASSERT_TRUE(load(bytes, s).ok());
+    ASSERT_EQ(s.count(Kind::Piste), 1);
+    EXPECT_EQ(s.object(Kind::Piste, 1).cell(1, 1).toText(), "12");
+    // Reading goes on after FIN.
+    ASSERT_EQ(s.count(Kind::Vor), 1);
+    EXPECT_EQ(s.object(Kind::Vor, 1).cell(1, 1).toText(), "5");
+}
+
+// --- Row rules -------------------------------------------------------------
+
+TEST(ProjectReader, RunwayRowRules) {
+    const std::string bytes = project({
+        "PISTE 1",
+        "-LONGUEUR = 1500.9 M",
+        "-LARGEUR = -2.5 M",
+        "-SEUILDEBUT = 5 100 M 50 M",
+        "-SEUILFIN = 3 100 M 50 FT",
+        "-SIGNALDEBUT = N NONE 0",
+        "-SIGNALFIN = OUI NONE2 1",
+        "-VASIDEBUT = 0 0 3 D",
+        "-VASIFIN = 0 B 3 D",
+        "-ILSDEBUT = 0 MHZ 3 D ID Name_x",
+        "-ILSFIN = 109,5 MHZ 3 D IBV North_ILS",
+        "-PAPIDEBUT = 1 3.5",
+    });
+    Scenery s;
+    ASSERT_TRUE(load(bytes, s).ok());
+    const Object& p = s.object(Kind::Piste, 1);
+    EXPECT_EQ(p.cell(3, 1).toNumber(), 1500.0);
+    EXPECT_EQ(p.cell(4, 1).toNumber(), -3.0);
+    for (int c = 1; c <= 5; ++c) EXPECT_TRUE(p.cell(9, c).isEmpty()) << c;
+    EXPECT_EQ(p.cell(10, 5).toText(), "FT");
+    EXPECT_EQ(p.cell(11, 2).toText(), "NON");
+    EXPECT_EQ(p.cell(12, 2).toText(), "NONE2");
+    for (int c = 1; c <= 4; ++c) EXPECT_TRUE(p.cell(13, c).isEmpty()) << c;
+    EXPECT_EQ(p.cell(14, 2).toText(), "B");
+    EXPECT_TRUE(p.cell(15, 1).isEmpty());
+    EXPECT_EQ(p.cell(15, 6).toText(), "Name x");
+    EXPECT_EQ(p.cell(16, 1).toNumber(), 109.0);  // "," stops the number
+    EXPECT_EQ(p.cell(38, 2).toNumber(), 3.5);
+    // Fill-in of the rows the file left out.
+    EXPECT_EQ(p.cell(17, 1).toNumber(), 10.0);
+    EXPECT_EQ(p.cell(17, 2).toText(), "NM");
+}
+
+TEST(ProjectReader, PointsInAnyOrder) {
+    const std::string bytes = project({"POLYGONE 1", "-MAX = 3", "-POINT = 3 30 -30 0", "-POINT = 1 10 -10 T",
+                                       "-POINT = 2 20.5 21.5 t", "-POINT = 2.5 5 5 1", "ROUTE 1",
+                                       "-POINT = 2 7 8", "-POINT = 1 5 6"});
+    Scenery s;
+    ASSERT_TRUE(load(bytes, s).ok());
+    const Object& p = s.object(Kind::Polygone, 1);
+    // -MAX is the number of the last -POINT line read (2.5 rounds to 2).
+    EXPECT_EQ(p.cell(9, 1).toNumber(), 2.0);
+    EXPECT_EQ(p.point(1).x, 10);
+    EXPECT_EQ(p.point(1).taxi, 1);
+    EXPECT_EQ(p.point(2).x, 5);  // overwritten by the "2.5" line
+    EXPECT_EQ(p.point(3).y, -30);
+    const Object& r = s.object(Kind::Route, 1);
+    EXPECT_EQ(r.cell(12, 1).toNumber(), 1.0);
+    EXPECT_EQ(r.point(2).x, 7);
+    // Coordinates round to the nearest, halves to even.
+    Scenery t;
+    ASSERT_TRUE(load(project({"POLYGONE", "-POINT = 1 20.5 21.5 0"}), t).ok());
+    EXPECT_EQ(t.object(Kind::Polygone, 1).point(1).x, 20);
+    EXPECT_EQ(t.object(Kind::Polygone, 1).point(1).y, 22);
+}
+
+TEST(ProjectReader, BadPointLinesFailSafely) {
+    for (const char* line : {"-POINT = 0 1 1 0", "-POINT = 201 1 1 0", "-POINT = -3 1 1 0",
+                             "-POINT = 1e9 1 1 0", "-POINT = 1 3000000000 1 0", "-POINT = 1 1 -2147483649 0"}) {
+        Scenery s;
+        const LoadResult r = load(project({"POLYGONE 1", line}), s);
+        EXPECT_EQ(r.status, LoadStatus::Failed) << line;
+        EXPECT_EQ(r.code, "point") << line;
+        EXPECT_EQ(s.count(Kind::Polygone), 0);
+    }
+    Scenery s;
+    EXPECT_TRUE(load(project({"POLYGONE 1", "-POINT = 200 2147483647 -2147483648 0"}), s).ok());
+}
+
+TEST(ProjectReader, UserMacroPathGetsTheProjectFolder) {
+    const std::string sep(1, JoinPath("a", "b")[1]);
+    struct Case {
+        std::string type, expected;
+    };
+    const std::vector<Case> cases = {
+        {"@mymacro.api", "@/proj" + sep + "mymacro.api"},
+        {"@c:\\api\\x.api", "@c:\\api\\x.api"},
+        {"@\\api\\x.api", "@\\api\\x.api"},
+        {"@/abs/x.api", "@/abs/x.api"},
+        {"&HANGAR1", "&HANGAR1"},
+        {"HANGAR2", "HANGAR2"},
+    };
+    for (const auto& c : cases) {
+        Scenery s;
+        int macroCalls = 0;
+        ProjectContext ctx;
+        ctx.projectFolder = "/proj";
+        ctx.onUserMacro = [&](Scenery&, int n) {
+            EXPECT_EQ(n, 1);
+            ++macroCalls;
+        };
+        ASSERT_TRUE(readProject(project({"POLY3D 1", "-TYPE = " + c.type}), s, ctx).ok());
+        EXPECT_EQ(s.object(Kind::Poly3d, 1).cell(3, 1).toText(), c.expected);
+        EXPECT_EQ(macroCalls, c.type[0] == '@' ? 1 : 0) << c.type;
+    }
+}
+
+TEST(ProjectReader, IncludeEntries) {
+    Scenery s;
+    ASSERT_TRUE(load(project({"INCLURE", "-OAVI = base.mrv", "-VISUEL = lamp.api 1 2 3", "-VISUEL = b.api",
+                              "FIN"}),
+                     s)
+                    .ok());
+    ASSERT_EQ(s.includes().size(), 2u);
+    EXPECT_EQ(s.includes()[0].params.toText(), "1   2   3   ");
+    EXPECT_TRUE(s.includes()[1].params.isEmpty());
+    EXPECT_EQ(s.record(Record::Inclure).cell(3, 1).toNumber(), 2.0);
+    const std::string text = projectFileText(s, "t.brv", "d - t");
+    EXPECT_TRUE(hasLine(text, "-VISUEL =  lamp.api 1   2   3   " + std::string(39, ' ')));
+    EXPECT_TRUE(hasLine(text, "-VISUEL =  b.api " + std::string(39, ' ')));
+
+    std::vector<std::string> lines = {"INCLURE"};
+    for (int i = 0; i < 13; ++i) lines.push_back("-VISUEL = m" + std::to_string(i) + ".api");
+    Scenery t;
+    const LoadResult r = load(project(lines), t);
+    EXPECT_EQ(r.code, "capacity");
+    EXPECT_EQ(r.line, 15);
+    EXPECT_TRUE(t.includes().empty());
+}
+
+TEST(ProjectReader, ZeroScaleIsRefused) {
+    Scenery s;
+    const LoadResult r = load(project({"GENERAL", "-ECHELLE = 0 CM"}), s);
+    EXPECT_EQ(r.code, "scale");
+    EXPECT_EQ(s.scale, 1.0f);
+    Scenery t;
+    ASSERT_TRUE(load(project({"GENERAL", "-ECHELLE = 2.5 CM", "SCENE", "-CORMAG = -3 D"}), t).ok());
+    EXPECT_FLOAT_EQ(t.scale, 2.5f);
+    EXPECT_FLOAT_EQ(t.inverseScale, 0.4f);
+    EXPECT_FLOAT_EQ(t.magVar, -3.0f);
+}
+
+TEST(ProjectReader, ProgressIsReported) {
+    std::vector<int> seen;
+    ProjectContext ctx;
+    ctx.progress = [&](int p) { seen.push_back(p); };
+    Scenery s;
+    ASSERT_TRUE(readProject(readAll(std::string(BRENVIK_SAMPLES_DIR) + "/demo.brv"), s, ctx).ok());
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 100);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+}
+
+// --- Writer shapes ---------------------------------------------------------
+
+TEST(ProjectWriter, ObjectShapes) {
+    Scenery s;
+    ClearModel(s, 0);
+    const int pol = s.addInstance(Kind::Polygone);
+    s.object(Kind::Polygone, pol).cell(1, 1) = Cell("2C");
+    const int p3 = s.addInstance(Kind::Poly3d);
+    s.object(Kind::Poly3d, p3).cell(4, 1) = Cell(60);
+    s.object(Kind::Poly3d, p3).cell(5, 1) = Cell(30);
+    s.object(Kind::Poly3d, p3).cell(7, 1) = Cell(1);
+    const int rte = s.addInstance(Kind::Route);
+    s.object(Kind::Route, rte).cell(2, 1) = Cell("12,5");  // typed with a decimal comma
+    s.object(Kind::Route, rte).cell(3, 1) = Cell("a,b");
+    const int pis = s.addInstance(Kind::Piste);
+    s.object(Kind::Piste, pis).cell(15, 1) = Cell("0");
+    s.object(Kind::Piste, pis).cell(16, 1) = Cell("0");
+    s.object(Kind::Piste, pis).cell(16, 3) = Cell("3");
+    FillDefaults(s, 0);
+    const std::string text = projectFileText(s, "t.brv", "d - t");
+    // A polygon without texture writes no -TEXTURE line.
+    EXPECT_EQ(text.find("-TEXTURE"), std::string::npos);
+    // -TAILLE 1: the size rows are bare keys, and read back as 0.
+    EXPECT_TRUE(hasLine(text, "-LONGUEUR = "));
+    EXPECT_TRUE(hasLine(text, "-LARGEUR = "));
+    EXPECT_TRUE(hasLine(text, "-TAILLE =  1"));
+    // An empty -POLY3D of a road is the bare key.
+    EXPECT_TRUE(hasLine(text, "-POLY3D = "));
+    EXPECT_TRUE(hasLine(text, "-LARGEUR =  12.5  "));
+    EXPECT_TRUE(hasLine(text, "-TYPE =  a,b       "));
+    // The "0" ILS frequencies are emptied before writing.
+    EXPECT_TRUE(hasLine(text, "-ILSDEBUT =            "));
+    EXPECT_TRUE(hasLine(text, "-ILSFIN =    3        "));
+    EXPECT_TRUE(s.object(Kind::Piste, pis).cell(15, 1).isEmpty());
+
+    Scenery back;
+    ASSERT_TRUE(load(text, back).ok());
+    EXPECT_TRUE(back.object(Kind::Poly3d, 1).cell(4, 1).equalsNumber(0));
+    EXPECT_TRUE(back.object(Kind::Poly3d, 1).cell(5, 1).equalsNumber(0));
+
+    // -TAILLE 0: the sizes are written.
+    s.object(Kind::Poly3d, p3).cell(7, 1) = Cell(0);
+    const std::string sized = projectFileText(s, "t.brv", "d - t");
+    EXPECT_TRUE(hasLine(sized, "-LONGUEUR =  60"));
+    EXPECT_TRUE(hasLine(sized, "-LARGEUR =  30"));
+}
+
+TEST(ProjectWriter, PointLines) {
+    Scenery s;
+    ClearModel(s, 0);
+    ASSERT_EQ(CreateObject(s, Kind::Polygone, 100, -50), 1);
+    s.object(Kind::Polygone, 1).point(2).taxi = 1;
+    ASSERT_EQ(CreateObject(s, Kind::Route, 0, 0), 1);
+    const std::string text = projectFileText(s, "t.brv", "d - t");
+    EXPECT_TRUE(hasLine(text, "-POINT = 1  100  -30  0  "));
+    EXPECT_TRUE(hasLine(text, "-POINT = 2  120  -70  1  "));
+    EXPECT_TRUE(hasLine(text, "-POINT = 3  80  -70  0  "));
+    EXPECT_TRUE(hasLine(text, "-POINT = 1  -20  0  "));
+    EXPECT_TRUE(hasLine(text, "-POINT = 2  20  0  "));
+    // A -MAX beyond the point list writes no more than 200 points.
+    s.object(Kind::Route, 1).cell(12, 1) = Cell("999");
+    const std::string big = projectFileText(s, "t.brv", "d - t");
+    EXPECT_TRUE(hasLine(big, "-POINT = 200  0  0  "));
+    EXPECT_FALSE(hasLine(big, "-POINT = 201  0  0  "));
+}
+
+// --- Writing files -------------------------------------------------------
+
+class ProjectFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("brv_project_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    fs::path dir_;
+};
+
+TEST_F(ProjectFiles, WriteAndReadBack) {
+    Scenery s;
+    ClearModel(s, 0);
+    CreateObject(s, Kind::Vor, 10, 20);
+    s.modified = true;
+    const std::string path = (dir_ / "a.brv").string();
+    ASSERT_TRUE(WriteProjectFile(path, s, "d - t").ok());
+    EXPECT_FALSE(s.modified);
+    const std::string bytes = readAll(path);
+    EXPECT_EQ(bytes.rfind("; a.brv       d - t       Brenvik v2.10\r\n", 0), 0u);
+    Scenery back;
+    ASSERT_TRUE(LectureFichierBrv(path, back, ProjectContext{}).ok());
+    EXPECT_EQ(back.count(Kind::Vor), 1);
+    EXPECT_FALSE(back.modified);
+}
+
+TEST_F(ProjectFiles, FailedWriteKeepsOldFileAndModifiedFlag) {
+    const std::string path = (dir_ / "keep.brv").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "old contents";
+    }
+    Scenery s;
+    ClearModel(s, 0);
+    s.modified = true;
+    // A folder that cannot be written to: the temporary file cannot be made.
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    if (std::ofstream(dir_ / "probe").good()) GTEST_SKIP() << "running with rights that ignore permissions";
+    const WriteResult r = WriteProjectFile(path, s, "d - t");
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_EQ(r.status, WriteStatus::Failed);
+    EXPECT_FALSE(r.code.empty());
+    EXPECT_TRUE(s.modified);
+    EXPECT_EQ(readAll(path), "old contents");
+}
+
+TEST_F(ProjectFiles, MissingFolderAndMissingFile) {
+    Scenery s;
+    ClearModel(s, 0);
+    s.modified = true;
+    const std::string path = (dir_ / "nofolder" / "x.brv").string();
+    const WriteResult w = WriteProjectFile(path, s, "d - t");
+    EXPECT_EQ(w.status, WriteStatus::Missing);
+    EXPECT_TRUE(s.modified);
+    EXPECT_EQ(writeFailureMessage(w, path, 0), "The file " + path + " doesn't exist.");
+
+    const LoadResult r = LectureFichierBrv(path, s, ProjectContext{});
+    EXPECT_EQ(r.status, LoadStatus::CannotOpen);
+    EXPECT_EQ(loadFailureMessage(r, path, 0), "The file " + path + " doesn't exist.");
+    EXPECT_EQ(loadFailureMessage(r, path, 1), "Le fichier " + path + " n'existe pas.");
+}
+
+}  // namespace
+}  // namespace brv

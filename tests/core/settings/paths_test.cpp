@@ -1,0 +1,142 @@
+#include "project/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Paths, HasLongPathPart) {
+    const std::pair<const char*, bool> cases[] = {
+        {"c:\\brenvik\\brenvik.ini", false},
+        {"c:\\Program Files\\brenvik", true},
+        {"/home/user/brenvik", false},
+        {"/home/user/brenvik2k", true},
+        {"c:\\scenery\\airport1.brv", false},
+        {"c:\\scenery\\airport12.brv", true},  // the last part counts
+        {"12345678.123", false},
+        {"abc.defghijkl", true},               // so does an extension
+        {"a:b:c", false},
+        {"", false},
+        {"c:\\12345678\\12345678", false},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(brv::HasLongPathPart(path), expected) << path;
+}
+
+TEST(Paths, NameParts) {
+    struct Case {
+        const char* path;
+        const char* title;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"c:\\dir\\file.brv", "file.brv", "c:\\dir"},
+        {"/tmp/x/b.c", "b.c", "/tmp/x"},
+        {"file.brv", "", ""},
+        {"dir\\", "", "dir"},
+        {"c:\\a/b\\c.d", "c.d", "c:\\a/b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(brv::FileTitleOf(c.path), c.title) << c.path;
+        EXPECT_EQ(brv::FolderOf(c.path), c.folder) << c.path;
+    }
+    const std::pair<const char*, const char*> strip[] = {
+        {"file.brv", "file"}, {"file", "file"}, {"a.b.c", "a.b"}, {".brv", ""}};
+    for (const auto& [name, expected] : strip) EXPECT_EQ(brv::StripExtension(name), expected) << name;
+}
+
+TEST(Paths, JoinPath) {
+    const std::string sep(1, fs::path::preferred_separator);
+    EXPECT_EQ(brv::JoinPath("/tmp", "a.ini"), "/tmp" + sep + "a.ini");
+    EXPECT_EQ(brv::JoinPath("/tmp/", "a.ini"), "/tmp/a.ini");
+    EXPECT_EQ(brv::JoinPath("c:\\", "a.ini"), "c:\\a.ini");
+    EXPECT_EQ(brv::JoinPath("", "a.ini"), "a.ini");
+}
+
+class TempFolder : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("brvpth" + std::to_string(rd()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    int entries() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+        return n;
+    }
+};
+
+TEST_F(TempFolder, WriteFileAtomicCreatesAndReplaces) {
+    const std::string path = (dir / "a.brv").string();
+    const std::string first("one\0two\r\n", 9);
+    ASSERT_TRUE(brv::WriteFileAtomic(path, first));
+    std::string bytes;
+    ASSERT_TRUE(brv::ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, first);
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(brv::WriteFileAtomic(path, "second"));
+    ASSERT_TRUE(brv::ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "second");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_TRUE(brv::WriteFileAtomic(path, ""));
+    ASSERT_TRUE(brv::ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(entries(), 1);  // no temporary file left behind
+}
+
+TEST_F(TempFolder, WriteFileAtomicFailureKeepsWhatWasThere) {
+    std::string error;
+    EXPECT_FALSE(brv::WriteFileAtomic((dir / "no" / "a.brv").string(), "x", &error));
+    EXPECT_FALSE(error.empty());
+
+    fs::create_directory(dir / "b.brv");
+    fs::create_directory(dir / "b.brv" / "inside");
+    error.clear();
+    EXPECT_FALSE(brv::WriteFileAtomic((dir / "b.brv").string(), "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(dir / "b.brv" / "inside"));
+    EXPECT_EQ(entries(), 1);
+
+    EXPECT_FALSE(brv::WriteFileAtomic("", "x", &error));
+}
+
+TEST_F(TempFolder, WriteFileAtomicThroughALinkReplacesItsTarget) {
+    const fs::path target = dir / "real.ini";
+    ASSERT_TRUE(brv::WriteFileAtomic(target.string(), "old"));
+    std::error_code ec;
+    fs::create_symlink(target, dir / "link.ini", ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here";
+    ASSERT_TRUE(brv::WriteFileAtomic((dir / "link.ini").string(), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+    std::string bytes;
+    ASSERT_TRUE(brv::ReadFileBytes(target.string(), bytes));
+    EXPECT_EQ(bytes, "new");
+}
+
+TEST_F(TempFolder, ReadingAndExistence) {
+    const std::string file = (dir / "f.txt").string();
+    ASSERT_TRUE(brv::WriteFileAtomic(file, "abc"));
+    std::string bytes = "stale";
+    EXPECT_TRUE(brv::FileExists(file));
+    EXPECT_FALSE(brv::FileExists((dir / "g.txt").string()));
+    EXPECT_FALSE(brv::FileExists(dir.string()));  // a folder is not a file
+    EXPECT_FALSE(brv::FileExists(""));
+    EXPECT_FALSE(brv::ReadFileBytes((dir / "g.txt").string(), bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(brv::ReadFileBytes(dir.string(), bytes));
+}
+
+}  // namespace
