@@ -45,6 +45,26 @@ Linker::~Linker()
     if (output_) output_->discard();
 }
 
+const char* Linker::reserve()
+{
+    try {
+        entries_.reserve(kMaxEntries);
+    } catch (const std::bad_alloc&) {
+        return "no buffer space for entry table\n";
+    }
+    try {
+        scratch_.reserve(kWorkBufferSize);
+    } catch (const std::bad_alloc&) {
+        return "no working buffer\n";
+    }
+    try {
+        inputs_.reserve(kMaxFiles);
+    } catch (const std::bad_alloc&) {
+        return "no org puffer\n";
+    }
+    return nullptr;
+}
+
 // ------------------------------------------------------------------ files
 
 Linker::Result Linker::addFile(const std::string& path)
@@ -68,11 +88,16 @@ Linker::Result Linker::addFile(const std::string& path)
         console_.say("cannot open input file: %s\n", path.c_str());
         return Result::Fatal;
     }
-    InputFile file;
-    file.path = path;
-    file.size = in->size();
-    file.usable = in->read(0, file.header, kHeaderSize);
-    inputs_.push_back(std::move(file));
+    try {
+        InputFile file;
+        file.path = path;
+        file.size = in->size();
+        file.usable = in->read(0, file.header, kHeaderSize);
+        inputs_.push_back(std::move(file));
+    } catch (const std::bad_alloc&) {
+        console_.say("No BGL header buffer, job terminated\n");
+        return Result::Fatal;
+    }
     if (!inputs_.back().usable) {
         console_.say("error in header of input file %d\n", static_cast<int>(inputs_.size()));
         error_ = true;

@@ -48,9 +48,14 @@ public:
 
     Options& options() { return options_; }
 
+    // Reserves the entry table, the working buffer and the file list up
+    // front; returns the message for the one that could not be had, or null.
+    const char* reserve();
+
     // The first name creates the output, every later one adds an input.
     Result addFile(const std::string& path);
     bool hasOutput() const { return output_ != nullptr; }
+    const std::string& outputPath() const { return outputPath_; }
     std::size_t inputCount() const;
 
     // The whole merge, ending with the header rewrite.

@@ -82,6 +82,10 @@ int run(const std::vector<std::string>& args, const char* environment, Storage& 
     }
 
     Session session(storage, console);
+    if (const char* failure = session.linker().reserve()) {
+        console.write(failure);
+        return 1;
+    }
     if (environment) {
         for (const Item& item : splitWords(environment))
             if (!session.handle(item)) return 1;
@@ -110,7 +114,7 @@ int run(const std::vector<std::string>& args, const char* environment, Storage& 
     if (linker.link() != Linker::Result::Ok) return 1;
     console.say("max entry count = %d\n", static_cast<int>(linker.maxEntryCount()));
     if (!linker.finish()) {
-        console.say("cannot write destination file\n");
+        console.say("cannot write destination file: %s\n", linker.outputPath().c_str());
         return 1;
     }
     if (linker.errorFlag()) {

@@ -865,8 +865,8 @@ private:
                 for (std::size_t i = 2; i + 1 < st.args.size(); i += 2)
                     if (!seen.insert(upper(st.args[i].text)).second)
                         error(file, st.args[i].line, "RunwayData: " + st.args[i].text + " given twice");
-                for (const char* need : {"ALT", "HEADING", "LENGTH", "WIDTH"})
-                    if (!seen.count(need)) error(file, st.line, std::string("RunwayData: ") + need + " missing");
+                for (const char* need : {"Alt", "Heading", "Length", "Width"})
+                    if (!seen.count(upper(need))) error(file, st.line, std::string("RunwayData: ") + need + " missing");
                 addItem(spec, kinds, st, file);
                 return;
             }

@@ -104,19 +104,31 @@ LexResult lex(std::string_view source) {
         if (ti < lines[li].size() && lines[li][ti].text == "(") {
             ++ti;
             st.parens = true;
-            bool closed = false;
+            bool closed = false, broken = false;
+            std::size_t lastLi = li, lastTi = ti;
             while (!atEnd()) {
+                const std::size_t hereLi = li, hereTi = ti;
                 Token t = lines[li][ti++];
                 if (t.text == ")") {
                     closed = true;
                     break;
                 }
                 if (t.text == "(") {
-                    r.errors.push_back({t.line, st.name + ": unexpected \"(\" inside the arguments"});
-                    continue;
+                    // The word before "(" starts the next command: this one
+                    // lacks its ")". Read on from that word.
+                    r.errors.push_back({st.line, st.name + ": missing \")\""});
+                    if (!st.args.empty()) {
+                        li = lastLi;
+                        ti = lastTi;
+                    }
+                    broken = true;
+                    break;
                 }
+                lastLi = hereLi;
+                lastTi = hereTi;
                 st.args.push_back(std::move(t));
             }
+            if (broken) continue;
             if (!closed) {
                 r.errors.push_back({st.line, st.name + ": missing \")\" before the end of the file"});
                 continue;

@@ -5,6 +5,7 @@
 // Header-only, so test programs, the input generator and fuzz targets can
 // all use it.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -53,49 +54,52 @@ inline std::size_t headerOffset(int s)
 // Every record is filled with `fill` after its fixed fields, so that tests
 // can tell records apart by one byte.
 
-inline Bytes filled(std::size_t length, std::uint8_t type, std::uint8_t fill)
+// A record shorter than the fields it must hold (a damaged one, for tests
+// of bad lengths) still gets room for them.
+inline Bytes filled(std::size_t length, std::uint8_t type, std::uint8_t fill, std::size_t fields = 1)
 {
-    Bytes r(length, fill);
+    Bytes r(std::max(length, fields), fill);
     r[0] = type;
     return r;
 }
 inline Bytes tileRec4(std::uint8_t fill) { return filled(10, 4, fill); }
 inline Bytes tileRec5(std::uint16_t first, std::uint16_t last, std::uint8_t fill)
 {
-    Bytes r = filled(5 + 7 * (static_cast<std::size_t>(last) - first + 1), 5, fill);
+    const long n = static_cast<long>(last) - first + 1;
+    Bytes r = filled(n > 0 ? static_cast<std::size_t>(5 + 7 * n) : 5, 5, fill);
     put16(r, 1, first);
     put16(r, 3, last);
     return r;
 }
 inline Bytes staticRec(std::uint8_t type, std::uint8_t range, std::uint16_t length, std::uint8_t fill)
 {
-    Bytes r = filled(length, type, fill);
+    Bytes r = filled(length, type, fill, 12);
     r[9] = range;
     put16(r, 10, length);
     return r;
 }
 inline Bytes menuRec(std::uint16_t length, std::uint8_t fill)
 {
-    Bytes r = filled(length, 3, fill);
+    Bytes r = filled(length, 3, fill, 3);
     put16(r, 1, length);
     return r;
 }
 inline Bytes atisRec(std::uint16_t length, std::uint8_t fill)
 {
-    Bytes r = filled(length, 4, fill);
+    Bytes r = filled(length, 4, fill, 12);
     put16(r, 10, length);
     return r;
 }
 inline Bytes ndbRec(std::uint8_t fill) { return filled(42, 4, fill); }
 inline Bytes dynRec(std::uint16_t length, std::uint8_t fill)
 {
-    Bytes r = filled(length, 4, fill);
+    Bytes r = filled(length, 4, fill, 11);
     put16(r, 9, length);
     return r;
 }
 inline Bytes miscRec(std::uint8_t type, std::uint8_t length, std::uint8_t fill)
 {
-    Bytes r = filled(length, type, fill);
+    Bytes r = filled(length, type, fill, 2);
     r[1] = length;
     return r;
 }

@@ -246,6 +246,12 @@ GenerateResult GenerateSourceText(Scenery& s, const GenerateOptions& opt, Source
         ++k;
     };
 
+    // Generation empties ILS frequencies of "0"; a generation that stops on
+    // an error gives them back so that the model stays as it was.
+    std::vector<std::pair<Cell, Cell>> ilsFrequencies;
+    for (int i = 1; i <= s.count(Kind::Piste); ++i)
+        ilsFrequencies.emplace_back(s.object(Kind::Piste, i).cell(15, 1), s.object(Kind::Piste, i).cell(16, 1));
+
     try {
         res.context = makeGenContext(s, opt);
         const GenContext& ctx = res.context;
@@ -306,6 +312,10 @@ GenerateResult GenerateSourceText(Scenery& s, const GenerateOptions& opt, Source
 
         out = std::move(w);
     } catch (const GenerationError& e) {
+        for (int i = 1; i <= s.count(Kind::Piste); ++i) {
+            s.object(Kind::Piste, i).cell(15, 1) = ilsFrequencies[i - 1].first;
+            s.object(Kind::Piste, i).cell(16, 1) = ilsFrequencies[i - 1].second;
+        }
         res.status = GenerateStatus::UnknownUnit;
         res.message = e.what();
         return res;

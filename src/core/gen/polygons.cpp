@@ -345,6 +345,15 @@ std::string densityText(const Cell& detail) {
     return "";
 }
 
+int densityNumber(const Cell& detail) {
+    const std::string d = upper(detail);
+    if (d == "SPARSE") return 1;
+    if (d == "NORMAL") return 2;
+    if (d == "DENSE") return 3;
+    if (d == "VERYDENSE") return 4;
+    return 0;
+}
+
 bool blockUsesLayerCall(const Scenery& s, const LayerValue& layer) {
     return !layer.zero || !s.record(Record::General).cell(kGeneralCompatible, 1).toText().empty();
 }

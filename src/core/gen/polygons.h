@@ -19,6 +19,8 @@ LayerValue layerOf(const Cell& c1);
 
 // " 1 4 " .. " 4 4 " for SPARSE .. VERYDENSE, "" otherwise.
 std::string densityText(const Cell& detail);
+// 1 .. 4 for SPARSE .. VERYDENSE, 0 otherwise.
+int densityNumber(const Cell& detail);
 
 // The opening lines of an object block: Area, density test, layer call (or
 // perspective call), reference point. visibility is emptied when the range

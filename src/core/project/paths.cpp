@@ -56,10 +56,13 @@ bool fail(std::string* error, std::string reason) {
 }  // namespace
 
 bool HasLongPathPart(const std::string& path) {
+    // Characters, not bytes: a UTF-8 continuation byte adds nothing.
     std::size_t run = 0;
     for (char c : path) {
         if (c == '\\' || c == '/' || c == ':' || c == '.') {
             run = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) {
+            continue;
         } else if (++run > 8) {
             return true;
         }

@@ -7,7 +7,8 @@
 namespace brv {
 
 // True when a part between the separators "\", "/", ":" and "." is longer
-// than 8 characters (the last part included).
+// than 8 characters (the last part included). Characters are counted, not
+// bytes, so an accented letter counts once.
 bool HasLongPathPart(const std::string& path);
 // The text after the last separator (empty when there is none).
 std::string FileTitleOf(const std::string& path);

@@ -11,12 +11,15 @@ namespace brv::num {
 
 // Locale-independent reading: leading spaces skipped, optional sign, digits,
 // optional "." and digits; stops at the first other character; no digits
-// gives 0.
+// gives 0. No exponent is read ("1e5" is 1). A number too large for a double
+// gives the largest double of its sign.
 double val(std::string_view text);
 
 // True when the whole text (spaces around allowed) is such a number.
 bool isNumeric(std::string_view text);
 
+// Every form is written without exponent, so that val reads it back; a value
+// that is not a number (or infinite) is written as 0.
 // Str form: one leading blank when not negative, no 0 before the point of a
 // magnitude below 1 (" .1", "-.25", " 45.2166666666667").
 std::string strSingle(float v);
@@ -35,9 +38,11 @@ std::string plainWhole(std::int64_t v);
 // "00.0000", "###.###" (halves away from zero, "." as decimal point).
 // Other patterns of the same kind work too: "0" and "#" digits before an
 // optional ".", "0" and "#" digits after it, "," in the whole part for
-// thousands grouping, and any other text after the digits copied as is.
-// The value is first taken to 15 significant digits, so a double that was
-// typed as 1.005 rounds to "1.01".
+// thousands grouping, and any other text before or after the digits copied
+// as is. Optional "#" decimals drop trailing zeros and the point with them
+// ("###.###" gives "5" for 5, ".5" for 0.5, "0" for 0). A result that rounds
+// to zero has no minus sign. The value is first taken to 15 significant
+// digits, so a double that was typed as 1.005 rounds to "1.01".
 std::string format(double v, std::string_view pattern);
 // The same for a single-precision value, first taken to 7 significant digits.
 std::string formatSingle(float v, std::string_view pattern);
@@ -49,7 +54,8 @@ std::string hex(std::int64_t v);
 
 // Whole part: truncation toward minus infinity (wholePart(-2.5) == -3).
 double wholePart(double v);
-// Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).
+// Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4); held within the
+// 64-bit range, 0 for a value that is not a number.
 std::int64_t nearestEven(double v);
 // Nearest whole number, halves away from zero (2.5 -> 3, -2.5 -> -3).
 double roundHalfAway(double v);

@@ -14,7 +14,9 @@ constexpr double kDegToRad = 0.017453292522222223;
 // false for an unknown unit.
 bool unitFactor(const std::string& unit, double& metresPerUnit);
 
-// Whole metres; 0 when value or unit is empty; "Erreur ConverDistanceM" for an unknown unit.
+// Whole metres (truncation toward minus infinity, held within the range of a
+// 32-bit position); 0 when value or unit is empty; "Erreur ConverDistanceM"
+// for an unknown unit.
 Cell ConverDistanceM(const Cell& value, const Cell& unit);
 // Metres, not truncated; same rules, "Erreur ConverDistanceM" for an unknown unit.
 Cell ConverDistance(const Cell& value, const Cell& unit);
@@ -22,7 +24,8 @@ Cell ConverDistance(const Cell& value, const Cell& unit);
 // too); "Erreur ConverDistanceF" for an unknown or empty unit.
 Cell ConverDistanceF(Cell& value, const Cell& unit);
 
-// Recomputes s.reference from the REFERENCE rows.
+// Recomputes s.reference from the REFERENCE rows (-LATITUDE row 1,
+// -LONGITUDE row 2: c1 hemisphere, c2 degrees, c4 minutes, c6 seconds).
 void UpdateReference(Scenery& s);
 
 struct LatLonTexts {
@@ -31,6 +34,8 @@ struct LatLonTexts {
     std::string latLetter;  // N43d39m50.1234s
     std::string lonLetter;  // E001d26m10.0000s
 };
+// The texts of the map position (x, y) in map units, from s.reference and
+// s.scale, computed in single precision.
 LatLonTexts XYToLatLonText(const Scenery& s, float x, float y);
 
 // A start position that carries latitude and longitude but no X: sets -POSX

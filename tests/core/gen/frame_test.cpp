@@ -326,19 +326,25 @@ TEST(MountainCheck, EqualPairsAndOrdinaryPolygonsPass) {
 }
 
 TEST(Failures, UnknownDistanceUnitStopsAndKeepsTheModel) {
-    Scenery s = projectOf({"PISTE 1", "-LONGUEUR = 1000 M", "-ILSDEBUT = 0 MHZ", "PISTE 2", "-LONGUEUR = 1000 yards",
+    // The ILS of runway 1 is written (and its "0" frequency emptied) before
+    // the markers meet the unknown unit.
+    Scenery s = projectOf({"PISTE 1", "-LONGUEUR = 1000 M", "-OMDEBUT = 5 yards", "PISTE 2",
                            "-ILSDEBUT = 110.1 MHZ"});
     s.object(Kind::Piste, 1).cell(15, 1) = Cell("0");
-    const Scenery before = s;
     SourceWriter w;
     const GenerateResult r = GenerateSourceText(s, fixedOptions(), w);
     EXPECT_EQ(r.status, GenerateStatus::UnknownUnit);
     EXPECT_NE(r.message.find("Erreur ConverDistanceM"), std::string::npos);
     EXPECT_NE(r.message.find("yards"), std::string::npos);
-    EXPECT_NE(r.message.find("runway 2"), std::string::npos);
+    EXPECT_NE(r.message.find("runway 1 -OMDEBUT"), std::string::npos) << r.message;
     EXPECT_EQ(w.lineCount(), 0u);
-    EXPECT_EQ(s.object(Kind::Piste, 1).cell(15, 1), before.object(Kind::Piste, 1).cell(15, 1));
-    EXPECT_EQ(s.object(Kind::Piste, 2).cell(3, 2).toText(), "yards");
+    EXPECT_EQ(s.object(Kind::Piste, 1).cell(15, 1), Cell("0"));
+    EXPECT_EQ(s.object(Kind::Piste, 1).cell(33, 2).toText(), "yards");
+
+    Scenery french = projectOf({"GENERAL", "-RANGE = 30 miles"});
+    const GenerateResult fr = GenerateSourceText(french, fixedOptions(1), w);
+    EXPECT_EQ(fr.status, GenerateStatus::UnknownUnit);
+    EXPECT_NE(fr.message.find("unité de distance inconnue 'miles'"), std::string::npos) << fr.message;
 }
 
 TEST(Failures, UnwritableSourceFileIsReported) {

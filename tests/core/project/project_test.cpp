@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
+
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -375,7 +381,7 @@ TEST(ProjectReader, PointsInAnyOrder) {
 
 TEST(ProjectReader, BadPointLinesFailSafely) {
     for (const char* line : {"-POINT = 0 1 1 0", "-POINT = 201 1 1 0", "-POINT = -3 1 1 0",
-                             "-POINT = 1e9 1 1 0", "-POINT = 1 3000000000 1 0", "-POINT = 1 1 -2147483649 0"}) {
+                             "-POINT = 1000000000 1 1 0", "-POINT = 1 3000000000 1 0", "-POINT = 1 1 -2147483649 0"}) {
         Scenery s;
         const LoadResult r = load(project({"POLYGONE 1", line}), s);
         EXPECT_EQ(r.status, LoadStatus::Failed) << line;
@@ -562,6 +568,7 @@ TEST_F(ProjectFiles, WriteAndReadBack) {
     EXPECT_FALSE(back.modified);
 }
 
+#if !defined(_WIN32)
 TEST_F(ProjectFiles, FailedWriteKeepsOldFileAndModifiedFlag) {
     const std::string path = (dir_ / "keep.brv").string();
     {
@@ -571,16 +578,30 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFileAndModifiedFlag) {
     Scenery s;
     ClearModel(s, 0);
     s.modified = true;
-    // A folder that cannot be written to: the temporary file cannot be made.
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-    if (std::ofstream(dir_ / "probe").good()) GTEST_SKIP() << "running with rights that ignore permissions";
+    // A file-size limit smaller than the project makes the write fail half
+    // way, whatever the rights of the user running the test.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const WriteResult r = WriteProjectFile(path, s, "d - t");
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(r.status, WriteStatus::Failed);
     EXPECT_FALSE(r.code.empty());
     EXPECT_TRUE(s.modified);
     EXPECT_EQ(readAll(path), "old contents");
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
 }
+#endif
 
 TEST_F(ProjectFiles, MissingFolderAndMissingFile) {
     Scenery s;

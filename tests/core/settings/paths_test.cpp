@@ -23,6 +23,8 @@ TEST(Paths, HasLongPathPart) {
         {"a:b:c", false},
         {"", false},
         {"c:\\12345678\\12345678", false},
+        {"c:\\g\xC3\xA9n\xC3\xA9rale\\a.brv", false},  // 8 characters, 10 bytes
+        {"c:\\g\xC3\xA9n\xC3\xA9rales\\a.brv", true},
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(brv::HasLongPathPart(path), expected) << path;
 }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the designer and starts it on the sample airport samples/demo.brv.
+#
+# With a display it simply runs the designer. Without one it runs the
+# designer under Xvfb, waits a few seconds, saves a screenshot to
+# build/screens/run.png and says what it did.
+#
+# The designer refuses a program folder whose path has a part longer than
+# 8 characters; when the build folder's path has one, the program folder is
+# copied to a short folder first (/tmp/brenvik, or $BRENVIK_RUN_DIR).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+bash scripts/setup.sh
+
+BUILD="${BRENVIK_BUILD_DIR:-$ROOT/build}"
+JOBS="$(nproc)"
+mkdir -p "$BUILD"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVIK_BUILD_APP=ON > "$BUILD/configure.log" 2>&1 \
+  || { cat "$BUILD/configure.log"; exit 1; }
+# The designer, its resources and the programs it starts.
+targets=(brenvik)
+for optional in zelkor morva; do
+  if ninja -C "$BUILD" -t targets all 2>/dev/null | grep -q "^${optional}:"; then
+    targets+=("$optional")
+  fi
+done
+cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
+
+# Same rule as the designer's: a part between "/", "." and ":" longer than 8.
+has_long_part() {
+  local IFS='/.:'
+  local part
+  for part in $1; do
+    if [ "${#part}" -gt 8 ]; then return 0; fi
+  done
+  return 1
+}
+
+PROGRAM="$BUILD/brenvik"
+SAMPLE="$ROOT/samples/demo.brv"
+if has_long_part "$PROGRAM"; then
+  SHORT="${BRENVIK_RUN_DIR:-/tmp/brenvik}"
+  if has_long_part "$SHORT"; then
+    echo "run: BRENVIK_RUN_DIR ($SHORT) must have no part longer than 8 characters" >&2
+    exit 1
+  fi
+  mkdir -p "$SHORT"
+  cp -a "$PROGRAM/." "$SHORT/"
+  echo "run: the build folder has a long name; program folder copied to $SHORT"
+  PROGRAM="$SHORT"
+fi
+if has_long_part "$SAMPLE"; then
+  mkdir -p "$PROGRAM/samples"
+  cp -a "$ROOT/samples/." "$PROGRAM/samples/"
+  SAMPLE="$PROGRAM/samples/demo.brv"
+fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run: starting $PROGRAM/brenvik $SAMPLE"
+  exec "$PROGRAM/brenvik" "$SAMPLE"
+fi
+
+SCREENS="$BUILD/screens"
+mkdir -p "$SCREENS"
+SHOT="$SCREENS/run.png"
+WAIT="${BRENVIK_RUN_WAIT:-6}"
+rm -f "$SHOT"
+echo "run: no display; starting the designer under Xvfb on $SAMPLE for ${WAIT}s"
+xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
+  "$1/brenvik" "$2" > "$4.log" 2>&1 &
+  pid=$!
+  sleep "$3"
+  import -window root "$4"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+' run "$PROGRAM" "$SAMPLE" "$WAIT" "$SHOT"
+if [ -s "$SHOT" ]; then
+  echo "run: the designer opened $SAMPLE from the program folder $PROGRAM"
+  echo "run: screenshot saved to $SHOT"
+else
+  echo "run: no screenshot was taken; the designer's output is in $SHOT.log" >&2
+  exit 1
+fi

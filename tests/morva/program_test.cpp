@@ -1,0 +1,163 @@
+// The real morva program, run as a process from a copy of the program
+// folder, with an argument vector and no shell.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+
+#include "bgl_walk.h"
+#include "helpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& s) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << s;
+}
+
+class MorvaProgram : public ::testing::Test {
+protected:
+    fs::path root, prog, proj, exe;
+
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "morvaXXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        root = tmpl;
+        prog = root / "brenvik";
+        // Folder names with blanks, quotes and semicolons must reach the
+        // program unchanged.
+        proj = root / "my proj; \"x\"";
+        fs::create_directories(prog / "API");
+        fs::create_directories(proj);
+        exe = prog / "morva";
+        fs::copy_file(MORVA_EXE, exe);
+        fs::permissions(exe, fs::perms::owner_all);
+        spit(prog / "API" / "BRNVKVOR.API", "; vor model\r\n");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    int run(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {exe.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> ptrs;
+        for (std::string& a : argv) ptrs.push_back(a.data());
+        ptrs.push_back(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            // Run from the project folder so that a log written to the
+            // current folder instead of the program folder would show.
+            if (chdir(proj.c_str()) != 0) _exit(126);
+            int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) dup2(devnull, 1);
+            execv(ptrs[0], ptrs.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string source(const std::vector<std::string>& body) {
+        return morvatest::withFrame(body);
+    }
+    std::string lastLine(const std::string& log) {
+        std::string t = log;
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+        return t.substr(t.find_last_of('\n') + 1);
+    }
+};
+
+TEST_F(MorvaProgram, BuildsTheBglAndWritesTheLogInItsOwnFolder) {
+    const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl", exc = proj / "demo_exc.bgl";
+    // Names inside the source obey the 8.3 rule: the exclusion file is
+    // named beside the source.
+    spit(src, source({"GenExcl(  demo_exc.bgl  D3",
+                      "          45:30:10.0000  45:29:50.0000  -005:00:10.0000  -005:00:20.0000   )",
+                      "Vor( 113.4 10 3 0 DMO Demo 45:31:00.0000 -005:01:00.0000 30  0 )",
+                      "Macro(  " + (prog / "api" / "brnvkvor.api").string() + "  45:31:00.0000  -005:01:00.0000  )"}));
+    // Switch settings arrive as separate arguments; empty ones are ignored.
+    EXPECT_EQ(run({src.string(), bgl.string(), "-l", "", "", ""}), 0);
+    ASSERT_TRUE(fs::exists(bgl));
+    const std::string bytes = slurp(bgl);
+    const bglwalk::Walk w = bglwalk::walk(bglwalk::Bytes(bytes.begin(), bytes.end()));
+    EXPECT_EQ(w.fault, "");
+    EXPECT_EQ(w.stationsPerFreq.at(108), 1);
+    EXPECT_TRUE(fs::exists(exc));
+    EXPECT_TRUE(fs::exists(prog / "mrverror.log"));
+    EXPECT_FALSE(fs::exists(proj / "mrverror.log"));
+    EXPECT_EQ(slurp(prog / "mrverror.log"), "Morva compilation status: OK\r\n");
+    EXPECT_FALSE(fs::exists(fs::path(bgl.string() + ".tmp")));
+}
+
+TEST_F(MorvaProgram, FaultyGenerationKeepsTheOldBglAndReportsTheLine) {
+    const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl";
+    spit(bgl, "previous good build");
+    spit(src, source({"Om( 45:30:00.0000 -005:05:00.0000 30 )", "Area(  5  45:30:00.0000 -005:00:00.0000  6  )",
+                      "    LayerCall(  :Taglayer  17  )", "    Jump( : )", ":Taglayer  ", ":TagPoly", "EndA"}));
+    EXPECT_EQ(run({src.string(), bgl.string(), "-l"}), 1);
+    EXPECT_EQ(slurp(bgl), "previous good build");
+    const std::string log = slurp(prog / "mrverror.log");
+    EXPECT_NE(log.find("demo.mrv(9): error: EndA: the block calls a subroutine but does not end with Return"), std::string::npos) << log;
+    EXPECT_EQ(lastLine(log), "Morva compilation status: FAILED - 1 error(s) and 0 warning(s)");
+}
+
+TEST_F(MorvaProgram, MissingSourceFailsWithALog) {
+    EXPECT_EQ(run({(proj / "none.mrv").string(), (proj / "none.bgl").string(), "-l"}), 1);
+    const std::string log = slurp(prog / "mrverror.log");
+    EXPECT_NE(log.find("cannot open source file"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(proj / "none.bgl"));
+}
+
+TEST_F(MorvaProgram, SwitchesChangeWarningsIntoFailures) {
+    const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl";
+    spit(src, source({"Macro(  /nowhere/api/missing.api  45:31:00.0000  -005:01:00.0000  )"}));
+    EXPECT_EQ(run({src.string(), bgl.string(), "-l", "-x"}), 0);
+    const std::string log = slurp(prog / "mrverror.log");
+    EXPECT_NE(log.find("warning: unknown switch '-x' ignored"), std::string::npos) << log;
+    EXPECT_NE(log.find("demo.mrv(3): warning: Macro: file '/nowhere/api/missing.api' not found"), std::string::npos) << log;
+    EXPECT_EQ(lastLine(log), "Morva compilation status: OK");
+
+    fs::remove(bgl);
+    EXPECT_EQ(run({src.string(), bgl.string(), "-l", "-w"}), 1);
+    EXPECT_FALSE(fs::exists(bgl));
+}
+
+TEST_F(MorvaProgram, WithoutTheLogSwitchNoLogIsWritten) {
+    const fs::path src = proj / "demo.mrv";
+    spit(src, source({}));
+    EXPECT_EQ(run({src.string()}), 0);  // the BGL name follows the source name
+    EXPECT_TRUE(fs::exists(proj / "demo.bgl"));
+    EXPECT_FALSE(fs::exists(prog / "mrverror.log"));
+}
+
+TEST_F(MorvaProgram, ExclusionFileMayNotReplaceTheSource) {
+    const fs::path src = proj / "demo.bgl.mrv";
+    // A source named like a BGL cannot be overwritten through GenExcl.
+    const fs::path target = proj / "keep.bgl";
+    spit(target, "keep");
+    spit(src, source({"GenExcl(  keep.bgl  D3", "  45:30:10.0000  45:29:50.0000  -005:00:10.0000  -005:00:20.0000   )"}));
+    EXPECT_EQ(run({src.string(), target.string(), "-l"}), 1);
+    EXPECT_EQ(slurp(target), "keep");
+    EXPECT_NE(slurp(prog / "mrverror.log").find("would replace the source or the BGL file"), std::string::npos);
+}
+
+}  // namespace
