@@ -38,8 +38,12 @@ for round in $(seq 1 "$ROUNDS"); do
   t0=$(now)
   (cd "$WORK" && cat "${inputs[@]}" > cat.bgl)
   t1=$(now)
-  (cd "$WORK" && "$ZELKOR" out.bgl "${inputs[@]}" > link.log)
+  rc=0
+  (cd "$WORK" && "$ZELKOR" out.bgl "${inputs[@]}" > link.log) || rc=$?
   t2=$(now)
+  if [ "$rc" != 0 ]; then
+    echo "zelkor ended with exit code $rc:"; grep -v '^  ' "$WORK/link.log" | tail -5
+  fi
   c=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
   l=$(awk -v a="$t1" -v b="$t2" 'BEGIN { print b - a }')
   printf 'round %d: cat %.3f s, zelkor %.3f s\n' "$round" "$c" "$l"

@@ -6,7 +6,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-15}"
 BUILD="${BRENVIK_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_COMPILER=clang++ -DBRENVIK_BUILD_FUZZ=ON -DBRENVIK_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+  -DBRENVIK_BUILD_FUZZ=ON -DBRENVIK_SANITIZE=ON \
   -DBRENVIK_BUILD_APP=OFF -DBRENVIK_BUILD_TESTS=OFF > "$BUILD.log" 2>&1 || { cat "$BUILD.log"; exit 1; }
 cmake --build "$BUILD" -j "$(nproc)"
 status=0

@@ -64,20 +64,31 @@ fi
 SCREENS="$BUILD/screens"
 mkdir -p "$SCREENS"
 SHOT="$SCREENS/run.png"
+SPLASH="$SCREENS/splash.png"
 WAIT="${BRENVIK_RUN_WAIT:-6}"
-rm -f "$SHOT"
+rm -f "$SHOT" "$SPLASH" "$SCREENS/windows.txt"
 echo "run: no display; starting the designer under Xvfb on $SAMPLE for ${WAIT}s"
 xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   "$1/brenvik" "$2" > "$4.log" 2>&1 &
   pid=$!
-  sleep "$3"
+  sleep 1
+  import -window root "$5"
+  sleep "$(( $3 > 1 ? $3 - 1 : 1 ))"
   import -window root "$4"
+  if command -v xwininfo > /dev/null; then
+    xwininfo -root -tree > "$6" 2>/dev/null || true
+  fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-' run "$PROGRAM" "$SAMPLE" "$WAIT" "$SHOT"
+' run "$PROGRAM" "$SAMPLE" "$WAIT" "$SHOT" "$SPLASH" "$SCREENS/windows.txt"
 if [ -s "$SHOT" ]; then
-  echo "run: the designer opened $SAMPLE from the program folder $PROGRAM"
-  echo "run: screenshot saved to $SHOT"
+  echo "run: the designer started from the program folder $PROGRAM with $SAMPLE"
+  if [ -s "$SCREENS/windows.txt" ]; then
+    caption="$(grep -o '"[^"]*Brenvik v2.10"' "$SCREENS/windows.txt" | head -1 || true)"
+    [ -n "$caption" ] && echo "run: main window caption $caption"
+  fi
+  echo "run: splash screenshot (after 1s) saved to $SPLASH"
+  echo "run: screenshot (after ${WAIT}s) saved to $SHOT"
 else
   echo "run: no screenshot was taken; the designer's output is in $SHOT.log" >&2
   exit 1

@@ -96,7 +96,7 @@ void fillToCapacity(Scenery& s) {
             o.cell(row, 2) = Cell(1.0);
         }
         o.cell(kIlsDebut, 1) = Cell(110.1);
-        o.cell(kIlsDebutRange, 1) = Cell(10.0);
+        o.cell(kIlsDebutRange, 1) = Cell(3.0);
         o.cell(kIlsDebutRange, 2) = Cell("KM");
         for (int m = 0; m < 3; ++m) {
             o.cell(kImDebut + m, 1) = Cell(300.0 + 2000 * m);

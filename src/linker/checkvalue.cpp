@@ -19,4 +19,11 @@ std::uint16_t checkValue(std::uint16_t previous, std::string_view text)
     return checkValue(previous, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
+std::uint16_t storedCheck(std::uint16_t value)
+{
+    if ((value & 0x00FF) == 0) value |= 0x00FF;
+    if ((value & 0xFF00) == 0) value |= 0xFF00;
+    return value;
+}
+
 }  // namespace zelkor

@@ -197,15 +197,17 @@ void Linker::readFirstInputText()
     if (found == 2 && end >= 64 && end <= in.size) {
         std::uint8_t block[64];
         if (readIn(0, end - 64, block, sizeof block)) {
-            // The last two bytes are the check value, high byte last.
+            // Scanning back from the end to the 0 byte before the marker: the
+            // last two bytes are the check value (high byte last) and become
+            // "@" in the trailer that is carried on.
             stored = static_cast<std::uint16_t>(block[62] | (block[63] << 8));
-            block[62] = block[63] = '@';
             for (int i = 63; i >= 0; --i) {
                 if (block[i] == 0) {
                     trailerFound_ = true;
                     trailer_.assign(block + i + 1, block + 64);
                     break;
                 }
+                if (i >= 62) block[i] = '@';
             }
         }
     }
@@ -238,9 +240,7 @@ void Linker::readFirstInputText()
     // is taken as it is.
     headerTextValid_ = true;
     if (trailerFound_ && !trailer_.empty() && !headerText_.empty()) {
-        std::uint16_t value = checkValue(kCheckInit, headerText_);
-        if (value == 0) value = 0xFFFF;
-        headerTextValid_ = value == stored;
+        headerTextValid_ = storedCheck(checkValue(kCheckInit, headerText_)) == stored;
     }
 }
 
@@ -300,7 +300,7 @@ void Linker::writeHeaderAndText()
     if (!(options_.flags & Options::kNoBanner)) put(kTextBanner);
     if ((options_.flags & Options::kCopyText) && headerTextValid_) put(headerText_);
     if ((options_.flags & Options::kCustomText) && !options_.customText.empty()) put(options_.customText);
-    check_ = crc == 0 ? 0xFFFF : crc;
+    check_ = storedCheck(crc);
 }
 
 void Linker::sectionStarting()

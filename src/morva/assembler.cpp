@@ -162,6 +162,7 @@ private:
     int synthLevel_ = 0;
     int synthRow_ = 0;
     std::vector<PendingTile> tiles_;
+    std::set<int> tileColumns_;
     // Exclusion file.
     bool hasExclusion_ = false;
     std::string exclusionPath_;
@@ -245,7 +246,7 @@ private:
     static std::string join(const Statement& st, std::size_t from, std::size_t to) {
         std::string s;
         for (std::size_t i = from; i < to && i < st.args.size(); ++i) {
-            if (!s.empty()) s += ' ';
+            if (i > from && st.args[i].gap) s += ' ';
             s += st.args[i].text;
         }
         return s;
@@ -314,6 +315,7 @@ private:
             i = j;
         }
         tiles_.clear();
+        tileColumns_.clear();
         if (!row.records.empty()) data_.synth[static_cast<std::size_t>(synthLevel_)].push_back(std::move(row));
     }
 
@@ -353,7 +355,7 @@ private:
         if (spec->id == Cmd::Header && sawCommand_ && !sawHeader_)
             error(file, st.line, "Header: the Header command must come before every other command");
         sawCommand_ = true;
-        if (spec->id != Cmd::Block && spec->id != Cmd::Synth) flushSynth();
+        if (spec->id != Cmd::Block) flushSynth();
 
         // Where the command may stand.
         switch (spec->scope) {
@@ -746,6 +748,7 @@ private:
             case Cmd::Synth: {
                 if (!wholeIn(st, 0, 1, 6, "level", file)) return;
                 if (!wholeIn(st, 1, -32768, 32767, "row", file)) return;
+                flushSynth();  // the row before ends here
                 synthOpen_ = true;
                 synthLevel_ = static_cast<int>(whole(st, 0));
                 synthRow_ = static_cast<int>(whole(st, 1));
@@ -768,11 +771,10 @@ private:
                     return;
                 }
                 int col = static_cast<int>(whole(st, 0));
-                for (const PendingTile& t : tiles_)
-                    if (t.col == col) {
-                        error(file, st.line, "Block: column " + st.args[0].text + " appears twice in this row");
-                        return;
-                    }
+                if (!tileColumns_.insert(col).second) {
+                    error(file, st.line, "Block: column " + st.args[0].text + " appears twice in this row");
+                    return;
+                }
                 tiles_.push_back({col, static_cast<std::uint8_t>(hex(st, 1)), static_cast<std::uint8_t>(hex(st, 2)),
                                   static_cast<std::uint16_t>(hex(st, 3)), static_cast<std::int16_t>(std::lround(alt))});
                 return;

@@ -1,5 +1,7 @@
 #include "source.h"
 
+#include "commands.h"
+
 #include <cmath>
 #include <limits>
 
@@ -31,25 +33,29 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 void tokenizeLine(std::string_view line, int lineNo, std::vector<Token>& out) {
     std::size_t i = 0;
     const std::size_t n = line.size();
+    bool gap = true;
     while (i < n) {
         char c = line[i];
         if (c == ';') return;
         if (c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\0') {
             ++i;
+            gap = true;
             continue;
         }
         if (c == '(' || c == ')') {
-            out.push_back({std::string(1, c), lineNo});
+            out.push_back({std::string(1, c), lineNo, gap, out.empty()});
             ++i;
+            gap = false;
             continue;
         }
-        std::size_t start = i;
+        const std::size_t start = i;
         while (i < n) {
             char d = line[i];
             if (d == ' ' || d == '\t' || d == '\f' || d == '\v' || d == '\0' || d == '(' || d == ')' || d == ';') break;
             ++i;
         }
-        out.push_back({std::string(line.substr(start, i - start)), lineNo});
+        out.push_back({std::string(line.substr(start, i - start)), lineNo, gap, out.empty()});
+        gap = false;
     }
 }
 
@@ -105,13 +111,26 @@ LexResult lex(std::string_view source) {
             ++ti;
             st.parens = true;
             bool closed = false, broken = false;
+            int depth = 0;
             std::size_t lastLi = li, lastTi = ti;
             while (!atEnd()) {
                 const std::size_t hereLi = li, hereTi = ti;
                 Token t = lines[li][ti++];
+                if (t.text == ")" && depth > 0) {
+                    --depth;
+                    st.args.push_back(std::move(t));
+                    continue;
+                }
                 if (t.text == ")") {
                     closed = true;
                     break;
+                }
+                const bool nextCommand = !st.args.empty() && st.args.back().lineStart && st.args.back().line > st.line &&
+                                         findCommand(st.args.back().text) != nullptr;
+                if (t.text == "(" && !nextCommand) {
+                    ++depth;
+                    st.args.push_back(std::move(t));
+                    continue;
                 }
                 if (t.text == "(") {
                     // The word before "(" starts the next command: this one

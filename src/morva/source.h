@@ -13,6 +13,8 @@ namespace morva {
 struct Token {
     std::string text;
     int line = 0;
+    bool gap = true;         // blanks stood before it on its line
+    bool lineStart = false;  // the first token of its line
 };
 
 struct Statement {
@@ -31,8 +33,11 @@ struct LexError {
 // Splits a source into statements. A ";" starts a comment to the end of the
 // line; blanks and tabs separate tokens; "(" and ")" are tokens of their
 // own. A command followed by "(" takes every token up to the matching ")",
-// over as many lines as needed; a command without "(" takes the rest of its
-// line. Lines end at CR LF, LF or a lone CR.
+// over as many lines as needed. Parentheses inside nest (a name may hold
+// them), except that a known command name opening a later line with its "("
+// starts the next command: the one before lacks its ")". A
+// command without "(" takes the rest of its line. Lines end at CR LF, LF or
+// a lone CR.
 struct LexResult {
     std::vector<Statement> statements;
     std::vector<LexError> errors;

@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QThread>
+#include <array>
+#include <optional>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "map/map_canvas.h"
@@ -99,7 +101,8 @@ TEST_P(RecentOpen, ReordersAndLoadsTheChosenFile)
 
 INSTANTIATE_TEST_SUITE_P(Entries, RecentOpen,
                          ::testing::Values(RecentCase{1, {"a", "b", "c", "d"}}, RecentCase{2, {"b", "a", "c", "d"}},
-                                           RecentCase{3, {"c", "a", "b", "d"}}, RecentCase{4, {"d", "a", "b", "c"}}));
+                                           RecentCase{3, {"c", "a", "b", "d"}}, RecentCase{4, {"d", "a", "b", "c"}}),
+                         [](const auto& info) { return "Entry" + std::to_string(info.param.k); });
 
 TEST(FileOpen, LongNameIsRefusedAndTheDialogShownAgain)
 {

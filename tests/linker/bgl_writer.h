@@ -136,7 +136,7 @@ struct Bgl {
         put32(b, 6, static_cast<std::uint32_t>(south));
         put32(b, 10, static_cast<std::uint32_t>(east));
         put32(b, 14, static_cast<std::uint32_t>(west));
-        b.insert(b.end(), text.begin(), text.end());
+        for (char c : text) b.push_back(static_cast<std::uint8_t>(c));
         for (int s = 0; s < 22; ++s) {
             if (raw.count(s)) {
                 put32(b, headerOffset(s), static_cast<std::uint32_t>(b.size()));

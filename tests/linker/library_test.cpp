@@ -17,6 +17,13 @@ TEST(CheckValue, KnownValueAndContinuation)
     EXPECT_EQ(zelkor::checkValue(zelkor::kCheckInit, ""), zelkor::kCheckInit);
 }
 
+TEST(CheckValue, StoredFormHasNoZeroByte)
+{
+    const std::pair<std::uint16_t, std::uint16_t> cases[] = {
+        {0x0000, 0xFFFF}, {0x1200, 0x12FF}, {0x0034, 0xFF34}, {0x1234, 0x1234}, {0xFFFF, 0xFFFF}};
+    for (const auto& [value, stored] : cases) EXPECT_EQ(zelkor::storedCheck(value), stored) << value;
+}
+
 struct LineCase {
     const char* name;
     std::string text;

@@ -154,6 +154,12 @@ TEST_F(Zelkor, MissingFilesAreFatalAndKeepTheOldOutput)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(hasLine(r, "cannot open destination file: nodir/out.bgl"));
 
+    fs::create_directory(dir_ / "sub");
+    r = run({"sub", "a.bgl"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(hasLine(r, "cannot open destination file: sub"));
+    fs::remove(dir_ / "sub");
+
     r = run({"control.txt"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(hasLine(r, "cannot open control file: control.txt"));
@@ -258,7 +264,7 @@ TEST_F(Zelkor, MarkerBlockLiesBeforeTheSecondSection)
     ASSERT_NE(second, 0u);
     EXPECT_EQ(std::string(out.begin() + 128, out.begin() + first), kBanner + "my text");
     ASSERT_EQ(find(out, kSignature), second - 12);
-    const std::uint16_t check = zelkor::checkValue(zelkor::kCheckInit, kBanner + "my text");
+    const std::uint16_t check = zelkor::storedCheck(zelkor::checkValue(zelkor::kCheckInit, kBanner + "my text"));
     EXPECT_EQ(get16(out, second - 2), check);
 
     // One section written: no marker at all.
@@ -300,10 +306,23 @@ TEST_F(Zelkor, FirstInputTextIsCarriedWhenItsCheckHolds)
     expected.push_back('@');
     expected.push_back('@');
     expected.insert(expected.end(), kSignature.begin(), kSignature.end());
-    const std::uint16_t check = zelkor::checkValue(zelkor::kCheckInit, kBanner + kBanner + "Hello");
+    const std::uint16_t check = zelkor::storedCheck(zelkor::checkValue(zelkor::kCheckInit, kBanner + kBanner + "Hello"));
     expected.push_back(static_cast<std::uint8_t>(check));
     expected.push_back(static_cast<std::uint8_t>(check >> 8));
     EXPECT_EQ(marker, expected);
+
+    // A check value with a zero byte still marks the text as checked.
+    std::string custom;
+    for (int n = 0; custom.empty(); ++n) {
+        const std::string t = "text" + std::to_string(n);
+        const std::uint16_t v = zelkor::checkValue(zelkor::kCheckInit, kBanner + t);
+        if ((v & 0xFF) == 0) custom = t;  // stored as is, it would end the scan early
+    }
+    ASSERT_EQ(run({"zero.bgl", "a.bgl", "-C" + custom}).exitCode, 0);
+    r = run({"second.bgl", "zero.bgl", "b.bgl"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    out = get("second.bgl");
+    EXPECT_EQ(std::string(out.begin() + 128, out.begin() + get32(out, 74)), kBanner + kBanner + custom);
 
     // A text changed after the check was written is not carried.
     Bytes first = get("first.bgl");
@@ -313,6 +332,22 @@ TEST_F(Zelkor, FirstInputTextIsCarriedWhenItsCheckHolds)
     ASSERT_EQ(r.exitCode, 0) << r.out;
     out = get("second.bgl");
     EXPECT_EQ(std::string(out.begin() + 128, out.begin() + get32(out, 74)), kBanner);
+
+    // The text of a file this linker did not write has no marker after it:
+    // it is shown, control bytes other than line ends as dots, and carried
+    // as it is, whether the file's end or a second section follows.
+    Bgl plain = ndbOnly(4);
+    plain.text = "ab\x1b[31mcd\n";
+    for (int sections = 1; sections <= 2; ++sections) {
+        if (sections == 2) plain.sections[13] = {entry(1, 1, {atisRec(70, 5)})};
+        put("plain.bgl", plain);
+        r = run({"third.bgl", "plain.bgl"});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_TRUE(hasLine(r, "ab.[31mcd"));
+        out = get("third.bgl");
+        const std::uint32_t first = get32(out, sections == 2 ? 74 : 78);
+        EXPECT_EQ(std::string(out.begin() + 128, out.begin() + first), kBanner + plain.text) << sections;
+    }
 
     // With bit 0 of the flags clear the text is neither read nor copied.
     r = run({"second.bgl", "first.bgl", "b.bgl", "-A2"});
@@ -394,6 +429,19 @@ TEST_F(Zelkor, EqualKeysAreMergedIntoOneList)
     EXPECT_EQ(w.freqs.at(5)[1].records, (std::vector<Bytes>{vorRec(4, 3)}));
     ASSERT_EQ(w.sections.at(13).size(), 1u);
     EXPECT_EQ(w.sections.at(13)[0].records, (std::vector<Bytes>{atisRec(16, 1), atisRec(20, 2)}));
+
+    // An entry whose keys lie outside every band is still kept when it is
+    // the first: it has no list before it to continue.
+    Bgl c;
+    c.vor = true;
+    c.freqLow = c.freqHigh = 2;
+    c.freqs[2] = {entry(32767, -1, {vorRec(4, 9)}), entry(32767, -1, {vorRec(5, 9)})};
+    put("c.bgl", c);
+    r = run({"out.bgl", "c.bgl"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    w = walk(get("out.bgl"));
+    ASSERT_EQ(w.freqs.at(2).size(), 1u);
+    EXPECT_EQ(w.freqs.at(2)[0].records, (std::vector<Bytes>{vorRec(4, 9), vorRec(5, 9)}));
 
     // Without -O the sections keep every entry.
     r = run({"out.bgl", "a.bgl", "b.bgl"});

@@ -1,6 +1,7 @@
 // Writes a BGL file of about the given size with every section the linker
 // supports: zelkor_mkbgl OUTPUT NUMBER [BYTES]. NUMBER varies the keys and
 // record contents, so that several files make a realistic merge.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,8 +39,16 @@ int main(int argc, char** argv)
     b.freqLow = static_cast<std::int16_t>(next(20));
     b.freqHigh = static_cast<std::int16_t>(180 + next(20));
 
-    // One round adds an entry to every section; about 2.4 kB each.
-    const std::size_t rounds = target / 2400 + 1;
+    // Fifty entries per section, so that a hundred such files stay within
+    // the linker's 6000 entries per section; each entry's list repeats its
+    // records to reach the size asked for (one set is about 1.5 kB).
+    const std::size_t rounds = 50;
+    const std::size_t repeats = std::max<std::size_t>(1, target / (rounds * 1500));
+    auto repeated = [repeats](std::vector<Bytes> set) {
+        std::vector<Bytes> all;
+        for (std::size_t r = 0; r < repeats; ++r) all.insert(all.end(), set.begin(), set.end());
+        return all;
+    };
     for (std::size_t i = 0; i < rounds; ++i) {
         auto key = [&]() { return static_cast<std::int16_t>(next(2000)); };
         const int freq = b.freqLow + static_cast<int>(next(static_cast<std::uint32_t>(b.freqHigh - b.freqLow + 1)));
@@ -48,49 +57,49 @@ int main(int argc, char** argv)
             Entry v;
             v.key1 = key();
             v.key2 = static_cast<std::int16_t>(v.key1 + 50);
-            v.records = {vorRec(4, fill), vorRec(20, fill), vorRec(5, fill)};
+            v.records = repeated({vorRec(4, fill), vorRec(20, fill), vorRec(5, fill)});
             list.push_back(v);
         }
         const int tiles = 1 + static_cast<int>(i % 6);
         Entry t;
         t.key1 = key();
-        t.records = {tileRec4(fill), tileRec5(0, 9, fill), tileRec4(fill)};
+        t.records = repeated({tileRec4(fill), tileRec5(0, 9, fill), tileRec4(fill)});
         b.sections[tiles].push_back(t);
 
         Entry s9;
         s9.key1 = key();
         s9.key2 = key();
-        s9.records = {staticRec(5, 40, 300, fill), staticRec(8, 60, 200, fill), staticRec(11, 80, 120, fill)};
+        s9.records = repeated({staticRec(5, 40, 300, fill), staticRec(8, 60, 200, fill), staticRec(11, 80, 120, fill)});
         b.sections[9].push_back(s9);
 
         if (i % 4 == 0) {
             Entry menu;
             menu.extra = {'A', 'P', static_cast<std::uint8_t>('0' + i % 10), fill};
-            menu.records = {menuRec(40, fill)};
+            menu.records = repeated({menuRec(40, fill)});
             b.sections[11].push_back(menu);
         }
         Entry atis;
         atis.key1 = key();
         atis.key2 = key();
-        atis.records = {atisRec(80, fill)};
+        atis.records = repeated({atisRec(80, fill)});
         b.sections[13].push_back(atis);
 
         Entry ndb;
         ndb.key1 = key();
         ndb.key2 = key();
-        ndb.records = {ndbRec(fill), ndbRec(fill)};
+        ndb.records = repeated({ndbRec(fill), ndbRec(fill)});
         b.sections[14].push_back(ndb);
 
         Entry dyn;
         dyn.key1 = key();
         dyn.key2 = key();
-        dyn.records = {dynRec(300, fill)};
+        dyn.records = repeated({dynRec(300, fill)});
         b.sections[15].push_back(dyn);
 
         Entry misc;
         misc.key1 = key();
         misc.key2 = key();
-        misc.records = {miscRec(4, 40, fill), miscRec(62, 100, fill), miscRec(101, 60, fill)};
+        misc.records = repeated({miscRec(4, 40, fill), miscRec(62, 100, fill), miscRec(101, 60, fill)});
         b.sections[16].push_back(misc);
 
         Entry s19;

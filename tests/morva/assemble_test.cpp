@@ -54,7 +54,8 @@ const Family kFamilies[] = {
       "Mm( 45:30:00.0000 -005:01:00.0000 30 )", "Om( 45:30:00.0000 -005:05:00.0000 30 )"}},
     {"synthetic tiles across the column wrap",
      {"Synth  5 -00003", "Block    04094  80  00  1111   30.48", "Block    04095  80  00  1111   30.48",
-      "Block    00000  80  00  1111   30.48", "Block    00001   01   00  0000    30.48"}},
+      "Block    00000  80  00  1111   30.48", "Block    00001   01   00  0000    30.48", "Synth  5 -00004",
+      "Block    04094  80  00  1111   30.48", "Block    00000  80  00  1111   30.48"}},
     {"fuel area",
      {"Area(  5   " + P + "    10 )", "    RefPoint( 7  :TagPoly  1  " + P + "   )",
       "    IfVarRange(  :TagPoly 37E  -50 50  )", "    IfVarRange(  :TagPoly 386  -50 50  )", "    SetVar(  288  1  )",
@@ -239,6 +240,22 @@ TEST(MorvaSource, HeaderMustComeFirst) {
     EXPECT_NE(r.diagnostics[0].text.find("must come before every other command"), std::string::npos);
 }
 
+TEST(MorvaSource, NamesMayHoldParentheses) {
+    morvatest::MapFiles files;
+    morva::Result r = morva::assemble(
+        withFrame({"Copyright(    Bob (the builder) [Brenvik v2.10] )", "Menu(         Lyon (Bron)  )",
+                   "LandMe(       45:30:00.0000  -005:00:10.0000   30  09 ", "              45:30:00.0000  -004:59:50.0000   30  27 ",
+                   "              Lyon (Bron)  )", "Om( " + P + " 30 )"}),
+        files, {});
+    ASSERT_TRUE(r.ok()) << describe(r);
+    const bglwalk::Walk w = bglwalk::walk(r.bgl);
+    ASSERT_EQ(w.fault, "");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r.bgl[w.sections.at(11).offset + 7])), "Lyon (Bron)");
+    const std::string copyright = "Bob (the builder) [Brenvik v2.10]";
+    EXPECT_EQ(std::string(r.bgl.begin() + 128, r.bgl.begin() + 128 + static_cast<long>(copyright.size())), copyright);
+    EXPECT_EQ(w.sections.at(16).records.size(), 2u);
+}
+
 TEST(MorvaSource, EveryFaultIsReportedNotOnlyTheFirst) {
     morvatest::MapFiles files;
     morva::Result r = morva::assemble(withFrame({"Foo( )", "Im( 1 2 3 )", "EndA"}), files, {});
@@ -344,12 +361,14 @@ TEST(MorvaBgl, EverySectionReadsBackWithTheRightRecords) {
         EXPECT_GT(w.sections.at(0).key2[i], morva::latKey(45.5));
     }
 
-    // Synthetic tiles of level 5, row -3: two runs of two columns (the
-    // column wrap splits them).
+    // Synthetic tiles of level 5. Row -3: two runs of two columns (the
+    // column wrap splits them); row -4: two single tiles.
     ASSERT_TRUE(w.sections.count(5));
-    EXPECT_EQ(w.sections.at(5).key1, std::vector<std::int16_t>{-3});
+    EXPECT_EQ(w.sections.at(5).key1, (std::vector<std::int16_t>{-3, -4}));
     const auto& tiles = w.sections.at(5).records;
-    ASSERT_EQ(tiles.size(), 2u);
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_EQ(tiles[2].type, 4);  // single tiles of the second row
+    EXPECT_EQ(tiles[3].type, 4);
     EXPECT_EQ(tiles[0].type, 5);
     EXPECT_EQ(bglwalk::u16(r.bgl, tiles[0].at + 1), 4094);
     EXPECT_EQ(bglwalk::u16(r.bgl, tiles[0].at + 3), 4095);

@@ -86,12 +86,21 @@ bool MapRenderer::clipped1000(const QPoint& px) const {
 }
 
 void MapRenderer::setPen(QPainter& p, const QColor& c, Qt::PenStyle style, int width) {
+    const QPen& current = p.pen();
+    if (current.width() == width && current.style() == style && current.color() == c &&
+        current.capStyle() == (width >= 6 ? Qt::RoundCap : width > 1 ? Qt::SquareCap : Qt::FlatCap))
+        return;
     QPen pen(c);
     pen.setStyle(style);
     pen.setWidth(width);
-    if (width > 1) {
+    if (width >= 6) {
+        // Wide roads get round ends and joins; below that size the rounding
+        // cannot be seen and only costs stroking time.
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
+    } else if (width > 1) {
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::BevelJoin);
     } else {
         // The end pixel stays undrawn, so joined segments meet without a
         // doubled pixel (which XOR drawing would erase).
@@ -103,6 +112,11 @@ void MapRenderer::setPen(QPainter& p, const QColor& c, Qt::PenStyle style, int w
 void MapRenderer::line(QPainter& p, const QPoint& a, const QPoint& b) {
     p.drawLine(a, b);
     ++stats_.segments;
+}
+
+void MapRenderer::polyline(QPainter& p, const std::vector<QPoint>& points) {
+    p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    stats_.segments += static_cast<long>(points.size()) - 1;
 }
 
 void MapRenderer::circle(QPainter& p, const QPoint& c, int r) {
@@ -159,25 +173,41 @@ void MapRenderer::GraphDrawPol(QPainter& p, int poly) {
     if (n == 0) return;
     const bool dots = displayOption(settings_, DisplayOption::ShowPolygonPoints);
     auto px = [&](int i) { return QPoint(view_.toPixelX(o.point(i).x), view_.toPixelY(o.point(i).y)); };
-    int penTaxi = -1;
+    // Consecutive drawn edges of one colour go out as one polyline.
+    std::vector<QPoint>& run = scratch_;
+    run.clear();
+    int runTaxi = -1;
+    auto flush = [&] {
+        if (run.size() >= 2) {
+            setPen(p, runTaxi ? colours_.taxiLine : colours_.polygonEdge);
+            polyline(p, run);
+        }
+        run.clear();
+    };
     QPoint from = px(1);
     for (int i = 1; i <= n; ++i) {
         const int j = i == n ? 1 : i + 1;  // the closing edge ends at point 1
         const QPoint to = px(j);
         if (std::abs(from.x()) <= kFarClip && std::abs(from.y()) <= kFarClip) {
             const int taxi = o.point(j).taxi == 1 ? 1 : 0;
-            if (taxi != penTaxi) {
-                setPen(p, taxi ? colours_.taxiLine : colours_.polygonEdge);
-                penTaxi = taxi;
+            if (taxi != runTaxi) {
+                flush();
+                runTaxi = taxi;
             }
-            line(p, from, to);
-            if (dots) {
-                setPen(p, colours_.polygonPoint);
-                circle(p, from, 1);
-                penTaxi = -1;
-            }
+            if (run.empty()) run.push_back(from);
+            run.push_back(to);
+        } else {
+            flush();
         }
         from = to;
+    }
+    flush();
+    if (dots) {
+        setPen(p, colours_.polygonPoint);
+        for (int i = 1; i <= n; ++i) {
+            const QPoint at = px(i);
+            if (std::abs(at.x()) <= kFarClip && std::abs(at.y()) <= kFarClip) circle(p, at, 1);
+        }
     }
     setPen(p, colours_.polygonEdge);
 }
@@ -208,14 +238,28 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
     else
         setPen(p, colour, Qt::DotLine);
     const int n = pointCount(o, maprow::route::kMax);
+    // Consecutive drawn segments go out as one polyline, which also joins
+    // wide segments without overlaps.
+    std::vector<QPoint>& run = scratch_;
+    run.clear();
+    auto flush = [&] {
+        if (run.size() >= 2) polyline(p, run);
+        run.clear();
+    };
     if (n >= 1) {
         QPoint from(view_.toPixelX(o.point(1).x), view_.toPixelY(o.point(1).y));
         for (int c = 1; c < n; ++c) {
             const QPoint to(view_.toPixelX(o.point(c + 1).x), view_.toPixelY(o.point(c + 1).y));
-            if (std::abs(from.x()) < kFarClip + 1 && std::abs(from.y()) < kFarClip + 1) line(p, from, to);
+            if (std::abs(from.x()) < kFarClip + 1 && std::abs(from.y()) < kFarClip + 1) {
+                if (run.empty()) run.push_back(from);
+                run.push_back(to);
+            } else {
+                flush();
+            }
             from = to;
         }
     }
+    flush();
     setPen(p, colour);
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "map/macro_outline.h"
 #include "map/view_transform.h"
@@ -118,6 +119,7 @@ public:
 private:
     bool clipped1000(const QPoint& px) const;
     void line(QPainter& p, const QPoint& a, const QPoint& b);
+    void polyline(QPainter& p, const std::vector<QPoint>& points);
     void circle(QPainter& p, const QPoint& c, int r);
     void setPen(QPainter& p, const QColor& c, Qt::PenStyle style = Qt::SolidLine, int width = 1);
     void vorSymbol(QPainter& p, const QPoint& c, bool dme);
@@ -131,6 +133,7 @@ private:
     OutlineLookup outlines_;
     RedrawHooks hooks_;
     RedrawStats stats_;
+    std::vector<QPoint> scratch_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -13,14 +13,7 @@ namespace brv {
 
 namespace {
 
-int nearestInt(double v) {
-    // Keeps absurd values (a zoom far beyond the map) inside int range.
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    if (!(v > lo)) return std::numeric_limits<int>::min();
-    if (!(v < hi)) return std::numeric_limits<int>::max();
-    return static_cast<int>(num::nearestEven(v));
-}
+int nearestInt(double v) { return ViewTransform::nearestPixel(v); }
 
 double metresWhole(const Cell& value, const Cell& unit) {
     return ConverDistanceM(value, unit).toNumber();
@@ -164,9 +157,6 @@ void ViewTransform::setClientSize(int width, int height) {
     cy_ = nearestInt(height / 2.0 - 10);
 }
 
-int ViewTransform::toPixelX(double x) const { return nearestInt(ox_ + x / viewScale_); }
-int ViewTransform::toPixelY(double y) const { return nearestInt(oy_ - y / viewScale_); }
-PixelPoint ViewTransform::toPixel(double x, double y) const { return {toPixelX(x), toPixelY(y)}; }
 
 MapPoint ViewTransform::toMap(int px, int py) const {
     const double s = viewScale_;

@@ -6,7 +6,9 @@
 // Pure arithmetic over the scenery model; the canvas widget owns one
 // ViewTransform and calls the renderer with it.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -82,9 +84,16 @@ public:
 
     // --- transforms --------------------------------------------------
     // Map to pixel: nearest(ox + X / s), nearest(oy - Y / s).
-    PixelPoint toPixel(double x, double y) const;
-    int toPixelX(double x) const;
-    int toPixelY(double y) const;
+    PixelPoint toPixel(double x, double y) const { return {toPixelX(x), toPixelY(y)}; }
+    int toPixelX(double x) const { return nearestPixel(ox_ + x / viewScale_); }
+    int toPixelY(double y) const { return nearestPixel(oy_ - y / viewScale_); }
+    // Nearest whole pixel, halves to even (what the default rounding mode
+    // does), clamped to the int range for views zoomed far off the map.
+    static int nearestPixel(double v) {
+        if (!(v > -2147483648.0)) return std::numeric_limits<int>::min();
+        if (!(v < 2147483647.0)) return std::numeric_limits<int>::max();
+        return static_cast<int>(std::nearbyint(v));
+    }
     // Pixel to map: floor((px - ox) * s), floor((oy - py) * s).
     MapPoint toMap(int px, int py) const;
     // A length in map units as pixels (not rounded).

@@ -90,7 +90,7 @@ void Form1::FileNew()
     projectFolder_ = programFolder_;
     setBackgroundShown(false);
     setWindowTitle(projectPath_ + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
-    ClearModel(scenery_, language(), &catalogueHooks);
+    clearModel();
     setProjectEntries(true);
     menus_.fichierChoix[fichier::CopyBgl]->setEnabled(false);
     menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(false);
@@ -104,7 +104,7 @@ void Form1::FileClose()
         return;
     }
     setWindowTitle(QString::fromLatin1(kCaption));
-    ClearModel(scenery_, language(), &catalogueHooks);
+    clearModel();
     setProjectEntries(false);
     menus_.fichierChoix[fichier::CopyBgl]->setEnabled(false);
     menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(false);
@@ -236,13 +236,18 @@ bool Form1::LectureFichierBrv()
     ProjectContext ctx;
     ctx.language = language();
     ctx.projectFolder = projectFolder_.toStdString();
-    ctx.hooks = &catalogueHooks;
-    ctx.onUserMacro = onUserMacro;
+    ctx.hooks = catalogueHooks();
+    if (catalogue_.built()) {
+        ctx.onUserMacro = onUserMacro_;
+    }
+    macroOutlines_.reset();
+    catalogueMessages_.clear();
     const LoadResult r = brv::LectureFichierBrv(projectPath_.toStdString(), scenery_, ctx);
+    NormalPointer();
+    showCatalogueMessages();
     if (r.ok()) {
         return true;
     }
-    NormalPointer();
     prompter_.message(MsgIcon::Error,
                       QString::fromStdString(loadFailureMessage(r, projectPath_.toStdString(), language())));
     return false;

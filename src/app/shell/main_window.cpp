@@ -100,7 +100,36 @@ void Form1::languageEntry(int index)
     BusyPointer();
     SetLanguage(index);
     MajFichierConfig();
+    if (catalogue_.built()) {
+        catalogue_.SortCatalogue(language());
+        rebuildCatalogueHooks();
+    }
     NormalPointer();
+}
+
+void Form1::rebuildCatalogueHooks()
+{
+    catalogueHooks_ = MakeCatalogueHooks(catalogue_, language(), &catalogueMessages_);
+    onUserMacro_ = MakeUserMacroHook(macroOutlines_, language(), &catalogueMessages_);
+}
+
+void Form1::clearModel()
+{
+    macroOutlines_.reset();
+    catalogueMessages_.clear();
+    ClearModel(scenery_, language(), catalogueHooks());
+    showCatalogueMessages();
+}
+
+void Form1::showCatalogueMessages()
+{
+    // What the catalogue found while the model was filled, in order.
+    const std::vector<CatalogueMessage> messages = std::move(catalogueMessages_);
+    catalogueMessages_.clear();
+    for (const CatalogueMessage& m : messages) {
+        prompter_.message(m.severity == CatalogueMessage::Severity::Error ? MsgIcon::Error : MsgIcon::Warning,
+                          QString::fromStdString(m.text));
+    }
 }
 
 void Form1::startTextEditor()

@@ -7,7 +7,11 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "catalogue/catalogue.h"
+#include "catalogue/hooks.h"
+#include "catalogue/macro_file.h"
 #include "model/defaults.h"
 #include "model/scenery.h"
 #include "platform/launcher.h"
@@ -101,10 +105,15 @@ public:
     bool followOn = false;
     bool compiled = false;
 
-    // The 3D object catalogue's hooks into the model, used by ClearModel,
-    // FillDefaults and the project reader. Empty until a catalogue is loaded.
-    CatalogueHooks catalogueHooks;
-    std::function<void(Scenery&, int)> onUserMacro;
+    // The 3D object catalogue, built at start-up and sorted for the language,
+    // and the outlines of the user macros of the open project.
+    const Catalogue& catalogue() const { return catalogue_; }
+    MacroOutlines& macroOutlines() { return macroOutlines_; }
+    // The catalogue's hooks into the model, used by ClearModel, FillDefaults
+    // and the project reader (nullptr until the catalogue is built).
+    const CatalogueHooks* catalogueHooks() const { return catalogue_.built() ? &catalogueHooks_ : nullptr; }
+    // ClearModel with the catalogue's hooks; empties the macro outlines.
+    void clearModel();
 
     MapCanvas* canvas() const { return Pic; }
     Prompter& prompter() { return prompter_; }
@@ -125,6 +134,8 @@ private:
     void languageEntry(int index);
     void startTextEditor();
     void startCalculator();
+    void rebuildCatalogueHooks();
+    void showCatalogueMessages();
 
     Prompter& prompter_;
     Launcher& launcher_;
@@ -138,6 +149,11 @@ private:
     bool startUpComplete_ = false;
     std::string textureHeader_;
     QString helpFile_;
+    Catalogue catalogue_;
+    MacroOutlines macroOutlines_;
+    std::vector<CatalogueMessage> catalogueMessages_;
+    CatalogueHooks catalogueHooks_;
+    std::function<void(Scenery&, int)> onUserMacro_;
 
     QString projectPath_;
     QString projectTitle_;

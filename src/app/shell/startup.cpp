@@ -117,6 +117,24 @@ bool Form1::startUp(const StartupOptions& options)
         return false;
     }
 
+    // 10. The 3D object catalogue, sorted for the language.
+    const QString catalogueFile = programFile(programFolder_, QStringLiteral("resource/") +
+                                                                  QString::fromLatin1(Catalogue::kDataFileName));
+    std::string why;
+    if (!catalogue_.BuildCatalogueFromFile(catalogueFile.toStdString(), settings_.language, &why)) {
+        splash_->close();
+        const QString reason = QString::fromStdString(why);
+        prompter_.message(MsgIcon::Error,
+                          QStringLiteral("The file resource\\%1 is missing or damaged in your Brenvik folder (%2). "
+                                         "Please reinstall Brenvik.\n\n"
+                                         "Le fichier resource\\%1 est absent ou endommag\u00e9 dans votre dossier "
+                                         "Brenvik (%2). Veuillez r\u00e9installer Brenvik.")
+                              .arg(QString::fromLatin1(Catalogue::kDataFileName), reason));
+        return false;
+    }
+    rebuildCatalogueHooks();
+    clearModel();
+
     // 11. The splash stays for its time while the interface keeps running.
     if (options.splashMilliseconds > 0) {
         QTimer::singleShot(options.splashMilliseconds, this, [this] { finishStartUp(); });

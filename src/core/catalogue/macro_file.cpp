@@ -82,11 +82,11 @@ bool toMapUnits(double metres, float scale, std::int16_t& out) {
     return true;
 }
 
-// A point number read from a token, kept within a range where counting up
-// cannot overflow.
+// A point number read from a token. A number far outside the tables becomes
+// one that counting up never brings back into them.
 std::int64_t pointNumber(const std::string& token) {
     double v = num::val(token);
-    if (!(v > -1e9 && v < 1e9)) return -1;
+    if (!(v > -1e9 && v < 1e9)) return -(std::int64_t(1) << 40);
     return num::nearestEven(v);
 }
 
@@ -133,7 +133,7 @@ int scanPoints(const std::vector<Tokens>& lines, float scale, MacroOutline& out)
                 out.z[number] = z;
                 ++filed;
             }
-            if (number >= 0) ++number;
+            ++number;
         }
     }
     return filed;

@@ -174,6 +174,10 @@ std::string mountainMessage(int language, int i, int j) {
 
 }  // namespace
 
+std::string generationProgressLabel(int language, const std::string& src) {
+    return (language == 1 ? "Génération Morva : " : "Generating Morva : ") + src;
+}
+
 bool CheckMountainPolygons(const Scenery& s, int language, std::string* message) {
     const int n = s.count(Kind::Polygone);
     for (int i = 1; i <= n; ++i) {

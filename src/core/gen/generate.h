@@ -52,6 +52,10 @@ struct GenerateResult {
     bool ok() const { return status == GenerateStatus::Ok; }
 };
 
+// Label of the progress window while the source is written:
+// "Generating Morva : " + SRC / "Génération Morva : " + SRC.
+std::string generationProgressLabel(int language, const std::string& src);
+
 // True when every mountain pair has equal point counts; otherwise false with
 // the message of the first offending pair in *message.
 bool CheckMountainPolygons(const Scenery& s, int language, std::string* message = nullptr);

@@ -358,6 +358,11 @@ TEST(Failures, UnwritableSourceFileIsReported) {
         << r.message;
 }
 
+TEST(Progress, LabelInBothLanguages) {
+    EXPECT_EQ(generationProgressLabel(0, "demo.mrv"), "Generating Morva : demo.mrv");
+    EXPECT_EQ(generationProgressLabel(1, "demo.mrv"), "Génération Morva : demo.mrv");
+}
+
 TEST(Progress, StepsOfTheSectionTable) {
     Scenery s = projectOf({"PISTE 1", "PISTE 2", "PISTE 3", "FUEL", "POLYGONE 1", "-POINT = 1 0 0 0",
                            "POLYGONE 2", "-POINT = 1 0 0 0"});
@@ -371,6 +376,37 @@ TEST(Progress, StepsOfTheSectionTable) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].first, static_cast<int>(i));
         EXPECT_DOUBLE_EQ(steps[i].second, std::min(1.0, (i + 1) / 10.0));
+    }
+}
+
+}  // namespace
+}  // namespace brv
+
+namespace brv {
+namespace {
+
+// Values a project file can hold but no dialog writes: the generation ends
+// and writes its lines without crashing or looping.
+TEST(Robustness, ExtremeProjectValuesStillGenerate) {
+    const std::vector<std::vector<std::string>> projects = {
+        {"GENERAL", "-ECHELLE = 1e-30 CM", "POLYGONE 1", "-POINT = 1 5 5 0", "PISTE 1", "FUEL", "DYN 1"},
+        {"REFERENCE", "-LATITUDE = N 200 D 0 M 0 S", "-LONGITUDE = W 999 D 75 M 90 S"},
+        {"REFERENCE", "-LATITUDE = S 90 D 0 M 0 S"},
+        {"SCENE", "-PAYSAGE = 80 99999 1e300", "-ALTITUDE = -99999999 M"},
+        {"PISTE 1", "-POSX = 2147483647", "-POSY = -2147483648", "-LONGUEUR = 1e12 M", "-CAP = -1e9",
+         "-ID = 9999999999", "-VASIDEBUT = 99 B x D", "-ILSDEBUT = 1 MHZ", "-ILSDEBUTRANGE = -5 NM",
+         "-PAPIDEBUT = 1 3", "DYN2", "-TYPE = CESSNA"},
+        {"DYN 1", "-ORIENTATION = 1e308", "-TYPE = " + std::string(500, 'X')},
+        {"INCLURE", "-MAX = 99"},
+    };
+    for (const auto& lines : projects) {
+        SCOPED_TRACE(lines[1]);
+        Scenery s = projectOf(lines);
+        if (lines[1] == "-ECHELLE = 1e-30 CM") s.scale = 0.0f;  // no reader accepts a scale of 0
+        GenerateResult r;
+        const auto out = sourceLines(s, fixedOptions(), &r);
+        EXPECT_TRUE(r.ok()) << r.message;
+        EXPECT_FALSE(out.empty());
     }
 }
 

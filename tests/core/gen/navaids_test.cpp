@@ -137,3 +137,25 @@ TEST(StationModels, VisibleStationsInOrderAtisVorNdb) {
 
 }  // namespace
 }  // namespace brv
+
+namespace brv {
+namespace {
+
+TEST(StartMenu, PositionGivenByLatitudeAndLongitude) {
+    Scenery s = test::projectOf({"REFERENCE", "-LATITUDE = N 45 D 30 M 0 S", "-LONGITUDE = W 5 D 0 M 0 S",
+                                 "POSITION 1", "-NOM = Stand", "-LATITUDE = N 45 D 30 M 10 S",
+                                 "-LONGITUDE = W 5 D 0 M 20 S"});
+    const Scenery before = s;
+    SourceWriter w;
+    WriteStartMenu(s, test::contextOf(s), w);
+    const std::string entry = w.linesUtf8()[1];
+    // 10 arc seconds north and 20 west, in whole map units: 308 m and -432 m.
+    const LatLon p = latLon(s, -433, 308);
+    EXPECT_EQ(entry.substr(0, 14 + p.lat.size() + 1 + p.lon.size()), "MenuEntry(    " + p.lat + " " + p.lon);
+    EXPECT_EQ(entry.substr(14, 8), "45:30:09");
+    EXPECT_EQ(s.object(Kind::Position, 1).cell(4, 1), before.object(Kind::Position, 1).cell(4, 1));
+    EXPECT_TRUE(s.object(Kind::Position, 1).cell(1, 1).isEmpty());
+}
+
+}  // namespace
+}  // namespace brv

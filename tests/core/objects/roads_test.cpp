@@ -47,9 +47,9 @@ TEST(LineBlock, SolidLineWithDawnAndNightColours) {
         "    IfVarAnd(  :polyD1  028C  0004  )",
         "    LineColor(  0C F0  )",
         ":polyD1",
-        "    MoveTo(  -66 0 -17  )  ; 1",
-        "    DrawTo(  34 0 -17  )  ; 2",
-        "    DrawTo(  34 0 33  )  ; 3",
+        "    MoveTo(  -66 0 -16  )  ; 1",
+        "    DrawTo(  34 0 -16  )  ; 2",
+        "    DrawTo(  34 0 34  )  ; 3",
         ":TagPoly",
         "EndA",
     };
@@ -234,7 +234,7 @@ struct Placed {
 };
 
 std::vector<Placed> placedObjects(const std::vector<std::string>& lines) {
-    static const std::regex macro(R"(^Macro\(  (\S+)  (\S+)  (\S+)   10  ([ -]\S+ )  ([ -]\S+ )  )");
+    static const std::regex macro(R"(^Macro\(  (\S+)  (\S+)  (\S+)   10   ([ -]\S+ )  ([ -]\S+ )  )");
     std::vector<Placed> out;
     for (const auto& l : lines) {
         std::smatch m;
@@ -357,9 +357,9 @@ TEST(ObjectLine, UserMacroKeepsItsPathAndTreesGetTheSeasonFlag) {
         if (macros == 1) EXPECT_EQ(l.rfind("Macro(  /home/me/Trees.api  ", 0), 0u) << l;
         if (macros == 2) {
             EXPECT_EQ(l.rfind("Macro(  /app/API/CHEMINE1.API  ", 0), 0u) << l;
-            EXPECT_EQ(l.substr(l.size() - 13), "V2= 250    )") << l;
+            EXPECT_TRUE(l.ends_with("  V2= 250    )")) << l;
         }
-        if (macros == 3) EXPECT_EQ(l.substr(l.size() - 14), "V2= 250  1  )") << l;
+        if (macros == 3) EXPECT_TRUE(l.ends_with("  V2= 250  1  )")) << l;
     }
     EXPECT_EQ(macros, 3);
 }
