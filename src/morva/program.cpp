@@ -144,11 +144,21 @@ int runMorva(const std::vector<std::string>& args, const std::string& programDir
     for (const std::string& a : args) {
         if (a.empty()) continue;  // an empty switch setting
         if (a.size() >= 2 && a[0] == '-') {
-            std::string sw = upper(a);
-            if (sw == "-L") writeLog = true;
-            else if (sw == "-W") opts.warningsAreErrors = true;
-            else if (sw == "-Q") quiet = true;
-            else early.push_back({Severity::Warning, "", 0, "unknown switch \"" + a + "\" ignored"});
+            // One switch setting may hold several switches separated by blanks.
+            std::size_t i = 0;
+            while (i < a.size()) {
+                while (i < a.size() && a[i] == ' ') ++i;
+                std::size_t j = a.find(' ', i);
+                if (j == std::string::npos) j = a.size();
+                const std::string one = a.substr(i, j - i);
+                i = j;
+                if (one.empty()) continue;
+                const std::string sw = upper(one);
+                if (sw == "-L") writeLog = true;
+                else if (sw == "-W") opts.warningsAreErrors = true;
+                else if (sw == "-Q") quiet = true;
+                else early.push_back({Severity::Warning, "", 0, "unknown switch \"" + one + "\" ignored"});
+            }
             continue;
         }
         positional.push_back(a);

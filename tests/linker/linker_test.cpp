@@ -323,6 +323,10 @@ TEST_F(Zelkor, FirstInputTextIsCarriedWhenItsCheckHolds)
     ASSERT_EQ(r.exitCode, 0) << r.out;
     out = get("second.bgl");
     EXPECT_EQ(std::string(out.begin() + 128, out.begin() + get32(out, 74)), kBanner + kBanner + custom);
+    // ... and the whole marker is carried on as the new trailer.
+    const std::uint32_t ndbAt = get32(out, 78);
+    EXPECT_EQ(Bytes(out.begin() + ndbAt - 24, out.begin() + ndbAt - 14), kSignature);
+    EXPECT_EQ(Bytes(out.begin() + ndbAt - 14, out.begin() + ndbAt - 12), Bytes({'@', '@'}));
 
     // A text changed after the check was written is not carried.
     Bytes first = get("first.bgl");

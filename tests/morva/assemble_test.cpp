@@ -195,6 +195,7 @@ const Fault kFaults[] = {
     {"command without its parenthesis", {"Im 45:30:00.0000 -005:00:00.0000 30"}, 1, "\"(\" expected"},
     {"second Header", {"Header(  1  46 45 -4 -5  )"}, 1, "second Header command"},
     {"unknown area type", {"Area(  7  " + P + "  6  )", "EndA"}, 1, "unknown area type 7"},
+    {"Area15 bounds upside down", {"Area15( 45.4 45.5 -4.9 -5.0 & )", "End15"}, 1, "north bound is south of the south bound"},
     {"dynamic command in a static block", {"Area(  5  " + P + "  6  )", "    Sleep", "EndA"}, 2, "Sleep outside an Area15 block"},
 };
 
@@ -272,6 +273,19 @@ TEST(MorvaSource, OaviSourceWithoutHeaderTakesTheObjectsBounds) {
     EXPECT_NE(r.diagnostics[0].text.find("no Header"), std::string::npos);
 }
 
+TEST(MorvaSource, BlockTooLargeForOneRecordIsAnErrorNotATruncatedRecord) {
+    std::vector<std::string> body = {"Area(  5  " + P + "  6  )", "    Points( 0"};
+    for (int i = 0; i < 5000; ++i) body.push_back("   1 0 1");
+    body.push_back("   )");
+    body.push_back("EndA");
+    morvatest::MapFiles files;
+    morva::Result r = morva::assemble(withFrame(body), files, {});
+    ASSERT_EQ(r.errorCount(), 1) << describe(r);
+    EXPECT_EQ(r.diagnostics[0].line, 5006);  // its EndA
+    EXPECT_NE(r.diagnostics[0].text.find("too large for one record"), std::string::npos);
+    EXPECT_TRUE(r.bgl.empty());
+}
+
 TEST(MorvaMacros, NamesAreMatchedWithoutRegardToCaseAndMissingOnesWarn) {
     morvatest::MapFiles files;
     files.files["/app/API/Brnvkvor.api"] = "; vor model\r\n";
@@ -303,6 +317,19 @@ TEST(MorvaIncludes, IncludedSourceIsCheckedWithItsOwnNameAndLines) {
     ASSERT_EQ(r.errorCount(), 1) << describe(r);
     EXPECT_EQ(r.diagnostics[0].file, "EXTRA.MRV");
     EXPECT_EQ(r.diagnostics[0].line, 3);
+}
+
+TEST(MorvaIncludes, NestingStopsAtEightLevels) {
+    morvatest::MapFiles files;
+    for (int i = 1; i <= 9; ++i)
+        files.files["/p/i" + std::to_string(i) + ".mrv"] = crlf({"Include( i" + std::to_string(i + 1) + ".mrv )"});
+    files.files["/p/i10.mrv"] = crlf({"Om( " + P + " 30 )"});
+    morva::Options opts;
+    opts.sourceDir = "/p";
+    morva::Result r = morva::assemble(withFrame({"Include( i1.mrv )"}), files, opts);
+    ASSERT_EQ(r.errorCount(), 1) << describe(r);
+    EXPECT_EQ(r.diagnostics[0].file, "i8.mrv");
+    EXPECT_NE(r.diagnostics[0].text.find("nested too deeply"), std::string::npos);
 }
 
 TEST(MorvaIncludes, MissingAndSelfIncludingFilesAreErrors) {

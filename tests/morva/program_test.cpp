@@ -137,8 +137,20 @@ TEST_F(MorvaProgram, SwitchesChangeWarningsIntoFailures) {
     EXPECT_EQ(lastLine(log), "Morva compilation status: OK");
 
     fs::remove(bgl);
-    EXPECT_EQ(run({src.string(), bgl.string(), "-l", "-w"}), 1);
+    // Two switches in one setting.
+    EXPECT_EQ(run({src.string(), bgl.string(), "-l", "-q -w"}), 1);
     EXPECT_FALSE(fs::exists(bgl));
+    EXPECT_EQ(lastLine(slurp(prog / "mrverror.log")), "Morva compilation status: FAILED - 1 error(s) and 0 warning(s)");
+}
+
+TEST_F(MorvaProgram, IncludeIsFoundBesideTheSourceWithoutRegardToCase) {
+    const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl";
+    spit(proj / "Extra.Mrv", morvatest::crlf({"Om( 45:30:00.0000 -005:05:00.0000 30 )"}));
+    spit(src, source({"Include(  EXTRA.MRV  )"}));
+    EXPECT_EQ(run({src.string(), bgl.string(), "-l"}), 0);
+    EXPECT_EQ(slurp(prog / "mrverror.log"), "Morva compilation status: OK\r\n");
+    const std::string bytes = slurp(bgl);
+    EXPECT_EQ(bglwalk::walk(bglwalk::Bytes(bytes.begin(), bytes.end())).sections.at(16).records.size(), 1u);
 }
 
 TEST_F(MorvaProgram, WithoutTheLogSwitchNoLogIsWritten) {

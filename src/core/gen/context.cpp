@@ -1,6 +1,8 @@
 #include "gen/context.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "project/paths.h"
@@ -66,7 +68,15 @@ std::int64_t genMetresWhole(const GenContext& ctx, const Cell& value, const Cell
                             const std::string& what) {
     const Cell r = ConverDistanceM(value, unit);
     if (r.isText()) throw GenerationError(unknownUnitMessage(ctx.language, unit.toText(), what));
-    return static_cast<std::int64_t>(r.toNumber());
+    return wholeOf(r.toNumber());
+}
+
+std::int64_t wholeOf(double v) {
+    if (std::isnan(v)) return 0;
+    const double w = std::floor(v);
+    if (w <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    if (w >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(w);
 }
 
 LatLon latLon(const Scenery& s, double x, double y) {

@@ -89,6 +89,11 @@ std::int64_t genMetresWhole(const GenContext& ctx, const Cell& value, const Cell
 // The message of an unknown unit, in the context's language.
 std::string unknownUnitMessage(int language, const std::string& unit, const std::string& what);
 
+// Whole part (toward minus infinity) as a whole number. A project file can
+// hold numbers far beyond what a dialog accepts: values outside the 64-bit
+// range are held at its ends, and NaN gives 0.
+std::int64_t wholeOf(double v);
+
 // Latitude and longitude texts of a map position, colon form
 // (45:12:34.5678 / -005:02:10.0000).
 struct LatLon {

@@ -12,7 +12,7 @@ namespace {
 
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
 std::string pf(std::int64_t v) { return num::printDouble(static_cast<double>(v)); }
-std::int64_t floorWhole(double v) { return static_cast<std::int64_t>(std::floor(v)); }
+std::int64_t floorWhole(double v) { return wholeOf(v); }
 
 struct TypeConstants {
     const char* type;
@@ -99,14 +99,16 @@ void writeTraffic(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const double sum = a + b;
     const std::int64_t c = floorWhole(b / v / 60 * 0.3048 * h);
     const RunwayGeometry g = runwayGeometry(s, ctx, 1);
-    const std::int64_t H = floorWhole(g.heading);
-    const MapPos start = nearPoint(g.x, g.y, static_cast<double>(H), 0.75 * (g.length / 2 - g.thrStart) * ctx.scale);
+    // The heading is a whole number of degrees; it is kept as a double so
+    // that the turn headings below stay exact whatever a project file holds.
+    const double H = std::floor(static_cast<double>(g.heading));
+    const MapPos start = nearPoint(g.x, g.y, H, 0.75 * (g.length / 2 - g.thrStart) * ctx.scale);
     const Vec v1 = vec(H, a), v2 = vec(H, b), v3 = vec(H - 90, half), v4 = vec(H - 180, loop),
               v5 = vec(H - 270, half), v6 = vec(H - 360, sum), v7 = vec(H, a);
     const LatLon ll = latLon(s, start.x, start.y);
 
     out.line("    Setpos(        " + ll.lat + "  " + ll.lon + "  " + heightText(ctx, t) + "  )");
-    out.line("    Heading(       " + pw(H) + "  )");
+    out.line("    Heading(       " + pw(wholeOf(H)) + "  )");
     out.line("    Hold(          3 )");
     out.line("    AccelerateXY(  35  2.0  " + pf(v1.x) + "  " + pf(v1.y) + "  )");
     out.line("    PitchTo(       -10  -4.5  )");
@@ -114,20 +116,20 @@ void writeTraffic(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     out.line("    Gear(          up  )");
     out.line("    PitchTo(       0  2.5  )");
     out.line("    BankTo(        30  6  )");
-    out.line("    Turn(          15   " + pw(H - 90) + "  200  )");
+    out.line("    Turn(          15   " + pw(wholeOf(H - 90)) + "  200  )");
     out.line("    BankTo(        0  -6  )");
     out.line("    MoveXY(        " + pf(floorWhole(half / v)) + "  " + pf(v3.x) + "  " + pf(v3.y) + "  )");
     out.line("    BankTo(        30  6  )");
-    out.line("    Turn(          15   " + pw(H - 180) + "  200  )");
+    out.line("    Turn(          15   " + pw(wholeOf(H - 180)) + "  200  )");
     out.line("    BankTo(        0  -6  )");
     out.line("    MoveXY(        " + pf(floorWhole(loop / v)) + "  " + pf(v4.x) + "  " + pf(v4.y) + "  )");
     out.line("    BankTo(        30  6  )");
-    out.line("    Turn(          15   " + pw(H - 270) + "  200  )");
+    out.line("    Turn(          15   " + pw(wholeOf(H - 270)) + "  200  )");
     out.line("    BankTo(        0  -6  )");
     out.line("    MoveXY(        " + pf(floorWhole(half / v)) + "  " + pf(v5.x) + "  " + pf(v5.y) + "  )");
     out.line("    Gear(          down  )");
     out.line("    BankTo(        30  6  )");
-    out.line("    Turn(          15   " + pw(H - 360) + "  200  )");
+    out.line("    Turn(          15   " + pw(wholeOf(H - 360)) + "  200  )");
     out.line("    BankTo(        0  -6  )");
     out.line("    PitchTo(       -4  -4.5  )");
     out.line("    Move3D(       " + pf(floorWhole(sum / (0.8 * v))) + "  " + pf(v6.x) + "  " + pf(-c) + "  " +

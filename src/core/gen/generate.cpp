@@ -97,7 +97,7 @@ void writeFrame(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
 void writeExclusion(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& scene = s.record(Record::Scene);
     if (scene.cell(6, 1).toText().empty()) return;
-    const std::string mask = num::hex(static_cast<std::int64_t>(scene.cell(6, 5).toNumber()));
+    const std::string mask = num::hex(wholeOf(scene.cell(6, 5).toNumber()));
     out.line("GenExcl(  " + ctx.excPath + "  " + mask);
     const double len = scene.cell(6, 1).toNumber();
     const double wid = scene.cell(6, 3).toNumber();
@@ -160,7 +160,7 @@ void writeIncludes(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const std::string oavi = inc.cell(1, 1).toText();
     if (!oavi.empty()) out.line("Include(  " + ctx.join(ctx.projDir, oavi) + "  )");
     const auto& list = s.includes();
-    const std::int64_t max = static_cast<std::int64_t>(inc.cell(3, 1).toNumber());
+    const std::int64_t max = wholeOf(inc.cell(3, 1).toNumber());
     const std::int64_t n = std::min<std::int64_t>(max, static_cast<std::int64_t>(list.size()));
     for (std::int64_t i = 0; i < n; ++i)
         out.line("Macro(  " + ctx.join(ctx.projDir, list[i].file.toText()) + "  " + list[i].params.toText() + "  )");
@@ -230,7 +230,7 @@ GenContext makeGenContext(const Scenery& s, const GenerateOptions& opt) {
 
     const Object& general = s.record(Record::General);
     const std::int64_t rangeM = genMetresWhole(ctx, general.cell(4, 1), general.cell(4, 2), "GENERAL -RANGE");
-    ctx.rangeKmValue = static_cast<std::int64_t>(std::floor(static_cast<double>(rangeM) / 1000));
+    ctx.rangeKmValue = wholeOf(static_cast<double>(rangeM) / 1000);
     ctx.rangeKm = pw(ctx.rangeKmValue);
     return ctx;
 }

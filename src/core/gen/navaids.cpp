@@ -11,7 +11,7 @@ namespace brv {
 namespace {
 
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
-std::int64_t floorWhole(double v) { return static_cast<std::int64_t>(std::floor(v)); }
+std::int64_t floorWhole(double v) { return wholeOf(v); }
 
 // The first n characters of a UTF-8 text.
 std::string firstChars(const std::string& t, std::size_t n) {
@@ -118,8 +118,8 @@ void WriteFuelArea(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     out.line(ctx.tr(";       refueling zone", ";       zone de refueling"));
     out.line("Area(  5  " + t + "   10 )");
     out.line("    RefPoint( 7  :TagPoly  1 " + t + "  )");
-    out.line("    IfVarRange(  :TagPoly 37E  " + pw(-size) + " " + pw(size) + "  )");
-    out.line("    IfVarRange(  :TagPoly 386  " + pw(-size) + " " + pw(size) + "  )");
+    out.line("    IfVarRange(  :TagPoly 37E  " + pw(wholeOf(-static_cast<double>(size))) + " " + pw(size) + "  )");
+    out.line("    IfVarRange(  :TagPoly 386  " + pw(wholeOf(-static_cast<double>(size))) + " " + pw(size) + "  )");
     out.line("    SetVar(  288  1  )");
     out.line(":TagPoly");
     out.line("EndA");

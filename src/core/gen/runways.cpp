@@ -19,7 +19,7 @@ enum RunwayRow {
 };
 
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
-std::int64_t floorWhole(double v) { return static_cast<std::int64_t>(std::floor(v)); }
+std::int64_t floorWhole(double v) { return wholeOf(v); }
 
 bool isEmptyText(const Cell& c) { return c.toText().empty(); }
 // Neither empty nor "0".
@@ -120,7 +120,7 @@ void WriteLandMe(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const double dF = (g.length / 2 - g.thrFar) * 0.75 * k;
     const MapPos a = nearPoint(g.x, g.y, g.heading, dN);
     const MapPos b = farPoint(g.x, g.y, g.heading, dF);
-    std::int64_t rid = static_cast<std::int64_t>(r.cell(kId, 1).toNumber()) + 18;
+    std::int64_t rid = wholeOf(r.cell(kId, 1).toNumber() + 18);
     if (rid > 36) rid -= 36;
     const LatLon la = latLon(s, a.x, a.y);
     const LatLon lb = latLon(s, b.x, b.y);
@@ -150,11 +150,11 @@ void writeVasiLines(const GenContext& ctx, const Object& r, const RunwayGeometry
         return l;
     };
     if (isSet(r.cell(e.vasi, 1))) {
-        const std::int64_t bars = static_cast<std::int64_t>(r.cell(e.vasi, 1).toNumber()) - 1;
+        const std::int64_t bars = wholeOf(r.cell(e.vasi, 1).toNumber() - 1);
         out.line(label("ThrLights") + "04");
         out.line(label("VasiBars") + pw(bars));
         out.line(label("VasiSlope") + withPoint(r.cell(e.vasi, 3)));
-        out.line(label("VasiSpace") + pw(2 * floorWhole(g.length / 10)));
+        out.line(label("VasiSpace") + pw(wholeOf(2 * std::floor(g.length / 10))));
         double eff = g.length;
         const std::string kind = r.cell(e.seuil, 1).toText();
         if (kind == "1" || kind == "3")
@@ -171,10 +171,10 @@ void writeLightMacro(const Scenery& s, const GenContext& ctx, const Object& r, c
                      const LatLon& c, int row, const char* file, float heading, int q, SourceWriter& out) {
     if (isEmptyText(r.cell(row, 1)) || r.cell(row, 2).toText() == "0") return;
     (void)s;
-    const std::int64_t lw = floorWhole(g.length);
-    const std::int64_t ww = floorWhole(g.width);
-    const std::int64_t along = floorWhole(static_cast<double>(lw) / 2 - q);
-    const std::int64_t side = -floorWhole(static_cast<double>(ww) / 2);
+    const double lw = std::floor(g.length);
+    const double ww = std::floor(g.width);
+    const std::int64_t along = wholeOf(lw / 2 - q);
+    const std::int64_t side = wholeOf(-std::floor(ww / 2));
     out.line("    Macro( " + ctx.programFile("api", file) + " " + c.lat + " " + c.lon + " " + "null " + "null " +
              headingText(heading) + " " + pw(along) + " " + pw(side) + " " + r.cell(row, 1).toText() + " " +
              withPoint(r.cell(row, 2)) + " " + "null " + ctx.alt + " " + ")");

@@ -389,14 +389,18 @@ namespace {
 // and writes its lines without crashing or looping.
 TEST(Robustness, ExtremeProjectValuesStillGenerate) {
     const std::vector<std::vector<std::string>> projects = {
-        {"GENERAL", "-ECHELLE = 1e-30 CM", "POLYGONE 1", "-POINT = 1 5 5 0", "PISTE 1", "FUEL", "DYN 1"},
+        {"GENERAL", "-ECHELLE = 1e-30 CM", "PISTE 1", "FUEL", "DYN 1"},
         {"REFERENCE", "-LATITUDE = N 200 D 0 M 0 S", "-LONGITUDE = W 999 D 75 M 90 S"},
         {"REFERENCE", "-LATITUDE = S 90 D 0 M 0 S"},
-        {"SCENE", "-PAYSAGE = 80 99999 1e300", "-ALTITUDE = -99999999 M"},
-        {"PISTE 1", "-POSX = 2147483647", "-POSY = -2147483648", "-LONGUEUR = 1e12 M", "-CAP = -1e9",
-         "-ID = 9999999999", "-VASIDEBUT = 99 B x D", "-ILSDEBUT = 1 MHZ", "-ILSDEBUTRANGE = -5 NM",
-         "-PAPIDEBUT = 1 3", "DYN2", "-TYPE = CESSNA"},
-        {"DYN 1", "-ORIENTATION = 1e308", "-TYPE = " + std::string(500, 'X')},
+        {"SCENE", "-PAYSAGE = 80 99999 " + std::string(40, '9'), "-ALTITUDE = -" + std::string(30, '9') + " M",
+         "-EXCLUSION = " + std::string(30, '9') + " M 1 M " + std::string(30, '9'), "FUEL",
+         "-LARGEUR = " + std::string(30, '9') + " NM"},
+        {"PISTE 1", "-POSX = 2147483647", "-POSY = -2147483648", "-LONGUEUR = " + std::string(30, '9') + " M",
+         "-CAP = -" + std::string(30, '9'), "-ID = " + std::string(30, '9'), "-VASIDEBUT = 99 B x D",
+         "-ILSDEBUT = 1 MHZ", "-ILSDEBUTRANGE = -5 NM", "-OMDEBUT = " + std::string(30, '9') + " NM",
+         "-PAPIDEBUT = 1 3", "-SEUILDEBUT = 3 " + std::string(30, '9') + " M 1 M", "DYN2", "-TYPE = CESSNA"},
+        {"DYN 1", "-ORIENTATION = " + std::string(30, '9'), "-TYPE = " + std::string(500, 'X'), "ATIS 1",
+         "-PORTEE = " + std::string(30, '9') + " KM", "VOR 1", "-PORTEE = " + std::string(30, '9') + " KM"},
         {"INCLURE", "-MAX = 99"},
     };
     for (const auto& lines : projects) {

@@ -353,6 +353,34 @@ TEST(MountainBlock, GapsBetweenTopPointsGetFillingTriangles) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + faces, lines.begin() + faces + expected.size()), expected);
 }
 
+TEST(MountainBlock, TopRunningTheOtherWayWrapsDownward) {
+    Scenery s = freshModel();
+    addPolygon(s, {{0, 0}, {0, 100}, {100, 150}, {200, 100}, {200, 0}});
+    // Each top point sits next to the base edge it should serve: the faces
+    // get the tops 102, 105, 104, 103, 102, mostly counting down.
+    const int top = addPolygon(s, {{100, 75}, {40, 20}, {185, 50}, {150, 110}, {50, 110}});
+    Object& t = s.object(Kind::Polygone, top);
+    t.cell(5, 1) = Cell(30.0);
+    t.cell(5, 2) = Cell("M");
+    t.cell(5, 3) = Cell("1");
+    SourceWriter out;
+    WritePolygonBlock(s, contextFor(s), out, 1);
+    const auto lines = out.linesUtf8();
+    const int faces = test::indexOf(lines, "    ShadedPoly( a   1  2  102 )");
+    ASSERT_GE(faces, 0);
+    const std::vector<std::string> expected = {
+        "    ShadedPoly( a   1  2  102 )", "    ShadedPoly( a   2  3  105 )",
+        "    ShadedPoly( a   3  4  104 )", "    ShadedPoly( a   4  5  103 )",
+        "    ShadedPoly( a  5 1  102 )",
+        " ",
+        "    ShadedPoly( a   101  102  2 )", "    ShadedPoly( a   105  101  2 )",
+        "    ShadedPoly( a   104  105  3 )", "    ShadedPoly( a   103  104  4 )",
+        "    ShadedPoly( a   102  103  5 )",
+        " ",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + faces, lines.begin() + faces + expected.size()), expected);
+}
+
 TEST(MountainBlock, FrenchCommentKeepsItsOwnBytes) {
     Scenery s = mountain();
     SourceWriter out;

@@ -356,6 +356,68 @@ TEST(ProjectReader, RunwayRowRules) {
     EXPECT_EQ(p.cell(17, 2).toText(), "NM");
 }
 
+// Which cells the reader turns into numbers (written back in plain form) and
+// which it keeps as typed.
+TEST(ProjectReader, NumbersAndTextsByRule) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {{"GENERAL", "-ECHELLE = 01.50 cm"}, "-ECHELLE =  1.5 cm"},
+        {{"GENERAL", "-RANGE = 030 KM"}, "-RANGE =  030 KM "},
+        {{"REFERENCE", "-LATITUDE = N 045 D 00 M 01.50 S"}, "-LATITUDE =  N 45 D 0 M 1.5 S "},
+        // A latitude of 0 degrees is a value, not a gap to fill.
+        {{"REFERENCE", "-LATITUDE = N 0 D 30 M 0 S"}, "-LATITUDE =  N 0 D 30 M 0 S "},
+        // Rows without values get their fill-in values.
+        {{"GENERAL", "-ECHELLE ="}, "-ECHELLE =  1 CM"},
+        {{"SCENE", "-CORMAG ="}, "-CORMAG =  0 D"},
+        {{"SCENE", "-ALTITUDE = 0420.9 M"}, "-ALTITUDE =  420 M  "},
+        {{"SCENE", "-CORMAG = -01.50 D"}, "-CORMAG =  -1.5 D"},
+        {{"SCENE", "-PAYSAGE = 80 05 0.50"}, "-PAYSAGE =  80 05 0.5"},
+        {{"SCENE", "-EXCLUSION = 01 M 02 M 03"}, "-EXCLUSION =  01 M 02 M 03 "},
+        {{"POSITION", "-POSX = 010"}, "-POSX =  010       "},
+        {{"POSITION", "-COM = 0118.50 X"}, "-COM =  118.5 X"},
+        {{"POSITION", "-CAP = 090 D"}, "-CAP =  090 D      "},
+        {{"POSITION", "-LONGITUDE = W 01 D 02 M 03"}, "-LONGITUDE =  W 1 D 2 M 3  "},
+        {{"ATIS", "-POSX = 1", "-DISTANCE = 01.0 KM"}, "-DISTANCE =  1 KM"},
+        {{"ATIS", "-FREQUENCE = 0118.50 MHZ"}, "-FREQUENCE =  118.5 MHZ"},
+        {{"ATIS", "-POSX = 1", "-ANGLE = 045 D"}, "-ANGLE =  045 D   "},
+        {{"VOR", "-PORTEE = 020 KM"}, "-PORTEE =  020 KM "},
+        {{"NDB", "-FREQUENCE = 0385"}, "-FREQUENCE =  385 "},
+        {{"PISTE", "-LONGUEUR = 01000.7 M"}, "-LONGUEUR =  1000 M         "},
+        {{"PISTE", "-CAP = 090"}, "-CAP =  090          "},
+        {{"PISTE", "-VASIDEBUT = 2 B 03.0 D"}, "-VASIDEBUT =  2 B 3 D"},
+        {{"PISTE", "-ILSDEBUT = 0110.30 MHZ 03.0 D ID"}, "-ILSDEBUT =  110.3 MHZ 3 D ID      "},
+        {{"PISTE", "-ILSDEBUTRANGE = 018 NM"}, "-ILSDEBUTRANGE =  18 NM"},
+        {{"PISTE", "-VORDEBUT = 05 KM 0113.9"}, "-VORDEBUT =  5 KM 0113.9        "},
+        {{"PISTE", "-NDBFIN3 = 02.50 NM 0385"}, "-NDBFIN3 =  2.5 NM 0385        "},
+        {{"PISTE", "-PAPIDEBUT = 01 03.0"}, "-PAPIDEBUT =  01 3"},
+        {{"PISTE", "-OMFIN = 07.0 KM"}, "-OMFIN =  7 KM         "},
+        {{"POLYGONE", "-TEXTURE = t.r8 02.0"}, "-TEXTURE =  t.r8 2"},
+        {{"POLYGONE", "-ALTITUDE = 0120.5 M 03"}, "-ALTITUDE =  120 M 03 "},
+        {{"POLYGONE", "-RANGE = 040 KM"}, "-RANGE =  040 KM  "},
+        {{"ROUTE", "-LARGEUR = 010 M"}, "-LARGEUR =  10 M "},
+        {{"ROUTE", "-POLY3D = &X 01.5 090"}, "-POLY3D =  &X 1.5 090    "},
+        {{"ROUTE", "-DISTANCE = 0100 M"}, "-DISTANCE =  0100 M      "},
+        {{"BATIMENT", "-LONGUEUR = 099.9"}, "-LONGUEUR =  99  "},
+        {{"BATIMENT", "-HAUTEUR = 05.0"}, "-HAUTEUR =  05.0  "},
+        {{"POLY3D", "-TAILLE = 0.0", "-LONGUEUR = 050.5"}, "-LONGUEUR =  50"},
+        {{"POLY3D", "-TAILLE = 01.50"}, "-TAILLE =  1.5"},
+        {{"POLY3D", "-ALTITUDE = 010.5 M"}, "-ALTITUDE =  10 M   "},
+        {{"DYN", "-ORIENTATION = 090 D"}, "-ORIENTATION =  090 D    "},
+        {{"FUEL", "-LARGEUR = 0100.5 M", "FIN"}, "-LARGEUR =  100 M "},
+        {{"DYN2", "-COULEUR = 1 2 3 4 5", "FIN"}, "-COULEUR =  1 2 3 4 5 "},
+    };
+    for (const auto& c : cases) {
+        Scenery s;
+        const LoadResult r = load(project(c.lines), s);
+        ASSERT_TRUE(r.ok()) << c.lines[1];
+        const std::string text = projectFileText(s, "t.brv", "d - t");
+        EXPECT_TRUE(hasLine(text, c.written)) << c.lines[0] << ": " << c.lines[1];
+    }
+}
+
 TEST(ProjectReader, PointsInAnyOrder) {
     const std::string bytes = project({"POLYGONE 1", "-MAX = 3", "-POINT = 3 30 -30 0", "-POINT = 1 10 -10 T",
                                        "-POINT = 2 20.5 21.5 t", "-POINT = 2.5 5 5 1", "ROUTE 1",

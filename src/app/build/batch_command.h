@@ -1,0 +1,19 @@
+#pragma once
+// brenvik --build PROJECT.brv [--copy]: the build of a project without a
+// window.
+
+#include <QString>
+#include <QTextStream>
+
+namespace brv {
+
+// Generates the project's source file, runs the assembler of the program
+// folder, reads its log and prints the status; with copy, also copies the
+// BGL files into the scenery folder of the settings. Returns the exit code:
+// 0 when the status is OK (and the copy worked), 1 otherwise.
+int runBatchBuild(const QString& project, bool copy, QTextStream& out, QTextStream& err);
+// The same with the program folder given (tests, other layouts).
+int runBatchBuild(const QString& project, bool copy, const QString& programFolder, QTextStream& out,
+                  QTextStream& err);
+
+}  // namespace brv
