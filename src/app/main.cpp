@@ -13,17 +13,24 @@
 
 int main(int argc, char** argv)
 {
+    // --help needs no window system: answer it before one is opened.
+    QStringList raw;
+    for (int i = 1; i < argc; ++i) {
+        raw << QString::fromLocal8Bit(argv[i]);
+    }
+    if (brv::parseCommandLine(raw).action == brv::CommandLine::Action::Help) {
+        std::fputs(brv::commandLineUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvik"));
     QApplication::setApplicationVersion(QStringLiteral("2.10"));
 
+    // The toolkit has taken its own options (-platform, -style...) out.
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const brv::CommandLine cl = brv::parseCommandLine(arguments);
-    if (cl.action == brv::CommandLine::Action::Help) {
-        std::fputs(brv::commandLineUsage().toLocal8Bit().constData(), stdout);
-        return 0;
-    }
     if (cl.action == brv::CommandLine::Action::Error) {
         std::fprintf(stderr, "brenvik: %s\n\n%s", cl.error.toLocal8Bit().constData(),
                      brv::commandLineUsage().toLocal8Bit().constData());

@@ -233,26 +233,47 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
     if (road < 1 || road > model_.count(Kind::Route)) return;
     const Object& o = model_.object(Kind::Route, road);
     const bool wide = o.cell(maprow::route::kLargeur, 1).toNumber() != 0;
-    if (wide)
-        setPen(p, colour, Qt::SolidLine, roadPixelWidth(road));
-    else
+    const int width = wide ? roadPixelWidth(road) : 1;
+    // Narrow roads (2 to 5 pixels) are laid down as parallel one-pixel lines,
+    // shifted across the segment's main direction: the same pixels a thick
+    // pen covers, at the cost of plain lines instead of outline stroking.
+    const bool parallel = wide && width < 6;
+    if (!wide)
         setPen(p, colour, Qt::DotLine);
+    else if (parallel)
+        setPen(p, colour);
+    else
+        setPen(p, colour, Qt::SolidLine, width);
     const int n = pointCount(o, maprow::route::kMax);
     // Consecutive drawn segments go out as one polyline, which also joins
     // wide segments without overlaps.
     std::vector<QPoint>& run = scratch_;
     run.clear();
+    std::vector<QLine>& copies = scratchLines_;
+    copies.clear();
     auto flush = [&] {
-        if (run.size() >= 2) polyline(p, run);
+        if (run.size() >= 2 && !parallel) polyline(p, run);
         run.clear();
     };
+    const int lo = -(width - 1) / 2, hi = width / 2;
     if (n >= 1) {
         QPoint from(view_.toPixelX(o.point(1).x), view_.toPixelY(o.point(1).y));
         for (int c = 1; c < n; ++c) {
             const QPoint to(view_.toPixelX(o.point(c + 1).x), view_.toPixelY(o.point(c + 1).y));
             if (std::abs(from.x()) < kFarClip + 1 && std::abs(from.y()) < kFarClip + 1) {
-                if (run.empty()) run.push_back(from);
-                run.push_back(to);
+                if (parallel) {
+                    const QPoint d = to - from;
+                    const bool flat = std::abs(d.x()) >= std::abs(d.y());
+                    for (int k = lo; k <= hi; ++k) {
+                        const QPoint shift = flat ? QPoint(0, k) : QPoint(k, 0);
+                        // Include the end pixel so that the copies close the joins.
+                        copies.emplace_back(from + shift, to + shift);
+                    }
+                    ++stats_.segments;
+                } else {
+                    if (run.empty()) run.push_back(from);
+                    run.push_back(to);
+                }
             } else {
                 flush();
             }
@@ -260,6 +281,12 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
         }
     }
     flush();
+    if (!copies.empty()) {
+        QPen pen = p.pen();
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        p.drawLines(copies.data(), static_cast<int>(copies.size()));
+    }
     setPen(p, colour);
 }
 

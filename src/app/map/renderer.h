@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QLine>
 #include <QPoint>
 
 #include <array>
@@ -134,6 +135,7 @@ private:
     RedrawHooks hooks_;
     RedrawStats stats_;
     std::vector<QPoint> scratch_;
+    std::vector<QLine> scratchLines_;
     int width_ = 0;
     int height_ = 0;
 };

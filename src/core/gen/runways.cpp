@@ -167,10 +167,9 @@ void writeVasiLines(const GenContext& ctx, const Object& r, const RunwayGeometry
     }
 }
 
-void writeLightMacro(const Scenery& s, const GenContext& ctx, const Object& r, const RunwayGeometry& g,
-                     const LatLon& c, int row, const char* file, float heading, int q, SourceWriter& out) {
+void writeLightMacro(const GenContext& ctx, const Object& r, const RunwayGeometry& g, const LatLon& c, int row,
+                     const char* file, float heading, int q, SourceWriter& out) {
     if (isEmptyText(r.cell(row, 1)) || r.cell(row, 2).toText() == "0") return;
-    (void)s;
     const double lw = std::floor(g.length);
     const double ww = std::floor(g.width);
     const std::int64_t along = wholeOf(lw / 2 - q);
@@ -238,10 +237,10 @@ void WriteRunwayBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out
     offsets(kSeuilFin, "      ThrOffF     ", "      ExtF        ", "-SEUILFIN");
     out.line("      )");
 
-    writeLightMacro(s, ctx, r, g, c, kPapiDebut, "papi02.api", g.heading, 300, out);
-    writeLightMacro(s, ctx, r, g, c, kPapiFin, "papi02.api", g.heading + 180.0f, 300, out);
-    writeLightMacro(s, ctx, r, g, c, kTvasiDebut, "tvasi.api", g.heading, 280, out);
-    writeLightMacro(s, ctx, r, g, c, kTvasiFin, "tvasi.api", g.heading + 180.0f, 280, out);
+    writeLightMacro(ctx, r, g, c, kPapiDebut, "papi02.api", g.heading, 300, out);
+    writeLightMacro(ctx, r, g, c, kPapiFin, "papi02.api", g.heading + 180.0f, 300, out);
+    writeLightMacro(ctx, r, g, c, kTvasiDebut, "tvasi.api", g.heading, 280, out);
+    writeLightMacro(ctx, r, g, c, kTvasiFin, "tvasi.api", g.heading + 180.0f, 280, out);
 
     out.line("    Return");
     out.line("EndA");
@@ -253,13 +252,11 @@ void WriteRunwayBlocks(const Scenery& s, const GenContext& ctx, SourceWriter& ou
 
 namespace {
 
-void writeIlsLine(const Scenery& s, const GenContext& ctx, const Object& r, const RunwayGeometry& g, int i,
-                  int ilsRow, int rangeRow, const char* rangeKey, float heading, const MapPos& glide,
-                  const MapPos& loc, SourceWriter& out) {
+void writeIlsLine(const Scenery& s, const GenContext& ctx, const Object& r, int i, int ilsRow, int rangeRow,
+                  const char* rangeKey, float heading, const MapPos& glide, const MapPos& loc, SourceWriter& out) {
     const double metres = genMetres(ctx, r.cell(rangeRow, 1), r.cell(rangeRow, 2), what(ctx, i, rangeKey));
     std::int64_t range = floorWhole(0.54 * metres / 1000);
     if (range == 0) range = 10;
-    (void)g;
     const LatLon z = latLon(s, loc.x, loc.y);
     const LatLon gl = latLon(s, glide.x, glide.y);
     const std::string altWhole = pw(ctx.altWhole);
@@ -289,12 +286,12 @@ void WriteIlsLines(Scenery& s, const GenContext& ctx, SourceWriter& out, int i) 
     if (start) {
         const MapPos glide = nearPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrStart) * 0.75 * k);
         const MapPos loc = farPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrFar) * 0.95 * k);
-        writeIlsLine(s, ctx, r, g, i, kIlsDebut, kIlsDebutRange, "-ILSDEBUTRANGE", g.heading, glide, loc, out);
+        writeIlsLine(s, ctx, r, i, kIlsDebut, kIlsDebutRange, "-ILSDEBUTRANGE", g.heading, glide, loc, out);
     }
     if (far) {
         const MapPos glide = farPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrFar) * 0.75 * k);
         const MapPos loc = nearPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrStart) * 0.95 * k);
-        writeIlsLine(s, ctx, r, g, i, kIlsFin, kIlsFinRange, "-ILSFINRANGE", g.heading + 180.0f, glide, loc, out);
+        writeIlsLine(s, ctx, r, i, kIlsFin, kIlsFinRange, "-ILSFINRANGE", g.heading + 180.0f, glide, loc, out);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "model/defaults.h"
 
 #include <cmath>
+#include <limits>
 
 #include "model/kinds.h"
 #include "text/numbers.h"
@@ -31,7 +32,11 @@ Cell wholeOf(const Cell& c) { return Cell(num::wholePart(c.toNumber())); }
 // Older projects placed stations by bearing and distance from the
 // reference point; the map works with X and Y.
 void convertPolar(Scenery& s, Object& o, int angleRow, int distanceRow) {
-    const float a = static_cast<float>((o.cell(angleRow, 1).toNumber() + 180.0) * kDegToRad);
+    double radians = (o.cell(angleRow, 1).toNumber() + 180.0) * kDegToRad;
+    // An angle beyond the float range keeps only its direction.
+    if (!(std::fabs(radians) <= std::numeric_limits<float>::max()))
+        radians = std::isfinite(radians) ? std::fmod(radians, 2.0 * 3.14159265358979323846) : 0.0;
+    const float a = static_cast<float>(radians);
     const double d = ConverDistanceM(o.cell(distanceRow, 1), o.cell(distanceRow, 2)).toNumber();
     const double scale = s.scale;
     o.cell(1, 1) = Cell(num::wholePart(-std::sin(static_cast<double>(a)) * d * scale));

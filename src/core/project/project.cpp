@@ -129,6 +129,14 @@ void textRun(Object& o, int row, int first, int last, const std::vector<std::str
     for (int c = first; c <= last; ++c) o.cell(row, c) = textCell(tok(toks, firstToken + c - first));
 }
 
+// A double as a float, saturating where the float range ends.
+float toFloat(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (v > kMax) return std::numeric_limits<float>::max();
+    if (v < -kMax) return -std::numeric_limits<float>::max();
+    return static_cast<float>(v);
+}
+
 bool isKey(const std::string& key, std::initializer_list<const char*> names) {
     for (const char* n : names)
         if (key == n) return true;
@@ -276,7 +284,8 @@ std::optional<LoadFailure> LineReader::storeRecordRow(Record r, const std::strin
                     const double scale = num::val(t);
                     // Positions are divided by the scale: a scale of 0 can be
                     // neither drawn nor generated.
-                    if (scale == 0.0 || !std::isfinite(static_cast<float>(scale)))
+                    if (!(std::fabs(scale) <= std::numeric_limits<float>::max()) ||
+                        static_cast<float>(scale) == 0.0f)
                         return LoadFailure{"scale"};
                     o.cell(row, 1) = Cell(scale);
                     s_.scale = static_cast<float>(scale);
@@ -307,7 +316,7 @@ std::optional<LoadFailure> LineReader::storeRecordRow(Record r, const std::strin
             }
             if (key == "-CORMAG") {
                 o.cell(row, 1) = numberCell(tok(toks, 3));
-                s_.magVar = static_cast<float>(o.cell(row, 1).toNumber());
+                s_.magVar = toFloat(o.cell(row, 1).toNumber());
                 o.cell(row, 2) = textCell(tok(toks, 4));
                 return std::nullopt;
             }

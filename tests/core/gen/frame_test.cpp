@@ -174,7 +174,9 @@ TEST(TileBlock, BlockSizesAndTextures) {
         EXPECT_EQ(linesStarting(lines, "Synth  ").size(), c.synth);
         const auto blocks = linesStarting(lines, "Block    ");
         ASSERT_EQ(blocks.size(), c.blocks);
-        if (c.blocks) EXPECT_EQ(blocks[0], c.firstBlock);
+        if (c.blocks) {
+            EXPECT_EQ(blocks[0], c.firstBlock);
+        }
         EXPECT_EQ(indexOf(lines, ";       synthetic scenery blocks") >= 0, c.blocks > 0);
     }
 }
@@ -182,26 +184,23 @@ TEST(TileBlock, BlockSizesAndTextures) {
 TEST(TileBlock, SouthernRowsAndPolarLevels) {
     struct Case {
         const char* lat;
-        const char* firstSynth;
+        const char* firstSynth;  // beginning of the first Synth line
     };
-    // Level 5 row of 0° 30' S: -(0 * 16 + 5 + 1) = -6 (sub-bands of 0.088 deg).
+    // 0° 30' S: band 0, sub-band 5 of 16, row -(5 + 1) = -6, first row -6 + 2.
     // Level 4 above 80 degrees, level 3 above 85 degrees.
     const Case cases[] = {
         {"S 0 D 30 M 0 S", "Synth  5 -00004"},
-        {"N 81 D 0 M 0 S", nullptr},
-        {"N 86 D 0 M 0 S", nullptr},
+        {"N 80 D 59 M 0 S", "Synth  5 "},
+        {"N 81 D 0 M 0 S", "Synth  4 "},
+        {"N 86 D 0 M 0 S", "Synth  3 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lat);
         Scenery s = projectOf({"REFERENCE", std::string("-LATITUDE = ") + c.lat, "-LONGITUDE = E 0 D 0 M 0 S"});
         const auto synth = linesStarting(sourceLines(s, fixedOptions()), "Synth  ");
         ASSERT_EQ(synth.size(), 5u);
-        if (c.firstSynth) EXPECT_EQ(synth[0], c.firstSynth);
+        EXPECT_EQ(synth[0].rfind(c.firstSynth, 0), 0u) << synth[0];
     }
-    Scenery north81 = projectOf({"REFERENCE", "-LATITUDE = N 81 D 0 M 0 S"});
-    EXPECT_EQ(linesStarting(sourceLines(north81, fixedOptions()), "Synth  ")[0].substr(0, 8), "Synth  4");
-    Scenery north86 = projectOf({"REFERENCE", "-LATITUDE = N 86 D 0 M 0 S"});
-    EXPECT_EQ(linesStarting(sourceLines(north86, fixedOptions()), "Synth  ")[0].substr(0, 8), "Synth  3");
 }
 
 TEST(Includes, IncludeAndMacroLinesAfterTheTwoBlankLine) {
@@ -289,12 +288,10 @@ TEST(Oavi, PrefixOnlyOnTheListedCommands) {
 }
 
 TEST(MountainCheck, FirstOffendingPairInBothLanguages) {
-    const std::vector<std::string> project = {
-        "POLYGONE 1", "-MAX = 4", "POLYGONE 2", "-ALTITUDE = 100 M 1", "-MAX = 4", "POLYGONE 3", "-MAX = 3",
-        "POLYGONE 4", "-ALTITUDE = 100 M 3", "-MAX = 5", "POLYGONE 5", "-ALTITUDE = 100 M 3", "-MAX = 6"};
-    // Points make the -MAX rows: write them as point lines.
+    // Polygon 2 is the top of 1 (equal counts); 4 and 5 are both tops of 3,
+    // the first of them (4) differs and is the pair reported.
     std::vector<std::string> lines;
-    int counts[] = {4, 4, 3, 5, 6};
+    const int counts[] = {4, 4, 3, 5, 6};
     const char* alts[] = {nullptr, "-ALTITUDE = 100 M 1", nullptr, "-ALTITUDE = 100 M 3", "-ALTITUDE = 100 M 3"};
     for (int i = 0; i < 5; ++i) {
         lines.push_back("POLYGONE " + std::to_string(i + 1));
@@ -302,7 +299,6 @@ TEST(MountainCheck, FirstOffendingPairInBothLanguages) {
         for (int p = 1; p <= counts[i]; ++p)
             lines.push_back("-POINT = " + std::to_string(p) + "  " + std::to_string(p * 10) + "  0  0");
     }
-    (void)project;
     Scenery s = projectOf(lines);
     std::string message;
     EXPECT_FALSE(CheckMountainPolygons(s, 0, &message));

@@ -506,10 +506,12 @@ TEST(ProjectReader, IncludeEntries) {
 }
 
 TEST(ProjectReader, ZeroScaleIsRefused) {
-    Scenery s;
-    const LoadResult r = load(project({"GENERAL", "-ECHELLE = 0 CM"}), s);
-    EXPECT_EQ(r.code, "scale");
-    EXPECT_EQ(s.scale, 1.0f);
+    for (const char* line : {"-ECHELLE = 0 CM", "-ECHELLE = abc CM", "-ECHELLE = 0.00000000000000000000000000000000000000000000001"}) {
+        Scenery s;
+        const LoadResult r = load(project({"GENERAL", line}), s);
+        EXPECT_EQ(r.code, "scale") << line;
+        EXPECT_EQ(s.scale, 1.0f);
+    }
     Scenery t;
     ASSERT_TRUE(load(project({"GENERAL", "-ECHELLE = 2.5 CM", "SCENE", "-CORMAG = -3 D"}), t).ok());
     EXPECT_FLOAT_EQ(t.scale, 2.5f);
