@@ -29,9 +29,9 @@ cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
 
 # Same rule as the designer's: a part between "/", "." and ":" longer than 8.
 has_long_part() {
-  local IFS='/.:'
-  local part
-  for part in $1; do
+  local part parts
+  IFS='/.:' read -ra parts <<< "$1"
+  for part in "${parts[@]}"; do
     if [ "${#part}" -gt 8 ]; then return 0; fi
   done
   return 1

@@ -266,7 +266,6 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
                     const bool flat = std::abs(d.x()) >= std::abs(d.y());
                     for (int k = lo; k <= hi; ++k) {
                         const QPoint shift = flat ? QPoint(0, k) : QPoint(k, 0);
-                        // Include the end pixel so that the copies close the joins.
                         copies.emplace_back(from + shift, to + shift);
                     }
                     ++stats_.segments;
@@ -282,8 +281,11 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
     }
     flush();
     if (!copies.empty()) {
+        // In XOR mode a pixel drawn twice would vanish: leave the end pixel
+        // to the next segment there.
         QPen pen = p.pen();
-        pen.setCapStyle(Qt::SquareCap);
+        pen.setCapStyle(p.compositionMode() == QPainter::RasterOp_SourceXorDestination ? Qt::FlatCap
+                                                                                       : Qt::SquareCap);
         p.setPen(pen);
         p.drawLines(copies.data(), static_cast<int>(copies.size()));
     }

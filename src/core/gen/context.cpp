@@ -124,7 +124,13 @@ void SourceWriter::line(std::string_view utf8) {
 }
 
 void SourceWriter::rawLine(std::string_view bytes) {
+    const std::size_t start = bytes_.size();
     bytes_.append(bytes);
+    // Texts of the project (names, messages, comments) end up inside source
+    // lines; a line break in one of them would start a new command line in
+    // the assembler's input. Each stays a blank instead.
+    for (std::size_t i = start; i < bytes_.size(); ++i)
+        if (bytes_[i] == '\r' || bytes_[i] == '\n') bytes_[i] = ' ';
     bytes_.append("\r\n");
     ++lines_;
 }

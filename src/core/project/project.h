@@ -43,7 +43,8 @@ struct LoadResult {
 // than 12 include entries), "tokens" (more than 200 tokens on a line),
 // "line length" (a line longer than kMaxLineBytes), "point" (a -POINT
 // number outside 1..200 or a coordinate outside 32 bits), "scale" (a
-// GENERAL -ECHELLE of 0).
+// GENERAL -ECHELLE that is 0 as a single-precision number, or beyond its
+// range).
 LoadResult readProject(const std::string& bytes, Scenery& s, const ProjectContext& ctx);
 // LectureFichierBrv: the same from a file.
 LoadResult LectureFichierBrv(const std::string& path, Scenery& s, const ProjectContext& ctx);

@@ -120,6 +120,14 @@ TEST(SourceWriter, BlankLinesCrLfAndWindows1252) {
     EXPECT_EQ(lines[2], ";       paysage synthétique");
 }
 
+TEST(SourceWriter, LineBreaksInsideALineBecomeBlanks) {
+    SourceWriter w;
+    w.line("Menu(         Field\r\nInclude(  /tmp/x.mrv  )  )");
+    w.rawLine("a\nb\rc");
+    EXPECT_EQ(w.bytes(), "Menu(         Field  Include(  /tmp/x.mrv  )  )\r\na b c\r\n");
+    EXPECT_EQ(w.lineCount(), 2u);
+}
+
 TEST(TextConventions, NameEscapingAndAtisTransformation) {
     EXPECT_EQ(escapeName(Cell("Saint Martin")), "Saint_Martin");
     EXPECT_EQ(escapeName(Cell("two\rlines")), "two~lines");

@@ -141,6 +141,16 @@ TEST(StationModels, VisibleStationsInOrderAtisVorNdb) {
 namespace brv {
 namespace {
 
+TEST(AtisLines, LineBreakInTheMessageStaysOnTheLine) {
+    // "~" in the project file is a CR; the LF after it is kept by the reader.
+    Scenery s = test::projectOf({"ATIS 1", "-TEXTE = Runway_09~\nQNH_1013"});
+    SourceWriter w;
+    WriteAtisLines(s, test::contextOf(s), w);
+    const auto lines = w.linesUtf8();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 23), "Runway 09  QNH 1013 )") << lines[2];
+}
+
 TEST(StartMenu, PositionGivenByLatitudeAndLongitude) {
     Scenery s = test::projectOf({"REFERENCE", "-LATITUDE = N 45 D 30 M 0 S", "-LONGITUDE = W 5 D 0 M 0 S",
                                  "POSITION 1", "-NOM = Stand", "-LATITUDE = N 45 D 30 M 10 S",

@@ -59,7 +59,7 @@ TEST(Catalogue, DataFileHoldsEveryRowAndTexture) {
     }
 }
 
-TEST(Catalogue, RowsTheSpecificationGives) {
+TEST(Catalogue, NamedRowsCarryTheirNamesLabelsAndSizes) {
     const Catalogue cat = built(0);
     const CatalogueRow& hangar = cat.row(cat.findKey("&HANGAR1"));
     EXPECT_EQ(hangar.file, "hangar1.api");

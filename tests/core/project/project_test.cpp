@@ -506,7 +506,9 @@ TEST(ProjectReader, IncludeEntries) {
 }
 
 TEST(ProjectReader, ZeroScaleIsRefused) {
-    for (const char* line : {"-ECHELLE = 0 CM", "-ECHELLE = abc CM", "-ECHELLE = 0.00000000000000000000000000000000000000000000001"}) {
+    // 0, a text, and a value too small for a single-precision scale.
+    for (const char* line : {"-ECHELLE = 0 CM", "-ECHELLE = abc CM",
+                             "-ECHELLE = 0.00000000000000000000000000000000000000000000001"}) {
         Scenery s;
         const LoadResult r = load(project({"GENERAL", line}), s);
         EXPECT_EQ(r.code, "scale") << line;
