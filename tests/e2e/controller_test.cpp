@@ -346,7 +346,9 @@ TEST(ProgressWindow, TextsOfTheFourModes)
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Brenvik"));
         EXPECT_EQ(w.upperText(), c.upper);
         EXPECT_EQ(w.lowerVisible(), c.lowerVisible);
-        if (c.lowerVisible) EXPECT_EQ(w.lowerText(), c.lower);
+        if (c.lowerVisible) {
+            EXPECT_EQ(w.lowerText(), c.lower);
+        }
         EXPECT_EQ(w.barVisible(), c.barVisible);
         EXPECT_EQ(w.percent(), 0);
     }

@@ -115,12 +115,27 @@ public:
         return p;
     }
     void writeSettings(const Settings& s) const { MajFichierConfig(prog_.toStdString(), s); }
-    // The sample project copied into the project folder under a name.
+    // The sample project copied into the project folder under a name, with
+    // the other files of the samples folder (the files its include section
+    // names). The include file "extra.mrv" of the sample airport is written
+    // when the samples folder has none.
     QString copySample(const QString& sample, const QString& as) const
     {
+        const QDir samples(QStringLiteral(BRENVIK_SAMPLES_DIR));
+        for (const QString& name : samples.entryList(QDir::Files)) {
+            if (!name.endsWith(QLatin1String(".brv"), Qt::CaseInsensitive)) {
+                QFile::copy(samples.filePath(name), projFile(name));
+            }
+        }
+        if (!QFileInfo::exists(projFile(QStringLiteral("extra.mrv")))) {
+            QFile f(projFile(QStringLiteral("extra.mrv")));
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write("; extra scenery of the sample airport\r\n");
+            }
+        }
         const QString to = projFile(as);
         QFile::remove(to);
-        QFile::copy(QStringLiteral(BRENVIK_SAMPLES_DIR "/") + sample, to);
+        QFile::copy(samples.filePath(sample), to);
         return to;
     }
 

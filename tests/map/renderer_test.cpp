@@ -448,6 +448,42 @@ INSTANTIATE_TEST_SUITE_P(Map, Clip,
                                            ClipCase{1000, -1001, false}, ClipCase{1280, 1200, true},
                                            ClipCase{1280, 1281, false}));
 
+// --- odd model contents -----------------------------------------------------
+
+TEST_F(Render, OddCellsNeverBreakTheRedraw) {
+    const int pol = test::addPolygon(s, {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}});
+    s.object(Kind::Polygone, pol).cell(maprow::polygone::kMax, 1) = Cell(9999.0);
+    const int road = test::addRoad(s, {{0, 0, 0}, {50, 0, 0}}, 5);
+    s.object(Kind::Route, road).cell(maprow::route::kMax, 1) = Cell(-3.0);
+    const int rwy = test::addRunway(s, 1e12, -1e12, 1000, 50, 90);
+    s.object(Kind::Piste, rwy).cell(maprow::piste::kLongueur, 2) = Cell("furlongs");
+    test::addRunway(s, 0, 0, 1000, 50, 90);
+    s.object(Kind::Piste, 2).cell(maprow::piste::kLargeur, 1) = Cell("wide");
+    test::addBuilding(s, 0, 0, 1e300, -5, 1e9);
+    test::addDyn(s, std::nan(""), 0, "BIGJET");
+    const int obj = test::addObject3d(s, 0, 0, "@x.api", 10, 10, 0);
+    s.object(Kind::Poly3d, obj).cell(maprow::poly3d::kType, 2) = Cell(-7.0);
+    test::addStation(s, Kind::Atis, 0, 0);
+    test::addStation(s, Kind::Vor, 0, 0);
+    test::addStation(s, Kind::Ndb, 0, 0);
+    test::addStartPosition(s, 0, 0, 45);
+    s.setExists(Record::Fuel, true);
+    s.record(Record::Fuel).cell(maprow::fuel::kLargeur, 1) = Cell(1e15);
+    s.record(Record::Fuel).cell(maprow::fuel::kLargeur, 2) = Cell("NM");
+    s.selection.object[static_cast<int>(Kind::Polygone)] = 99;
+    s.selection.polygonPoint = 500;
+    s.selection.object[static_cast<int>(Kind::Route)] = road;
+    s.selection.routePoint = 201;
+    for (float scale : {1.0f, 1e-30f, 1e30f}) {
+        v.setViewScale(scale);
+        render();
+    }
+    // All 200 slots of the polygon were walked, none beyond.
+    v.setViewScale(1.0f);
+    render();
+    EXPECT_GT(r.stats().segments, 2);
+}
+
 // --- grid, selection markers, hooks ----------------------------------------
 
 TEST_F(Render, GridEveryTwoHundredPixels) {

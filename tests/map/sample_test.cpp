@@ -30,14 +30,15 @@ TEST(SampleAirport, FittedViewShowsEveryKind) {
     MapRenderer r(s, v, set);
     r.setCanvasSize(1000, 700);
     QImage img(1000, 700, QImage::Format_RGB32);
-    // Fitted, zoomed in twice, zoomed out twice.
+    // The fit takes in the approach aids, which reach far beyond the
+    // airport; the kinds are looked for with the airport filling the canvas.
+    EXPECT_GT(v.viewScale(), 2.0f);
+    v.setViewScale(2.0f);
     for (int step = 0; step < 3; ++step) {
-        if (step == 1) {
-            v.zoomIn();
-            v.zoomIn();
-        }
+        if (step == 1) v.zoomIn();
         if (step == 2) {
-            for (int i = 0; i < 4; ++i) v.zoomOut();
+            v.zoomOut();
+            v.zoomOut();
         }
         {
             QPainter p(&img);

@@ -44,7 +44,12 @@ int floorInt(double v) {
     return static_cast<int>(std::floor(v));
 }
 
-QPoint mid(const QPoint& a, const QPoint& b) { return {(a.x() + b.x()) / 2, (a.y() + b.y()) / 2}; }
+QPoint mid(const QPoint& a, const QPoint& b) {
+    return {static_cast<int>((std::int64_t{a.x()} + b.x()) / 2), static_cast<int>((std::int64_t{a.y()} + b.y()) / 2)};
+}
+
+// Magnitude of a pixel coordinate, safe for the far ends of the int range.
+std::int64_t mag(int v) { return std::llabs(std::int64_t{v}); }
 
 // Geometry of one runway in map units.
 struct RunwayFrame {
@@ -82,7 +87,7 @@ bool MapRenderer::clipped1000(const QPoint& px) const {
     // or beyond the canvas when it is larger than that.
     const int limX = std::max(1000, width_);
     const int limY = std::max(1000, height_);
-    return std::abs(px.x()) > limX || std::abs(px.y()) > limY;
+    return mag(px.x()) > limX || mag(px.y()) > limY;
 }
 
 void MapRenderer::setPen(QPainter& p, const QColor& c, Qt::PenStyle style, int width) {
@@ -188,7 +193,7 @@ void MapRenderer::GraphDrawPol(QPainter& p, int poly) {
     for (int i = 1; i <= n; ++i) {
         const int j = i == n ? 1 : i + 1;  // the closing edge ends at point 1
         const QPoint to = px(j);
-        if (std::abs(from.x()) <= kFarClip && std::abs(from.y()) <= kFarClip) {
+        if (mag(from.x()) <= kFarClip && mag(from.y()) <= kFarClip) {
             const int taxi = o.point(j).taxi == 1 ? 1 : 0;
             if (taxi != runTaxi) {
                 flush();
@@ -206,7 +211,7 @@ void MapRenderer::GraphDrawPol(QPainter& p, int poly) {
         setPen(p, colours_.polygonPoint);
         for (int i = 1; i <= n; ++i) {
             const QPoint at = px(i);
-            if (std::abs(at.x()) <= kFarClip && std::abs(at.y()) <= kFarClip) circle(p, at, 1);
+            if (mag(at.x()) <= kFarClip && mag(at.y()) <= kFarClip) circle(p, at, 1);
         }
     }
     setPen(p, colours_.polygonEdge);
@@ -249,7 +254,7 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
     // wide segments without overlaps.
     std::vector<QPoint>& run = scratch_;
     run.clear();
-    std::vector<QLine>& copies = scratchLines_;
+    std::vector<QLineF>& copies = scratchLines_;
     copies.clear();
     auto flush = [&] {
         if (run.size() >= 2 && !parallel) polyline(p, run);
@@ -260,13 +265,13 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
         QPoint from(view_.toPixelX(o.point(1).x), view_.toPixelY(o.point(1).y));
         for (int c = 1; c < n; ++c) {
             const QPoint to(view_.toPixelX(o.point(c + 1).x), view_.toPixelY(o.point(c + 1).y));
-            if (std::abs(from.x()) < kFarClip + 1 && std::abs(from.y()) < kFarClip + 1) {
+            if (mag(from.x()) < kFarClip + 1 && mag(from.y()) < kFarClip + 1) {
                 if (parallel) {
-                    const QPoint d = to - from;
-                    const bool flat = std::abs(d.x()) >= std::abs(d.y());
+                    const bool flat = std::llabs(std::int64_t{to.x()} - from.x()) >=
+                                      std::llabs(std::int64_t{to.y()} - from.y());
                     for (int k = lo; k <= hi; ++k) {
-                        const QPoint shift = flat ? QPoint(0, k) : QPoint(k, 0);
-                        copies.emplace_back(from + shift, to + shift);
+                        const QPointF shift = flat ? QPointF(0, k) : QPointF(k, 0);
+                        copies.emplace_back(QPointF(from) + shift, QPointF(to) + shift);
                     }
                     ++stats_.segments;
                 } else {
@@ -318,7 +323,7 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
     f.px = num1(o, maprow::kPosX);
     f.py = num1(o, maprow::kPosY);
     const QPoint centre(view_.toPixelX(f.px), view_.toPixelY(f.py));
-    if (std::abs(centre.x()) > kFarClip || std::abs(centre.y()) > kFarClip) return;
+    if (mag(centre.x()) > kFarClip || mag(centre.y()) > kFarClip) return;
     f.heading = static_cast<float>(num1(o, kCap)) - model_.magVar;
     const double t = f.heading * kDegToRad;
     f.ux = std::sin(t);
@@ -612,9 +617,9 @@ void MapRenderer::GraphDrawAti(QPainter& p, int poly, const QColor& colour) {
     const QPoint c(view_.toPixelX(num1(o, maprow::kPosX)), view_.toPixelY(num1(o, maprow::kPosY)));
     if (clipped1000(c)) return;
     const double ks = model_.scale / view_.viewScale();
-    int r = floorInt(15 * ks);
-    if (r < 3) r = 3;
-    const int e = floorInt(r - 2 * ks);
+    // A radius beyond 2^24 pixels is off every canvas whatever its exact size.
+    const int r = std::clamp(floorInt(15 * ks), 3, 1 << 24);
+    const int e = std::clamp(floorInt(r - 2 * ks), -(1 << 24), 1 << 24);
     setPen(p, colour);
     circle(p, c, r);
     line(p, c + QPoint(-e, -e), c + QPoint(e, e));

@@ -4,6 +4,10 @@
 // take their colour and draw in the painter's current composition mode, so
 // that a caller can erase and redraw one object with
 // QPainter::RasterOp_SourceXorDestination on the canvas image.
+//
+// A canvas keeps one ViewTransform and one MapRenderer over the window's
+// model and settings; on every change it calls setCanvasSize (after a
+// resize) and GraphDraw on a QPainter over its picture, then repaints.
 
 #include <QColor>
 #include <QPainter>
@@ -135,7 +139,7 @@ private:
     RedrawHooks hooks_;
     RedrawStats stats_;
     std::vector<QPoint> scratch_;
-    std::vector<QLine> scratchLines_;
+    std::vector<QLineF> scratchLines_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -15,6 +15,9 @@ namespace {
 
 int nearestInt(double v) { return ViewTransform::nearestPixel(v); }
 
+// The origin saturates at the ends of the int range instead of wrapping.
+int addPixels(int a, std::int64_t b) { return nearestInt(static_cast<double>(a + b)); }
+
 double metresWhole(const Cell& value, const Cell& unit) {
     return ConverDistanceM(value, unit).toNumber();
 }
@@ -247,16 +250,16 @@ void ViewTransform::centre() {
 
 void ViewTransform::pan(Arrow a) {
     switch (a) {
-    case Arrow::Left: ox_ += kPanPixels; break;
-    case Arrow::Right: ox_ -= kPanPixels; break;
-    case Arrow::Up: oy_ += kPanPixels; break;
-    case Arrow::Down: oy_ -= kPanPixels; break;
+    case Arrow::Left: ox_ = addPixels(ox_, kPanPixels); break;
+    case Arrow::Right: ox_ = addPixels(ox_, -kPanPixels); break;
+    case Arrow::Up: oy_ = addPixels(oy_, kPanPixels); break;
+    case Arrow::Down: oy_ = addPixels(oy_, -kPanPixels); break;
     }
 }
 
 bool ViewTransform::recentre(int x, int y) {
-    ox_ += cx_ - x;
-    oy_ += cy_ - y;
+    ox_ = addPixels(ox_, std::int64_t{cx_} - x);
+    oy_ = addPixels(oy_, std::int64_t{cy_} - y);
     scrollRedraw_ = false;
     auto valueFor = [](int o, int c) {
         return std::floor((double(o) - (c + kScrollMax / 2.0 * kScrollPixels)) / -kScrollPixels);

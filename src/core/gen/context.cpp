@@ -101,6 +101,24 @@ std::string atisText(const Cell& c) {
 
 std::string withPoint(const Cell& c) { return PointDecimal(c.toText()); }
 
+std::size_t utf8Length(const std::string& t) {
+    std::size_t n = 0;
+    for (unsigned char ch : t)
+        if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string utf8Prefix(const std::string& t, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80) {
+            if (count == n) return t.substr(0, i);
+            ++count;
+        }
+    }
+    return t;
+}
+
 std::string upper(std::string s) {
     for (char& ch : s)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');

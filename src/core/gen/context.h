@@ -110,6 +110,10 @@ std::string escapeName(const Cell& c);
 std::string atisText(const Cell& c);
 // A cell's text with "," replaced by "." (numbers written "with decimal point").
 std::string withPoint(const Cell& c);
+// Number of characters of a UTF-8 text, and its first n characters (the
+// source counts characters, one byte each once written).
+std::size_t utf8Length(const std::string& t);
+std::string utf8Prefix(const std::string& t, std::size_t n);
 // Upper-cased ASCII text of a cell.
 std::string upper(const Cell& c);
 std::string upper(std::string s);

@@ -13,18 +13,6 @@ namespace {
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
 std::int64_t floorWhole(double v) { return wholeOf(v); }
 
-// The first n characters of a UTF-8 text.
-std::string firstChars(const std::string& t, std::size_t n) {
-    std::size_t i = 0, count = 0;
-    while (i < t.size() && count < n) {
-        const unsigned char ch = static_cast<unsigned char>(t[i]);
-        std::size_t len = ch < 0x80 ? 1 : (ch >> 5) == 6 ? 2 : (ch >> 4) == 14 ? 3 : (ch >> 3) == 30 ? 4 : 1;
-        i += len;
-        ++count;
-    }
-    return t.substr(0, std::min(i, t.size()));
-}
-
 std::string freq(const Cell& c) { return num::format(c.toNumber(), "000.00"); }
 
 LatLon stationPos(const Scenery& s, const Object& o) {
@@ -46,7 +34,7 @@ bool visible(const Object& o, int row) { return !upper(o.cell(row, 1)).starts_wi
 
 void WriteStartMenu(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     if (s.count(Kind::Position) < 1) return;
-    out.line(ctx.p + "Menu(         " + firstChars(s.record(Record::Scene).cell(1, 1).toText(), 20) + "  )");
+    out.line(ctx.p + "Menu(         " + utf8Prefix(s.record(Record::Scene).cell(1, 1).toText(), 20) + "  )");
     for (int i = 1; i <= s.count(Kind::Position); ++i) {
         Object o = s.object(Kind::Position, i);
         // A start position read with latitude and longitude but no X gets

@@ -148,7 +148,7 @@ TEST(AtisLines, LineBreakInTheMessageStaysOnTheLine) {
     WriteAtisLines(s, test::contextOf(s), w);
     const auto lines = w.linesUtf8();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2].substr(lines[2].size() - 23), "Runway 09  QNH 1013 )") << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(" Runway 09  QNH 1013 )")) << lines[2];
 }
 
 TEST(StartMenu, PositionGivenByLatitudeAndLongitude) {
