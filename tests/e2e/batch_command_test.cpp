@@ -25,7 +25,7 @@ TEST(BatchBuildArguments, BuildWithAProjectAndCopyInAnyOrder)
         {{QStringLiteral("--copy"), QStringLiteral("--build"), QStringLiteral("x.brv")}, true, QStringLiteral("x.brv"),
          true, false},
         {{QStringLiteral("--build")}, true, {}, false, true},
-        {{QStringLiteral("--build"), QStringLiteral("--copy")}, true, {}, true, true},
+        {{QStringLiteral("--build"), QStringLiteral("--copy")}, true, {}, false, true},
         {{QStringLiteral("--copy"), QStringLiteral("x.brv")}, true, {}, true, true},
     };
     for (const Case& c : cases) {

@@ -321,6 +321,19 @@ TEST(BglCopy, CopiesReplacingAndHandlesTheExclusion) {
     }
 }
 
+TEST(BglCopy, SceneryFolderThatIsTheProjectFolder) {
+    // Copying a file onto itself keeps it whole.
+    TempFolder t;
+    const std::string proj = t.folder("proj");
+    const BuildFiles f = filesIn(proj, "BIGFIELD", true);
+    writeFile(f.bglPath, "bgl bytes");
+    writeFile(f.excPath, "exclusion bytes");
+    const CopyResult r = BglCopy(true, f, proj, 0);
+    EXPECT_EQ(r.outcome, CopyOutcome::Copied);
+    EXPECT_EQ(readFile(f.bglPath), "bgl bytes");
+    EXPECT_EQ(readFile(f.excPath), "exclusion bytes");
+}
+
 TEST(BglCopy, AFailedCopyLeavesTheDestinationAndSaysSo) {
     TempFolder t;
     const std::string proj = t.folder("proj");
