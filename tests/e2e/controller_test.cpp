@@ -147,6 +147,13 @@ TEST(BuildCommands, GenerateShowsTheResultAndEnablesTheEntriesInTurn)
     EXPECT_EQ(b.simulatorStarts(), 1);
     EXPECT_EQ(b.launcher.detached.back().workingDir, b.fs);
     EXPECT_EQ(b.messages().size(), 2);
+
+    // After a reset (another project) copy and start do nothing again.
+    b.build->reset();
+    b.build->copyBgl();
+    b.build->runFs();
+    EXPECT_EQ(b.simulatorStarts(), 1);
+    EXPECT_EQ(b.messages().size(), 2);
 }
 
 TEST(BuildCommands, ProgressWindowShowsGenerationThenCompilation)

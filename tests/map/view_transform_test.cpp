@@ -293,6 +293,14 @@ TEST(Transform, MapToPixelAndBack) {
     EXPECT_EQ(v.toPixel(3, 0), (PixelPoint{102, 100}));
 }
 
+TEST(Transform, LastMousePixelIsSixteenBit) {
+    ViewTransform v;
+    v.setLastMouse(10.5, 11.5);  // halves to even
+    EXPECT_EQ(v.lastMouse(), (PixelPoint{10, 12}));
+    v.setLastMouse(40000, -40000);
+    EXPECT_EQ(v.lastMouse(), (PixelPoint{32767, -32768}));
+}
+
 TEST(StatusText, PointerOnTheReferencePoint) {
     Scenery s;
     ClearModel(s, 0);

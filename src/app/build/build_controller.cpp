@@ -87,6 +87,13 @@ void BuildController::setCompiled(bool compiled)
     }
 }
 
+void BuildController::reset()
+{
+    setCompiled(false);
+    followOn_ = false;
+    files_ = BuildFiles();
+}
+
 bool BuildController::generate(bool followOn)
 {
     followOn_ = followOn;

@@ -63,6 +63,10 @@ public:
     // Tool-bar simulator button: generate, copy and start, follow-on flag set.
     void imageFs();
 
+    // Forgets the last build (compiled flag and file names), for a main
+    // window that starts over with another project.
+    void reset();
+
     bool compiled() const { return compiled_; }
     bool followOn() const { return followOn_; }
     // The file names of the last generation.

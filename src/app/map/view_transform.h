@@ -77,6 +77,13 @@ public:
     int hScrollValue() const { return hValue_; }
     int vScrollValue() const { return vValue_; }
     bool scrollRedraw() const { return scrollRedraw_; }
+    // Last pointer position over the canvas (16-bit, clamped), for the
+    // creation position and the double-click test.
+    PixelPoint lastMouse() const { return {lastMouseX_, lastMouseY_}; }
+    void setLastMouse(double x, double y) {
+        lastMouseX_ = clamp16(nearestPixel(x));
+        lastMouseY_ = clamp16(nearestPixel(y));
+    }
 
     // Client area of the main window; recomputes the window centre
     // cx = nearest(w / 2 - 10), cy = nearest(h / 2 - 10). The origin stays.
@@ -157,6 +164,11 @@ private:
     int hValue_ = kScrollMax / 2;
     int vValue_ = kScrollMax / 2;
     bool scrollRedraw_ = true;
+    std::int16_t lastMouseX_ = 0, lastMouseY_ = 0;
+
+    static std::int16_t clamp16(int v) {
+        return static_cast<std::int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+    }
 };
 
 }  // namespace brv
