@@ -1,9 +1,15 @@
 // brenvik: the airport scenery designer.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTextStream>
 #include <cstdio>
+#include <iostream>
+
+#include "build/batch_command.h"
+#include "gen/batch.h"
 
 #include "platform/launcher.h"
 #include "platform/program_folder.h"
@@ -18,9 +24,27 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         raw << QString::fromLocal8Bit(argv[i]);
     }
-    if (brv::parseCommandLine(raw).action == brv::CommandLine::Action::Help) {
+    const brv::CommandLine early = brv::parseCommandLine(raw);
+    if (early.action == brv::CommandLine::Action::Help) {
         std::fputs(brv::commandLineUsage().toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (early.action == brv::CommandLine::Action::Error) {
+        std::fprintf(stderr, "brenvik: %s\n\n%s", early.error.toLocal8Bit().constData(),
+                     brv::commandLineUsage().toLocal8Bit().constData());
+        return 2;
+    }
+    // Batch modes run without a window system.
+    if (brv::isBatchMode(early)) {
+        QCoreApplication core(argc, argv);
+        const QString project = QFileInfo(early.project).absoluteFilePath();
+        if (early.action == brv::CommandLine::Action::Generate) {
+            return brv::runBatchGenerate(QDir::toNativeSeparators(project).toStdString(),
+                                         brv::programFolder().toStdString(), std::cout, std::cerr);
+        }
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return brv::runBatchBuild(project, early.copy, out, err);
     }
 
     QApplication app(argc, argv);

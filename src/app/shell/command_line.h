@@ -2,10 +2,12 @@
 // The designer's command line: an optional project path, plus options.
 //
 //   brenvik [PROJECT.brv]
+//   brenvik --generate PROJECT.brv
+//   brenvik --build PROJECT.brv [--copy]
 //   brenvik --help
 //
-// Batch modes (generation, map export) are further options beside the
-// project path; each one gets its own Action.
+// Batch modes need no display and show no window; each one gets its own
+// Action.
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +15,10 @@
 namespace brv {
 
 struct CommandLine {
-    enum class Action { Run, Help, Error };
+    enum class Action { Run, Help, Error, Generate, Build };
     Action action = Action::Run;
     QString project;  // empty: start without a project
+    bool copy = false;  // --build --copy
     QString error;    // Action::Error: what was wrong
 };
 
@@ -27,5 +30,8 @@ CommandLine parseCommandLine(const QStringList& arguments);
 
 // The text printed by --help.
 QString commandLineUsage();
+
+// True when the arguments ask for a mode that needs no window system.
+bool isBatchMode(const CommandLine& cl);
 
 }  // namespace brv
