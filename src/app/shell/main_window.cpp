@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "build/build_controller.h"
 #include "map/map_canvas.h"
 #include "platform/pointer.h"
 #include "platform/program_folder.h"
@@ -31,6 +32,23 @@ Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolde
     setCentralWidget(central);
 
     menus_ = buildMainMenus(menuBar(), this);
+    builder_ = new BuildController(scenery_, settings_, programFolder_, prompter_, launcher_, this);
+    builder_->setProject([this] { return projectPath_; }, [this] { return projectFolder_; });
+    builder_->setSaveProject([this] { return FileSave(); });
+    builder_->setCatalogue(&catalogue_);
+    builder_->setRedrawMap([this] {
+        if (Pic != nullptr && projectOpen_) {
+            Pic->update();
+        }
+    });
+    connect(builder_, &BuildController::copyEntryEnabled, this,
+            [this](bool on) { menus_.fichierChoix[fichier::CopyBgl]->setEnabled(on); });
+    connect(builder_, &BuildController::runEntryEnabled, this,
+            [this](bool on) { menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(on); });
+    connect(builder_, &BuildController::compiledChanged, this, [this](bool on) {
+        compiled = on;
+        followOn = builder_->followOn();
+    });
     connectMenus();
 
     QSize size(1000, 720);
@@ -115,6 +133,10 @@ void Form1::rebuildCatalogueHooks()
 
 void Form1::clearModel()
 {
+    // A build belongs to the project it was made from.
+    if (builder_ != nullptr) {
+        builder_->reset();
+    }
     macroOutlines_.reset();
     catalogueMessages_.clear();
     ClearModel(scenery_, language(), catalogueHooks());
@@ -156,6 +178,9 @@ void Form1::connectMenus()
     connect(f[fichier::Save], &QAction::triggered, this, [this] { FileSave(); });
     connect(f[fichier::SaveAs], &QAction::triggered, this, [this] { EnregistrerSous(); });
     connect(f[fichier::Close], &QAction::triggered, this, [this] { FileClose(); });
+    connect(f[fichier::Generate], &QAction::triggered, this, [this] { builder_->generate(false); });
+    connect(f[fichier::CopyBgl], &QAction::triggered, this, [this] { builder_->copyBgl(); });
+    connect(f[fichier::ExecuteFs], &QAction::triggered, this, [this] { builder_->runFs(); });
     // Exit asks to save through the window's close handling, which also
     // removes the temporary files.
     connect(f[fichier::Exit], &QAction::triggered, this, [this] { close(); });

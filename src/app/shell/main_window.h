@@ -23,6 +23,7 @@
 namespace brv {
 
 class MapCanvas;
+class BuildController;
 
 
 // Caption of the main window and last part of every project caption.
@@ -101,9 +102,12 @@ public:
     bool backgroundShown() const { return backgroundShown_; }
     void setBackgroundShown(bool shown);
 
-    // Follow-on flag of the build pipeline and compiled flag.
+    // Follow-on flag of the build pipeline and compiled flag (kept in step
+    // with the build controller, which owns them).
     bool followOn = false;
     bool compiled = false;
+    // File entries 8 to 10 and the tool-bar build buttons.
+    BuildController& builder() { return *builder_; }
 
     // The 3D object catalogue, built at start-up and sorted for the language,
     // and the outlines of the user macros of the open project.
@@ -144,6 +148,7 @@ private:
     Scenery scenery_;
     MainMenus menus_;
     MapCanvas* Pic = nullptr;
+    BuildController* builder_ = nullptr;
     QPointer<SplashWindow> splash_;
     StartupOptions startupOptions_;
     bool startUpComplete_ = false;
