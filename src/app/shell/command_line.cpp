@@ -10,6 +10,28 @@ bool isHelp(const QString& arg)
            arg == QLatin1String("/?");
 }
 
+
+constexpr int kMaxExportSide = 16384;
+
+bool parseSize(const QString& text, QSize& size)
+{
+    // WIDTHxHEIGHT, each from 1 to kMaxExportSide pixels.
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2) {
+        return false;
+    }
+    bool okW = false;
+    bool okH = false;
+    const int w = parts[0].toInt(&okW);
+    const int h = parts[1].toInt(&okH);
+    if (!okW || !okH || w < 1 || h < 1 || w > kMaxExportSide || h > kMaxExportSide ||
+        parts[0].startsWith(QLatin1Char('+')) || parts[1].startsWith(QLatin1Char('+'))) {
+        return false;
+    }
+    size = QSize(w, h);
+    return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -18,7 +40,16 @@ CommandLine parseCommandLine(const QStringList& arguments)
     QStringList words;
     bool optionsEnded = false;
     QString batchOption;
-    for (const QString& arg : arguments) {
+    QString sizeText;
+    QString languageText;
+    auto fail = [&out](const QString& why) {
+        out = CommandLine{};
+        out.action = CommandLine::Action::Error;
+        out.error = why;
+        return out;
+    };
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
         if (!optionsEnded && arg == QLatin1String("--")) {
             optionsEnded = true;
             continue;
@@ -27,11 +58,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
             out.action = CommandLine::Action::Help;
             return out;
         }
-        if (!optionsEnded && (arg == QLatin1String("--generate") || arg == QLatin1String("--build"))) {
+        if (!optionsEnded && (arg == QLatin1String("--generate") || arg == QLatin1String("--build") ||
+                              arg == QLatin1String("--export-map"))) {
             if (!batchOption.isEmpty() && batchOption != arg) {
-                out.action = CommandLine::Action::Error;
-                out.error = QStringLiteral("--generate and --build cannot be used together");
-                return out;
+                return fail(batchOption + QStringLiteral(" and ") + arg + QStringLiteral(" cannot be used together"));
             }
             batchOption = arg;
             continue;
@@ -40,24 +70,59 @@ CommandLine parseCommandLine(const QStringList& arguments)
             out.copy = true;
             continue;
         }
+        if (!optionsEnded && (arg == QLatin1String("--size") || arg == QLatin1String("--language") ||
+                              arg.startsWith(QLatin1String("--size=")) ||
+                              arg.startsWith(QLatin1String("--language=")))) {
+            const int eq = arg.indexOf(QLatin1Char('='));
+            const QString name = eq < 0 ? arg : arg.left(eq);
+            QString value;
+            if (eq >= 0) {
+                value = arg.mid(eq + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return fail(name + QStringLiteral(" needs a value"));
+            }
+            (name == QLatin1String("--size") ? sizeText : languageText) = value;
+            continue;
+        }
         if (!optionsEnded && arg.startsWith(QLatin1String("--"))) {
-            out.action = CommandLine::Action::Error;
-            out.error = QStringLiteral("unknown option ") + arg;
-            return out;
+            return fail(QStringLiteral("unknown option ") + arg);
         }
         words << arg;
     }
-    out.project = words.join(QLatin1Char(' '));
     if (out.copy && batchOption != QLatin1String("--build")) {
-        out.action = CommandLine::Action::Error;
-        out.error = QStringLiteral("--copy goes with --build");
+        return fail(QStringLiteral("--copy goes with --build"));
+    }
+    if (batchOption != QLatin1String("--export-map") && (!sizeText.isNull() || !languageText.isNull())) {
+        return fail(QStringLiteral("--size and --language go with --export-map"));
+    }
+    if (batchOption == QLatin1String("--export-map")) {
+        if (words.size() != 2) {
+            return fail(QStringLiteral("--export-map needs a project file and a picture file"));
+        }
+        out.project = words[0];
+        out.output = words[1];
+        if (!sizeText.isNull() && !parseSize(sizeText, out.size)) {
+            return fail(QStringLiteral("--size takes WIDTHxHEIGHT, each from 1 to %1 pixels, not ").arg(kMaxExportSide) +
+                        sizeText);
+        }
+        if (!languageText.isNull()) {
+            if (languageText == QLatin1String("en")) {
+                out.language = 0;
+            } else if (languageText == QLatin1String("fr")) {
+                out.language = 1;
+            } else {
+                return fail(QStringLiteral("--language takes en or fr, not ") + languageText);
+            }
+        }
+        out.action = CommandLine::Action::ExportMap;
         return out;
     }
+    out.project = words.join(QLatin1Char(' '));
     if (!batchOption.isEmpty()) {
         if (out.project.isEmpty()) {
-            out.action = CommandLine::Action::Error;
-            out.error = batchOption + QStringLiteral(" needs a project file");
-            return out;
+            return fail(batchOption + QStringLiteral(" needs a project file"));
         }
         out.action = batchOption == QLatin1String("--generate") ? CommandLine::Action::Generate
                                                                 : CommandLine::Action::Build;
@@ -67,7 +132,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
 
 bool isBatchMode(const CommandLine& cl)
 {
-    return cl.action == CommandLine::Action::Generate || cl.action == CommandLine::Action::Build;
+    return cl.action == CommandLine::Action::Generate || cl.action == CommandLine::Action::Build ||
+           cl.action == CommandLine::Action::ExportMap;
 }
 
 QString commandLineUsage()
@@ -76,6 +142,7 @@ QString commandLineUsage()
         "Usage: brenvik [PROJECT.brv]\n"
         "       brenvik --generate PROJECT.brv\n"
         "       brenvik --build PROJECT.brv [--copy]\n"
+        "       brenvik --export-map PROJECT.brv OUT.png [--size WIDTHxHEIGHT] [--language en|fr]\n"
         "\n"
         "Brenvik v2.10, the airport scenery designer.\n"
         "\n"
@@ -90,6 +157,15 @@ QString commandLineUsage()
         "                        when the status is OK, 1 otherwise\n"
         "  --copy                with --build: also copy the BGL files into the\n"
         "                        scenery folder of brenvik.ini\n"
+        "  --export-map PROJECT OUT.png\n"
+        "                        draw the project's map as the designer shows it\n"
+        "                        right after opening (fitted to the canvas, grid and\n"
+        "                        stations as the display options of brenvik.ini say)\n"
+        "                        and write it as a PNG picture; exits 0, or prints\n"
+        "                        the designer's message on standard error and exits 1\n"
+        "  --size WxH            with --export-map: canvas size (default 1280x800)\n"
+        "  --language en|fr      with --export-map: language of the messages (default:\n"
+        "                        the language of brenvik.ini)\n"
         "  -h, --help            show this text and end\n"
         "  --                    end of options (for a project name beginning with \"-\")\n"
         "\n"

@@ -4,28 +4,34 @@
 //   brenvik [PROJECT.brv]
 //   brenvik --generate PROJECT.brv
 //   brenvik --build PROJECT.brv [--copy]
+//   brenvik --export-map PROJECT.brv OUT.png [--size WIDTHxHEIGHT] [--language en|fr]
 //   brenvik --help
 //
 // Batch modes need no display and show no window; each one gets its own
 // Action.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 namespace brv {
 
 struct CommandLine {
-    enum class Action { Run, Help, Error, Generate, Build };
+    enum class Action { Run, Help, Error, Generate, Build, ExportMap };
     Action action = Action::Run;
     QString project;  // empty: start without a project
     bool copy = false;  // --build --copy
+    QString output;                 // --export-map: the PNG file
+    QSize size{1280, 800};          // --export-map --size
+    int language = -1;              // --export-map --language: 0 en, 1 fr, -1 the settings'
     QString error;    // Action::Error: what was wrong
 };
 
 // Parses the arguments without the program name. Words that are not options
 // are joined with single blanks into the project path: the whole argument
-// text is the project, as the designer has always read it. "--" ends the
-// options.
+// text is the project, as the designer has always read it. With
+// --export-map the words are exactly the project and the picture file.
+// "--" ends the options.
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // The text printed by --help.

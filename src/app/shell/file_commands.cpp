@@ -70,14 +70,6 @@ void Form1::addRecentFile(const QString& path)
     MajFichierConfig();
 }
 
-void Form1::GraphMain()
-{
-    Pic->show();
-    Pic->clear();
-    projectOpen_ = true;
-    NormalPointer();
-}
-
 void Form1::FileNew()
 {
     if (AskSave() == Answer::Cancel) {
@@ -114,8 +106,11 @@ void Form1::FileClose()
     for (QAction* e : menus_.sectionsChoix) {
         e->setEnabled(false);
     }
-    Pic->hide();
+    Pic->closeMap();
+    Pic->clear();
     projectOpen_ = false;
+    applyDisplayOptions();
+    Pic->hide();
     NormalPointer();
     setBackgroundShown(false);
 }
@@ -156,7 +151,7 @@ void Form1::FileOpen()
         const auto result = prompter_.fileDialog(request);
         if (!result) {
             if (projectOpen_) {
-                Pic->update();
+                redrawMap();
             }
             return;
         }

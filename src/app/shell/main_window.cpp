@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "build/build_controller.h"
 #include "map/map_canvas.h"
@@ -23,12 +22,7 @@ Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolde
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("Centre"));
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    Pic = new MapCanvas(central);
-    layout->addWidget(Pic, 1);
-    Pic->hide();  // no project is open yet
+    buildMapArea(central);
     setCentralWidget(central);
 
     menus_ = buildMainMenus(menuBar(), this);
@@ -36,11 +30,7 @@ Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolde
     builder_->setProject([this] { return projectPath_; }, [this] { return projectFolder_; });
     builder_->setSaveProject([this] { return FileSave(); });
     builder_->setCatalogue(&catalogue_);
-    builder_->setRedrawMap([this] {
-        if (Pic != nullptr && projectOpen_) {
-            Pic->update();
-        }
-    });
+    builder_->setRedrawMap([this] { redrawMap(); });
     connect(builder_, &BuildController::copyEntryEnabled, this,
             [this](bool on) { menus_.fichierChoix[fichier::CopyBgl]->setEnabled(on); });
     connect(builder_, &BuildController::runEntryEnabled, this,
@@ -50,6 +40,7 @@ Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolde
         followOn = builder_->followOn();
     });
     connectMenus();
+    connectToolbar();
 
     QSize size(1000, 720);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -12,6 +12,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/hooks.h"
 #include "catalogue/macro_file.h"
+#include "map/view_transform.h"
 #include "model/defaults.h"
 #include "model/scenery.h"
 #include "platform/launcher.h"
@@ -23,6 +24,8 @@
 namespace brv {
 
 class MapCanvas;
+class MapToolbar;
+class MapStatusBar;
 class BuildController;
 
 
@@ -93,8 +96,19 @@ public:
     bool ChargerFichierBrv();
     bool LectureFichierBrv();
     bool WriteProjectFile();
-    // Opens the map of the project: shows the canvas and draws it.
+    // Opens the map of the project: shows the canvas, fits the view to the
+    // window and draws it.
     void GraphMain();
+    // Resets the view (new fit), shows the map parts by the display options
+    // and clears the selection (map/map_window.cpp).
+    void GraphInit();
+    // Shows or hides the scroll bars, the toolbar and the status bar by
+    // display options 1 to 3 (while a project is open).
+    void applyDisplayOptions();
+    // Writes the two coordinate labels of the status bar for a map position.
+    void ShowPositionStatus(const MapPoint& p);
+    // Redraws the whole map when a project is open.
+    void redrawMap();
     // Puts path in front of the recent-file list unless it is in it already.
     void addRecentFile(const QString& path);
 
@@ -120,6 +134,8 @@ public:
     void clearModel();
 
     MapCanvas* canvas() const { return Pic; }
+    MapToolbar* toolbar() const { return PicHaut; }
+    MapStatusBar* statusStrip() const { return PicBas; }
     Prompter& prompter() { return prompter_; }
     Launcher& launcher() { return launcher_; }
 
@@ -128,6 +144,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void finishStartUp();
@@ -140,6 +157,10 @@ private:
     void startCalculator();
     void rebuildCatalogueHooks();
     void showCatalogueMessages();
+    void buildMapArea(QWidget* central);
+    void layoutMapArea();
+    void connectToolbar();
+    void showPointerStatus(int x, int y);
 
     Prompter& prompter_;
     Launcher& launcher_;
@@ -148,6 +169,8 @@ private:
     Scenery scenery_;
     MainMenus menus_;
     MapCanvas* Pic = nullptr;
+    MapToolbar* PicHaut = nullptr;
+    MapStatusBar* PicBas = nullptr;
     BuildController* builder_ = nullptr;
     QPointer<SplashWindow> splash_;
     StartupOptions startupOptions_;

@@ -1,0 +1,145 @@
+// The map parts of the main window: the canvas, the toolbar strip above it
+// and the status bar below it, opening the map of a project and the view
+// commands of the toolbar.
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+
+#include "build/build_controller.h"
+#include "map/map_canvas.h"
+#include "map/map_picture.h"
+#include "map/map_status_bar.h"
+#include "map/map_toolbar.h"
+#include "map/status_text.h"
+#include "platform/pointer.h"
+#include "shell/main_window.h"
+
+namespace brv {
+
+void Form1::buildMapArea(QWidget* central)
+{
+    // The canvas takes the whole client area; the toolbar strip and the
+    // status bar lie over its top and bottom edges.
+    Pic = new MapCanvas(central);
+    Pic->attach(scenery_, settings_);
+    Pic->setOutlines([this](int s) { return static_cast<const MacroOutlines&>(macroOutlines_).slot(s); });
+    PicHaut = new MapToolbar(programFolder_, central);
+    PicBas = new MapStatusBar(central);
+    // Nothing of the map shows until a project is open.
+    Pic->hide();
+    PicHaut->hide();
+    PicBas->hide();
+    central->installEventFilter(this);
+    connect(Pic, &MapCanvas::pointerMoved, this, [this](int x, int y) { showPointerStatus(x, y); });
+}
+
+void Form1::layoutMapArea()
+{
+    QWidget* central = centralWidget();
+    if (central == nullptr || Pic == nullptr) {
+        return;
+    }
+    const QRect area = central->rect();
+    Pic->setGeometry(area);
+    PicHaut->setGeometry(0, 0, area.width(), MapToolbar::kHeight);
+    PicBas->setGeometry(0, area.height() - MapStatusBar::kHeight, area.width(), MapStatusBar::kHeight);
+    PicHaut->raise();
+    PicBas->raise();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        layoutMapArea();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::connectToolbar()
+{
+    auto on = [this](const char* name, auto action) {
+        connect(PicHaut->image(QString::fromLatin1(name)), &ToolbarImage::clicked, this, action);
+    };
+    on("ImageOpen", [this] { FileOpen(); });
+    on("ImageSave", [this] {
+        if (projectOpen_) {
+            FileSave();
+        }
+    });
+    on("ImageFs", [this] {
+        if (projectOpen_) {
+            builder_->imageFs();
+        }
+    });
+    on("ImageBgl", [this] {
+        if (projectOpen_) {
+            builder_->imageBgl();
+        }
+    });
+    on("ImageCenter", [this] { Pic->centreView(); });
+    on("ImageZoomP", [this] { Pic->zoomIn(); });
+    on("ImageZoomM", [this] { Pic->zoomOut(); });
+}
+
+void Form1::GraphMain()
+{
+    Pic->hide();
+    projectOpen_ = true;
+    GraphInit();
+    // A background picture whose file has gone is forgotten.
+    if (!settings_.bitmapFile.empty() && !QFileInfo::exists(QString::fromStdString(settings_.bitmapFile))) {
+        settings_.bitmapFile.clear();
+        MajFichierConfig();
+    }
+    Pic->redraw();
+    NormalPointer();
+}
+
+void Form1::GraphInit()
+{
+    // The fit needs the real client area, also before the window was shown.
+    if (QLayout* l = layout()) {
+        l->activate();
+    }
+    layoutMapArea();
+    Pic->setEnabled(true);
+    PicHaut->showEditButtons(false);
+    Pic->show();
+    Pic->openMap();
+    applyDisplayOptions();
+    clearMapSelection(scenery_);
+    Pic->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::applyDisplayOptions()
+{
+    const bool open = projectOpen_;
+    Pic->showScrollBars(open && displayOption(settings_, DisplayOption::ScrollBars));
+    PicHaut->setVisible(open && displayOption(settings_, DisplayOption::ToolBar));
+    PicBas->setVisible(open && displayOption(settings_, DisplayOption::StatusBar));
+}
+
+void Form1::redrawMap()
+{
+    if (Pic != nullptr && projectOpen_ && Pic->mapOpen()) {
+        Pic->redraw();
+    }
+}
+
+void Form1::showPointerStatus(int x, int y)
+{
+    ShowPositionStatus(Pic->view().toMap(x, y));
+}
+
+void Form1::ShowPositionStatus(const MapPoint& p)
+{
+    const QLocale locale;
+    PicBas->mapLabel()->setText(mapPositionLabel(p, language(), locale));
+    PicBas->realLabel()->setText(
+        realPositionLabel(scenery_, p, displayOption(settings_, DisplayOption::ShowLatLon), language(), locale));
+}
+
+}  // namespace brv
