@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
 #include "shell/command_line.h"
+#include "shell/export_map.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv)
@@ -33,6 +35,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brenvik: %s\n\n%s", early.error.toLocal8Bit().constData(),
                      brv::commandLineUsage().toLocal8Bit().constData());
         return 2;
+    }
+    // The map picture is drawn off screen: no display is needed or opened.
+    if (early.action == brv::CommandLine::Action::ExportMap) {
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+        QGuiApplication gui(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        brv::ExportMapRequest request;
+        request.project = early.project;
+        request.output = early.output;
+        request.size = early.size;
+        request.language = early.language;
+        return brv::runExportMap(request, brv::programFolder(), out, err);
     }
     // Batch modes run without a window system.
     if (brv::isBatchMode(early)) {
