@@ -56,6 +56,17 @@ if has_long_part "$SAMPLE"; then
   SAMPLE="$PROGRAM/samples/demo.brv"
 fi
 
+# A batch build of the sample airport, in a copy of the samples so that the
+# source tree stays clean: source, assembler run, log status.
+DEMO="$(mktemp -d /tmp/brvXXXXX)"
+cp -a "$ROOT/samples/." "$DEMO/"
+echo "run: batch build of the sample airport: brenvik --build $DEMO/demo.brv"
+if "$PROGRAM/brenvik" --build "$DEMO/demo.brv"; then
+  echo "run: the batch build wrote $(ls "$DEMO"/*.bgl | tr '\n' ' ')"
+else
+  echo "run: the batch build failed (see above)" >&2
+fi
+
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: starting $PROGRAM/brenvik $SAMPLE"
   exec "$PROGRAM/brenvik" "$SAMPLE"
