@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
@@ -36,10 +35,10 @@ int main(int argc, char** argv)
                      brv::commandLineUsage().toLocal8Bit().constData());
         return 2;
     }
-    // The map picture is drawn off screen: no display is needed or opened.
+    // The map picture is drawn by a plain image painter: no display and no
+    // window system plugin are needed.
     if (early.action == brv::CommandLine::Action::ExportMap) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-        QGuiApplication gui(argc, argv);
+        QCoreApplication core(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
         brv::ExportMapRequest request;

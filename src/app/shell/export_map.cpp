@@ -27,18 +27,17 @@ QString choose(int language, const char* en, const char* fr)
 
 }  // namespace
 
-int runExportMap(const ExportMapRequest& request, const QString& programFolder, QTextStream& out,
-                 QTextStream& err)
+void loadMapProject(const QString& project, const QString& programFolder, int requestedLanguage, MapProject& out)
 {
     // The settings of the program folder give the display options and the
     // language; a missing file means the defaults (nothing is written).
-    Settings settings;
+    Settings& settings = out.settings;
     ResetSettings(settings);
     if (!readSettingsFile(programFile(programFolder, QStringLiteral("brenvik.ini")).toStdString(), settings)) {
         ResetSettings(settings);
     }
-    if (request.language == 0 || request.language == 1) {
-        settings.language = request.language;
+    if (requestedLanguage == 0 || requestedLanguage == 1) {
+        settings.language = requestedLanguage;
     }
     const int language = settings.language == 1 ? 1 : 0;
 
@@ -55,32 +54,51 @@ int runExportMap(const ExportMapRequest& request, const QString& programFolder, 
     if (haveCatalogue) {
         hooks = MakeCatalogueHooks(catalogue, language, &messages);
     }
-    MacroOutlines outlines;
 
-    Scenery scenery;
+    Scenery& scenery = out.scenery;
+    out.outlines.reset();
     ClearModel(scenery, language, haveCatalogue ? &hooks : nullptr);
     messages.clear();
+    // Metres per arc second until the project's reference point is known,
+    // as at the designer's start-up.
     scenery.reference.metresPerSecondLat = 30.87f;
     scenery.reference.metresPerSecondLon = 30.87f;
     scenery.modified = false;
 
-    const QString path = QDir::toNativeSeparators(QFileInfo(request.project).absoluteFilePath());
+    const QString path = QDir::toNativeSeparators(QFileInfo(project).absoluteFilePath());
     ProjectContext ctx;
     ctx.language = language;
     ctx.projectFolder = FolderOf(path.toStdString());
     ctx.hooks = haveCatalogue ? &hooks : nullptr;
     if (haveCatalogue) {
-        ctx.onUserMacro = MakeUserMacroHook(outlines, language, &messages);
+        ctx.onUserMacro = MakeUserMacroHook(out.outlines, language, &messages);
     }
     const LoadResult load = LectureFichierBrv(path.toStdString(), scenery, ctx);
     for (const CatalogueMessage& m : messages) {
-        err << QString::fromStdString(m.text) << '\n';
+        out.warnings << QString::fromStdString(m.text);
     }
     if (!load.ok()) {
-        err << QString::fromStdString(loadFailureMessage(load, path.toStdString(), language)) << '\n';
+        out.error = QString::fromStdString(loadFailureMessage(load, path.toStdString(), language));
+    }
+}
+
+int runExportMap(const ExportMapRequest& request, const QString& programFolder, QTextStream& out,
+                 QTextStream& err)
+{
+    MapProject project;
+    loadMapProject(request.project, programFolder, request.language, project);
+    const int language = project.settings.language == 1 ? 1 : 0;
+    for (const QString& w : project.warnings) {
+        err << w << '\n';
+    }
+    if (!project.ok()) {
+        err << project.error << '\n';
         err.flush();
         return 1;
     }
+    const MacroOutlines& outlines = project.outlines;
+    Scenery& scenery = project.scenery;
+    const Settings& settings = project.settings;
 
     const OutlineLookup lookup = [&outlines](int s) { return static_cast<const MacroOutlines&>(outlines).slot(s); };
     const QImage picture = renderMapPicture(scenery, settings, request.size, lookup);
@@ -97,12 +115,12 @@ int runExportMap(const ExportMapRequest& request, const QString& programFolder, 
         }
         const QString why = file.errorString();
         err << choose(language, "The map picture could not be written to ",
-                      "L'image de la carte n'a pas pu \xc3\xaatre \xc3\xa9crite dans ")
+                      "L'image de la carte n'a pas pu \xc3\xaa" "tre \xc3\xa9" "crite dans ")
             << QDir::toNativeSeparators(target) << " (" << why << ")." << '\n';
         err.flush();
         return 1;
     }
-    out << choose(language, "Map picture written: ", "Image de la carte \xc3\xa9crite : ")
+    out << choose(language, "Map picture written: ", "Image de la carte \xc3\xa9" "crite : ")
         << QDir::toNativeSeparators(target) << " (" << request.size.width() << " x " << request.size.height()
         << ")\n";
     out.flush();

@@ -5,6 +5,11 @@
 #include <QSize>
 #include <QString>
 #include <QTextStream>
+#include <QStringList>
+
+#include "catalogue/macro_file.h"
+#include "model/scenery.h"
+#include "settings/settings.h"
 
 namespace brv {
 
@@ -14,6 +19,23 @@ struct ExportMapRequest {
     QSize size{1280, 800};    // canvas (client area) size in pixels
     int language = -1;        // 0 English, 1 French, -1 the settings file's
 };
+
+// A project loaded for its map: the settings of the program folder (with the
+// language asked for), the model and the outlines of its user macros.
+struct MapProject {
+    Settings settings;
+    Scenery scenery;
+    MacroOutlines outlines;
+    QStringList warnings;  // what the catalogue reported while loading
+    QString error;         // the designer's message when the load failed
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads the settings file of `programFolder` (the defaults when there is
+// none; nothing is written), builds the 3D object catalogue of its resource
+// folder and loads the project with the catalogue's hooks, as the designer
+// opens a project.
+void loadMapProject(const QString& project, const QString& programFolder, int language, MapProject& out);
 
 // Loads the project as File Open does (settings, catalogue and macro
 // outlines of `programFolder`), opens the view on a canvas of the requested
