@@ -53,13 +53,21 @@ TEST(SampleAirport, FittedViewShowsEveryKind) {
             for (int x = 0; x < img.width(); ++x) seen.insert(img.pixel(x, y) | 0xff000000u);
         const MapColours c;
         auto shows = [&](const QColor& colour) { return seen.count(colour.rgb()) > 0; };
-        if (s.count(Kind::Piste) > 0) EXPECT_TRUE(shows(c.runway));
-        if (s.count(Kind::Polygone) > 0) EXPECT_TRUE(shows(c.polygonEdge) || shows(c.taxiLine));
-        if (s.count(Kind::Batiment) > 0) EXPECT_TRUE(shows(c.building));
-        if (s.count(Kind::Poly3d) > 0) EXPECT_TRUE(shows(c.object3d));
-        if (s.count(Kind::Dyn) > 0) EXPECT_TRUE(shows(c.dynamic));
-        if (s.count(Kind::Vor) > 0) EXPECT_TRUE(shows(c.vor));
-        if (s.exists(Record::Fuel)) EXPECT_TRUE(shows(c.fuel));
+        // The sample holds every kind; each one shows in its colour.
+        ASSERT_GT(s.count(Kind::Piste), 0);
+        ASSERT_GT(s.count(Kind::Polygone), 0);
+        ASSERT_GT(s.count(Kind::Batiment), 0);
+        ASSERT_GT(s.count(Kind::Poly3d), 0);
+        ASSERT_GT(s.count(Kind::Dyn), 0);
+        ASSERT_GT(s.count(Kind::Vor), 0);
+        ASSERT_TRUE(s.exists(Record::Fuel));
+        EXPECT_TRUE(shows(c.runway));
+        EXPECT_TRUE(shows(c.polygonEdge) || shows(c.taxiLine));
+        EXPECT_TRUE(shows(c.building));
+        EXPECT_TRUE(shows(c.object3d));
+        EXPECT_TRUE(shows(c.dynamic));
+        EXPECT_TRUE(shows(c.vor));
+        EXPECT_TRUE(shows(c.fuel));
         EXPECT_GT(r.stats().segments, 50);
     }
 }
