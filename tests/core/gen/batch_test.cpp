@@ -158,7 +158,9 @@ TEST_F(Batch, FailuresPrintTheDesignersMessageAndExitOne) {
         replaceAll(expected, "{S}", src.string());
         EXPECT_EQ(err_.str().rfind(expected, 0), 0u) << err_.str();
         EXPECT_EQ(out_.str(), "");
-        if (!c.blockSource) EXPECT_FALSE(fs::exists(src));
+        if (!c.blockSource) {
+            EXPECT_FALSE(fs::exists(src));
+        }
     }
 }
 

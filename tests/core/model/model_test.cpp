@@ -157,7 +157,9 @@ TEST(FillDefaults, PolarStationPositions) {
             for (int row : {3, 4})
                 for (int col : {1, 2}) EXPECT_TRUE(o.cell(row, col).isEmpty());
             EXPECT_EQ(o.cell(rowOfKey(k, "-VISIBLE"), 1).toText(), "O");
-            if (k == Kind::Vor) EXPECT_EQ(o.cell(10, 1).toText(), "N");
+            if (k == Kind::Vor) {
+                EXPECT_EQ(o.cell(10, 1).toText(), "N");
+            }
         }
     }
     // A station with a position keeps it and its older rows.

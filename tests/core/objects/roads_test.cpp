@@ -354,12 +354,16 @@ TEST(ObjectLine, UserMacroKeepsItsPathAndTreesGetTheSeasonFlag) {
     for (const auto& l : lines) {
         if (l.rfind("Macro(", 0) != 0) continue;
         ++macros;
-        if (macros == 1) EXPECT_EQ(l.rfind("Macro(  /home/me/Trees.api  ", 0), 0u) << l;
+        if (macros == 1) {
+            EXPECT_EQ(l.rfind("Macro(  /home/me/Trees.api  ", 0), 0u) << l;
+        }
         if (macros == 2) {
             EXPECT_EQ(l.rfind("Macro(  /app/API/CHEMINE1.API  ", 0), 0u) << l;
             EXPECT_TRUE(l.ends_with("  V2= 250    )")) << l;
         }
-        if (macros == 3) EXPECT_TRUE(l.ends_with("  V2= 250  1  )")) << l;
+        if (macros == 3) {
+            EXPECT_TRUE(l.ends_with("  V2= 250  1  )")) << l;
+        }
     }
     EXPECT_EQ(macros, 3);
 }
