@@ -25,50 +25,59 @@ std::string absolutePath(const std::string& path) {
 
 }  // namespace
 
-int runBatchGenerate(const std::string& projectPath, const std::string& programFolder, std::ostream& out,
-                     std::ostream& err) {
-    Settings settings;
-    ResetSettings(settings);
-    if (!readSettingsFile(JoinPath(programFolder, "brenvik.ini"), settings)) ResetSettings(settings);
-    const int language = settings.language == 1 ? 1 : 0;
+bool loadBatchProject(const std::string& projectPath, const std::string& programFolder, BatchProject& p,
+                      std::ostream& err) {
+    ResetSettings(p.settings);
+    if (!readSettingsFile(JoinPath(programFolder, "brenvik.ini"), p.settings)) ResetSettings(p.settings);
+    p.language = p.settings.language == 1 ? 1 : 0;
 
     // The catalogue resolves the 3D objects' types while the project loads,
     // as at start-up of the designer.
-    Catalogue catalogue;
     std::string catalogueError;
-    const bool haveCatalogue = catalogue.BuildCatalogueFromFile(
-        JoinPath(JoinPath(programFolder, "resource"), Catalogue::kDataFileName), language, &catalogueError);
+    p.haveCatalogue = p.catalogue.BuildCatalogueFromFile(
+        JoinPath(JoinPath(programFolder, "resource"), Catalogue::kDataFileName), p.language, &catalogueError);
     std::vector<CatalogueMessage> messages;
     CatalogueHooks hooks;
-    if (haveCatalogue) hooks = MakeCatalogueHooks(catalogue, language, &messages);
-    MacroOutlines outlines;
+    if (p.haveCatalogue) hooks = MakeCatalogueHooks(p.catalogue, p.language, &messages);
 
-    const std::string path = absolutePath(projectPath);
-    Scenery scenery;
+    p.path = absolutePath(projectPath);
     ProjectContext pctx;
-    pctx.language = language;
-    pctx.projectFolder = FolderOf(path);
-    pctx.hooks = haveCatalogue ? &hooks : nullptr;
-    pctx.onUserMacro = MakeUserMacroHook(outlines, language, &messages);
-    const LoadResult load = LectureFichierBrv(path, scenery, pctx);
+    pctx.language = p.language;
+    pctx.projectFolder = FolderOf(p.path);
+    pctx.hooks = p.haveCatalogue ? &hooks : nullptr;
+    pctx.onUserMacro = MakeUserMacroHook(p.outlines, p.language, &messages);
+    const LoadResult load = LectureFichierBrv(p.path, p.scenery, pctx);
     if (!load.ok()) {
-        err << loadFailureMessage(load, path, language) << '\n';
-        return 1;
+        err << loadFailureMessage(load, p.path, p.language) << '\n';
+        return false;
     }
     for (const CatalogueMessage& m : messages) err << m.text << '\n';
-    if (!haveCatalogue && scenery.count(Kind::Poly3d) > 0)
-        err << (language == 1 ? "Le catalogue des objets 3D n'a pas pu être lu : "
-                              : "The 3D object catalogue could not be read: ")
+    if (!p.haveCatalogue && p.scenery.count(Kind::Poly3d) > 0)
+        err << (p.language == 1 ? "Le catalogue des objets 3D n'a pas pu \xC3\xAAtre lu : "
+                                : "The 3D object catalogue could not be read: ")
             << catalogueError << '\n';
+    return true;
+}
 
+GenerateOptions batchGenerateOptions(const BatchProject& p, const std::string& programFolder) {
     GenerateOptions opt;
-    opt.projectPath = path;
+    opt.projectPath = p.path;
     opt.appDir = programFolder;
-    opt.fsSceneryPath = settings.fsSceneryPath;
-    opt.oaviMode = settings.oaviMode;
-    opt.language = language;
-    opt.date = currentSourceDateTexts(language);
-    opt.catalogue = haveCatalogue ? &catalogue : nullptr;
+    opt.fsSceneryPath = p.settings.fsSceneryPath;
+    opt.oaviMode = p.settings.oaviMode;
+    opt.language = p.language;
+    opt.date = currentSourceDateTexts(p.language);
+    opt.catalogue = p.haveCatalogue ? &p.catalogue : nullptr;
+    return opt;
+}
+
+int runBatchGenerate(const std::string& projectPath, const std::string& programFolder, std::ostream& out,
+                     std::ostream& err) {
+    BatchProject project;
+    if (!loadBatchProject(projectPath, programFolder, project, err)) return 1;
+    Scenery& scenery = project.scenery;
+    const int language = project.language;
+    const GenerateOptions opt = batchGenerateOptions(project, programFolder);
 
     const GenerateResult res = GenerateSource(scenery, opt);
     for (const std::string& w : res.warnings) err << w << '\n';

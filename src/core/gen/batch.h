@@ -5,7 +5,37 @@
 #include <iosfwd>
 #include <string>
 
+#include "catalogue/catalogue.h"
+#include "catalogue/macro_file.h"
+#include "gen/generate.h"
+#include "model/scenery.h"
+#include "settings/settings.h"
+
 namespace brv {
+
+// A project loaded for a batch mode exactly as the designer loads it: the
+// settings of the program folder, the 3D object catalogue and the project
+// with the catalogue's hooks.
+struct BatchProject {
+    Settings settings;
+    int language = 0;
+    Catalogue catalogue;
+    bool haveCatalogue = false;
+    MacroOutlines outlines;
+    Scenery scenery;
+    std::string path;  // absolute path of the project file
+};
+
+// Reads brenvik.ini of the program folder (the defaults when it is missing),
+// the catalogue and the project. Prints the catalogue's messages on `err`;
+// returns false after printing the designer's load message when the project
+// cannot be loaded.
+bool loadBatchProject(const std::string& projectPath, const std::string& programFolder, BatchProject& p,
+                      std::ostream& err);
+
+// The generation options of a loaded batch project (the scenery folder as
+// the settings give it, today's date texts).
+GenerateOptions batchGenerateOptions(const BatchProject& p, const std::string& programFolder);
 
 // Loads the project, reads the settings file of the program folder (its
 // language and OAVI mode), writes the source file beside the project and
