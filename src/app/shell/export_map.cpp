@@ -5,9 +5,7 @@
 #include <QSaveFile>
 #include <vector>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/hooks.h"
-#include "catalogue/macro_file.h"
+#include "gen/batch.h"
 #include "map/map_picture.h"
 #include "model/defaults.h"
 #include "model/scenery.h"
@@ -29,56 +27,20 @@ QString choose(int language, const char* en, const char* fr)
 
 void loadMapProject(const QString& project, const QString& programFolder, int requestedLanguage, MapProject& out)
 {
-    // The settings of the program folder give the display options and the
-    // language; a missing file means the defaults (nothing is written).
-    Settings& settings = out.settings;
-    ResetSettings(settings);
-    if (!readSettingsFile(programFile(programFolder, QStringLiteral("brenvik.ini")).toStdString(), settings)) {
-        ResetSettings(settings);
-    }
-    if (requestedLanguage == 0 || requestedLanguage == 1) {
-        settings.language = requestedLanguage;
-    }
-    const int language = settings.language == 1 ? 1 : 0;
-
-    // The catalogue resolves the 3D objects' types while the project loads,
-    // and the user macros give their outlines, as in the designer.
-    Catalogue catalogue;
-    std::string catalogueError;
-    const bool haveCatalogue = catalogue.BuildCatalogueFromFile(
-        programFile(programFolder, QStringLiteral("resource/") + QString::fromLatin1(Catalogue::kDataFileName))
-            .toStdString(),
-        language, &catalogueError);
-    std::vector<CatalogueMessage> messages;
-    CatalogueHooks hooks;
-    if (haveCatalogue) {
-        hooks = MakeCatalogueHooks(catalogue, language, &messages);
-    }
-
-    Scenery& scenery = out.scenery;
-    out.outlines.reset();
-    ClearModel(scenery, language, haveCatalogue ? &hooks : nullptr);
-    messages.clear();
-    // Metres per arc second until the project's reference point is known,
-    // as at the designer's start-up.
-    scenery.reference.metresPerSecondLat = 30.87f;
-    scenery.reference.metresPerSecondLon = 30.87f;
-    scenery.modified = false;
-
+    // Loaded as every batch mode loads a project: the settings of the program
+    // folder (display options and language; nothing is written), the
+    // catalogue and the user macros' outlines, as the designer opens it.
+    BatchProject p;
     const QString path = QDir::toNativeSeparators(QFileInfo(project).absoluteFilePath());
-    ProjectContext ctx;
-    ctx.language = language;
-    ctx.projectFolder = FolderOf(path.toStdString());
-    ctx.hooks = haveCatalogue ? &hooks : nullptr;
-    if (haveCatalogue) {
-        ctx.onUserMacro = MakeUserMacroHook(out.outlines, language, &messages);
+    const bool loaded = loadBatchProject(path.toStdString(), programFolder.toStdString(), p, requestedLanguage);
+    out.settings = p.settings;
+    out.scenery = std::move(p.scenery);
+    out.outlines = std::move(p.outlines);
+    for (const std::string& w : p.warnings) {
+        out.warnings << QString::fromStdString(w);
     }
-    const LoadResult load = LectureFichierBrv(path.toStdString(), scenery, ctx);
-    for (const CatalogueMessage& m : messages) {
-        out.warnings << QString::fromStdString(m.text);
-    }
-    if (!load.ok()) {
-        out.error = QString::fromStdString(loadFailureMessage(load, path.toStdString(), language));
+    if (!loaded) {
+        out.error = QString::fromStdString(p.error);
     }
 }
 

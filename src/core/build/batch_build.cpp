@@ -35,7 +35,9 @@ void printLog(const std::string& log, std::ostream& err) {
 int buildProjectBatch(const BatchBuildOptions& options, ProcessRunner& runner, std::ostream& out,
                       std::ostream& err) {
     BatchProject project;
-    if (!loadBatchProject(options.projectPath, options.programFolder, project, err)) return 1;
+    const bool loaded = loadBatchProject(options.projectPath, options.programFolder, project);
+    printBatchMessages(project, err);
+    if (!loaded) return 1;
     Scenery& scenery = project.scenery;
     const Settings& settings = project.settings;
     const int language = project.language;

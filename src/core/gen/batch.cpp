@@ -26,9 +26,10 @@ std::string absolutePath(const std::string& path) {
 }  // namespace
 
 bool loadBatchProject(const std::string& projectPath, const std::string& programFolder, BatchProject& p,
-                      std::ostream& err) {
+                      int language) {
     ResetSettings(p.settings);
     if (!readSettingsFile(JoinPath(programFolder, "brenvik.ini"), p.settings)) ResetSettings(p.settings);
+    if (language == 0 || language == 1) p.settings.language = language;
     p.language = p.settings.language == 1 ? 1 : 0;
 
     // The catalogue resolves the 3D objects' types while the project loads,
@@ -48,15 +49,20 @@ bool loadBatchProject(const std::string& projectPath, const std::string& program
     pctx.onUserMacro = MakeUserMacroHook(p.outlines, p.language, &messages);
     const LoadResult load = LectureFichierBrv(p.path, p.scenery, pctx);
     if (!load.ok()) {
-        err << loadFailureMessage(load, p.path, p.language) << '\n';
+        p.error = loadFailureMessage(load, p.path, p.language);
         return false;
     }
-    for (const CatalogueMessage& m : messages) err << m.text << '\n';
+    for (const CatalogueMessage& m : messages) p.warnings.push_back(m.text);
     if (!p.haveCatalogue && p.scenery.count(Kind::Poly3d) > 0)
-        err << (p.language == 1 ? "Le catalogue des objets 3D n'a pas pu \xC3\xAAtre lu : "
-                                : "The 3D object catalogue could not be read: ")
-            << catalogueError << '\n';
+        p.warnings.push_back(std::string(p.language == 1 ? "Le catalogue des objets 3D n'a pas pu \xC3\xAAtre lu : "
+                                                         : "The 3D object catalogue could not be read: ") +
+                             catalogueError);
     return true;
+}
+
+void printBatchMessages(const BatchProject& p, std::ostream& err) {
+    for (const std::string& w : p.warnings) err << w << '\n';
+    if (!p.error.empty()) err << p.error << '\n';
 }
 
 GenerateOptions batchGenerateOptions(const BatchProject& p, const std::string& programFolder) {
@@ -74,7 +80,9 @@ GenerateOptions batchGenerateOptions(const BatchProject& p, const std::string& p
 int runBatchGenerate(const std::string& projectPath, const std::string& programFolder, std::ostream& out,
                      std::ostream& err) {
     BatchProject project;
-    if (!loadBatchProject(projectPath, programFolder, project, err)) return 1;
+    const bool loaded = loadBatchProject(projectPath, programFolder, project);
+    printBatchMessages(project, err);
+    if (!loaded) return 1;
     Scenery& scenery = project.scenery;
     const int language = project.language;
     const GenerateOptions opt = batchGenerateOptions(project, programFolder);

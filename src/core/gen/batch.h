@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/macro_file.h"
@@ -23,15 +24,19 @@ struct BatchProject {
     bool haveCatalogue = false;
     MacroOutlines outlines;
     Scenery scenery;
-    std::string path;  // absolute path of the project file
+    std::string path;                   // absolute path of the project file
+    std::vector<std::string> warnings;  // what the catalogue reported while loading
+    std::string error;                  // the designer's message when the load failed
 };
 
-// Reads brenvik.ini of the program folder (the defaults when it is missing),
-// the catalogue and the project. Prints the catalogue's messages on `err`;
-// returns false after printing the designer's load message when the project
-// cannot be loaded.
+// Reads brenvik.ini of the program folder (the defaults when it is missing;
+// nothing is written), the catalogue and the project. `language` 0 or 1
+// overrides the language of the settings. Returns false, with the designer's
+// load message in `error`, when the project cannot be loaded.
 bool loadBatchProject(const std::string& projectPath, const std::string& programFolder, BatchProject& p,
-                      std::ostream& err);
+                      int language = -1);
+// Prints the warnings and, after a failed load, the error, one a line.
+void printBatchMessages(const BatchProject& p, std::ostream& err);
 
 // The generation options of a loaded batch project (the scenery folder as
 // the settings give it, today's date texts).
