@@ -77,7 +77,7 @@ bool kindOk(char k, const std::string& t) {
 // One item of an open block: a label or a checked command.
 struct Item {
     const Statement* st = nullptr;
-    const CommandSpec* spec = nullptr;  // null for a label
+    const CommandSpec* cmd = nullptr;  // null for a label
     std::string kinds;                  // kind of each argument
     std::string file;
     std::string macroFile;              // Macro: the file name kept in the record
@@ -339,71 +339,71 @@ private:
             return;
         }
 
-        const CommandSpec* spec = findCommand(st.name);
-        if (!spec) {
+        const CommandSpec* cmd = findCommand(st.name);
+        if (!cmd) {
             error(file, st.line, "unknown command \"" + st.name + "\"");
             return;
         }
-        if (spec->parens && !st.parens) {
-            error(file, st.line, std::string(spec->name) + ": \"(\" expected after the command name");
+        if (cmd->parens && !st.parens) {
+            error(file, st.line, std::string(cmd->name) + ": \"(\" expected after the command name");
             return;
         }
-        if (!spec->parens && st.parens) {
-            error(file, st.line, std::string(spec->name) + " takes no parentheses");
+        if (!cmd->parens && st.parens) {
+            error(file, st.line, std::string(cmd->name) + " takes no parentheses");
             return;
         }
-        if (spec->id == Cmd::Header && sawCommand_ && !sawHeader_)
+        if (cmd->id == Cmd::Header && sawCommand_ && !sawHeader_)
             error(file, st.line, "Header: the Header command must come before every other command");
         sawCommand_ = true;
-        if (spec->id != Cmd::Block) flushSynth();
+        if (cmd->id != Cmd::Block) flushSynth();
 
         // Where the command may stand.
-        switch (spec->scope) {
+        switch (cmd->scope) {
             case Scope::Top:
                 if (block_.open) {
-                    error(file, st.line, std::string(spec->name) + " inside the " + (block_.dyn ? "Area15" : "Area") + " block of line " +
+                    error(file, st.line, std::string(cmd->name) + " inside the " + (block_.dyn ? "Area15" : "Area") + " block of line " +
                                              std::to_string(block_.line) + (block_.dyn ? " (End15 missing?)" : " (EndA missing?)"));
                     return;
                 }
                 break;
             case Scope::Area:
                 if (!block_.open || block_.dyn) {
-                    if (spec->id == Cmd::EndA)
+                    if (cmd->id == Cmd::EndA)
                         error(file, st.line, block_.open ? "EndA closes an Area15 block (End15 expected)" : "EndA without Area");
                     else
-                        error(file, st.line, std::string(spec->name) + (block_.open ? " is not allowed in an Area15 block" : " outside an area block"));
+                        error(file, st.line, std::string(cmd->name) + (block_.open ? " is not allowed in an Area15 block" : " outside an area block"));
                     return;
                 }
                 break;
             case Scope::Dyn:
                 if (!block_.open || !block_.dyn) {
-                    if (spec->id == Cmd::End15)
+                    if (cmd->id == Cmd::End15)
                         error(file, st.line, block_.open ? "End15 closes an Area block (EndA expected)" : "End15 without Area15");
                     else
-                        error(file, st.line, std::string(spec->name) + " outside an Area15 block");
+                        error(file, st.line, std::string(cmd->name) + " outside an Area15 block");
                     return;
                 }
                 break;
             case Scope::Block:
                 if (!block_.open) {
-                    error(file, st.line, std::string(spec->name) + " outside an area block");
+                    error(file, st.line, std::string(cmd->name) + " outside an area block");
                     return;
                 }
                 break;
             case Scope::Any:
                 if (block_.open && block_.dyn) {
-                    error(file, st.line, std::string(spec->name) + " is not allowed in an Area15 block");
+                    error(file, st.line, std::string(cmd->name) + " is not allowed in an Area15 block");
                     return;
                 }
                 break;
         }
 
-        auto kinds = argKinds(*spec, st, file);
+        auto kinds = argKinds(*cmd, st, file);
         if (!kinds) {
             // Keep the block structure right even when the arguments are bad.
-            if (spec->id == Cmd::Area || spec->id == Cmd::Area15) openBlock(st, file, spec->id == Cmd::Area15, false);
-            if (spec->id == Cmd::EndA || spec->id == Cmd::End15) block_ = Block{};
-            if (block_.open && spec->id != Cmd::Area && spec->id != Cmd::Area15) block_.last = spec->id;
+            if (cmd->id == Cmd::Area || cmd->id == Cmd::Area15) openBlock(st, file, cmd->id == Cmd::Area15, false);
+            if (cmd->id == Cmd::EndA || cmd->id == Cmd::End15) block_ = Block{};
+            if (block_.open && cmd->id != Cmd::Area && cmd->id != Cmd::Area15) block_.last = cmd->id;
             return;
         }
         for (std::size_t i = 0; i < kinds->size(); ++i) {
@@ -420,7 +420,7 @@ private:
             }
         }
         extent_.seen = extent_.seenLat && extent_.seenLon;
-        command(*spec, *kinds, st, file, dir, depth);
+        command(*cmd, *kinds, st, file, dir, depth);
     }
 
     void openBlock(const Statement& st, const std::string& file, bool dyn, bool argsGood) {
@@ -443,9 +443,9 @@ private:
         }
     }
 
-    void addItem(const CommandSpec& spec, const std::string& kinds, const Statement& st, const std::string& file, std::string macroFile = {}) {
-        block_.items.push_back({&st, &spec, kinds, file, std::move(macroFile)});
-        block_.last = spec.id;
+    void addItem(const CommandSpec& cmd, const std::string& kinds, const Statement& st, const std::string& file, std::string macroFile = {}) {
+        block_.items.push_back({&st, &cmd, kinds, file, std::move(macroFile)});
+        block_.last = cmd.id;
     }
 
     void labelRef(const Statement& st, std::size_t i, const std::string& file) {
@@ -473,10 +473,10 @@ private:
         return files_.resolve(name, dir);
     }
 
-    void command(const CommandSpec& spec, const std::string& kinds, const Statement& st, const std::string& file,
+    void command(const CommandSpec& cmd, const std::string& kinds, const Statement& st, const std::string& file,
                  const std::string& dir, int depth) {
-        const std::string name(spec.name);
-        switch (spec.id) {
+        const std::string name(cmd.name);
+        switch (cmd.id) {
             case Cmd::Header: {
                 if (sawHeader_) {
                     error(file, st.line, "second Header command");
@@ -736,7 +736,7 @@ private:
             case Cmd::Mm:
             case Cmd::Om: {
                 Bytes b;
-                put8(b, spec.id == Cmd::Om ? 4 : spec.id == Cmd::Mm ? 5 : 6);
+                put8(b, cmd.id == Cmd::Om ? 4 : cmd.id == Cmd::Mm ? 5 : 6);
                 put8(b, 12);
                 put32(b, latUnits(lat(st, 0)));
                 put32(b, lonUnits(lon(st, 1)));
@@ -813,7 +813,7 @@ private:
                     if (!files_.read(*path, kMaxMacroBytes)) warning(file, st.line, "Macro: file \"" + want + "\" cannot be read");
                 }
                 if (block_.open) {
-                    addItem(spec, kinds, st, file, kept);
+                    addItem(cmd, kinds, st, file, kept);
                     return;
                 }
                 // A macro outside an area stands for one placed object: a
@@ -834,7 +834,7 @@ private:
                 one.lat = la;
                 one.lon = lo;
                 one.radius = range;
-                one.items.push_back({&st, &spec, kinds, file, kept});
+                one.items.push_back({&st, &cmd, kinds, file, kept});
                 closeStatic(one, file, st.line);
                 return;
             }
@@ -859,7 +859,7 @@ private:
                     hasE = hasE || k == "E=";
                 }
                 if (type == 2 && !hasE) error(file, st.line, "RefPoint: type 2 needs its altitude (E=)");
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             }
             case Cmd::RunwayData: {
@@ -869,7 +869,7 @@ private:
                         error(file, st.args[i].line, "RunwayData: " + st.args[i].text + " given twice");
                 for (const char* need : {"Alt", "Heading", "Length", "Width"})
                     if (!seen.count(upper(need))) error(file, st.line, std::string("RunwayData: ") + need + " missing");
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             }
             case Cmd::LayerCall:
@@ -879,44 +879,44 @@ private:
             case Cmd::Call:
                 block_.hasCall = true;
                 labelRef(st, 0, file);
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::VectorJump:
                 labelRef(st, 0, file);
                 pointRefs(st, 2, file);
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Jump:
             case Cmd::IfVarAnd:
                 labelRef(st, 0, file);
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::IfVarRange:
                 labelRef(st, 0, file);
                 if (num(st, 2) > num(st, 3)) error(file, st.line, "IfVarRange: the low value is above the high value");
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Monitor3d:
                 labelRef(st, 0, file);
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Return:
                 if (!block_.hasCall) error(file, st.line, "Return without a call in this block");
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::SurfaceColor:
             case Cmd::LineColor:
             case Cmd::ShadedColor:
                 if (hex(st, 0) > 0xFF || hex(st, 1) > 0xFF) error(file, st.line, name + ": colour code out of range (00 to FF)");
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Smoothing:
                 wholeIn(st, 0, 0, 1, "value", file);
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Points:
             case Cmd::VecPoints: {
-                const std::size_t first = spec.id == Cmd::Points ? 0 : 1;
+                const std::size_t first = cmd.id == Cmd::Points ? 0 : 1;
                 if (!wholeIn(st, first, 0, 65535, "first point number", file)) return;
                 long start = static_cast<long>(whole(st, first));
                 std::size_t count = (st.args.size() - first - 1) / 3;
@@ -926,23 +926,23 @@ private:
                 }
                 for (std::size_t i = first + 1; i < st.args.size(); ++i) coord16(st, i, file);
                 for (std::size_t k = 0; k < count; ++k) block_.points.insert(start + static_cast<long>(k));
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             }
             case Cmd::MoveToPt:
             case Cmd::DrawToPt:
                 pointRefs(st, 0, file);
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Poly:
             case Cmd::ShadedPoly:
                 pointRefs(st, 1, file);
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::DotLine:
                 for (std::size_t i = 0; i < 6; ++i) coord16(st, i, file);
                 if (whole(st, 6) < 1) error(file, st.line, "DotLine: dot count " + st.args[6].text + " is below 1");
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::MoveTo:
             case Cmd::DrawTo:
@@ -951,37 +951,37 @@ private:
             case Cmd::RoadMoveTo:
             case Cmd::TaxiMoveTo:
                 for (std::size_t i = 0; i < st.args.size(); ++i) coord16(st, i, file);
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Building:
                 wholeIn(st, 3, 1, 255, "floor count", file);
                 wholeIn(st, 4, 0, 32767, "length", file);
                 wholeIn(st, 5, 0, 32767, "width", file);
                 if (hex(st, 6) > 0xFF || hex(st, 7) > 0xFFFF) error(file, st.line, "Building: type or flags out of range");
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::LatRef:
                 block_.latRef = lat(st, 0);
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Pattern:
                 labelRef(st, 0, file);
                 wholeIn(st, 3, 0, 4, "density", file);
                 ++block_.patterns;
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::SetColor:
                 wholeIn(st, 0, 0, 15, "colour index", file);
                 if (hex(st, 1) > 0xFF) error(file, st.line, "SetColor: colour code out of range (00 to FF)");
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Gear:
                 if (!iequals(st.args[0].text, "up") && !iequals(st.args[0].text, "down"))
                     error(file, st.line, "Gear: \"up\" or \"down\" expected, not \"" + st.args[0].text + "\"");
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
             default:
-                addItem(spec, kinds, st, file);
+                addItem(cmd, kinds, st, file);
                 return;
         }
     }
@@ -1005,7 +1005,7 @@ private:
         for (std::size_t i = 0; i < items.size(); ++i) {
             offset[i] = pos;
             const Item& it = items[i];
-            if (!it.spec) continue;
+            if (!it.cmd) continue;
             pos += 3;
             for (std::size_t a = 0; a < it.st->args.size(); ++a)
                 pos += argSize(it.kinds[a], it.st->args[a].text, a == 0 && !it.macroFile.empty() ? &it.macroFile : nullptr);
@@ -1014,8 +1014,8 @@ private:
         Bytes b;
         b.reserve(pos);
         for (const Item& it : items) {
-            if (!it.spec) continue;
-            put8(b, static_cast<unsigned>(it.spec->id));
+            if (!it.cmd) continue;
+            put8(b, static_cast<unsigned>(it.cmd->id));
             put16(b, static_cast<int>(std::min<std::size_t>(65535, it.st->args.size())));
             for (std::size_t a = 0; a < it.st->args.size(); ++a) {
                 const std::string& t = a == 0 && !it.macroFile.empty() ? it.macroFile : it.st->args[a].text;

@@ -51,7 +51,7 @@ struct CommandSpec {
     std::string_view tail;
 };
 
-// The spec of a command name (compared without regard to case), or null.
+// The cmd of a command name (compared without regard to case), or null.
 const CommandSpec* findCommand(std::string_view name);
 
 // The keywords of a K argument of the command and the kind of each value;

@@ -8,14 +8,14 @@
 
 namespace brv {
 
-Command toCommand(const ProcessSpec& spec)
+Command toCommand(const ProcessSpec& proc)
 {
     Command c;
-    c.program = QString::fromStdString(spec.program);
-    for (const std::string& a : spec.args) {
+    c.program = QString::fromStdString(proc.program);
+    for (const std::string& a : proc.args) {
         c.args << QString::fromStdString(a);
     }
-    c.workingDir = QString::fromStdString(spec.workingDir);
+    c.workingDir = QString::fromStdString(proc.workingDir);
     return c;
 }
 
@@ -23,12 +23,12 @@ namespace {
 
 std::string commandText(const Command& c)
 {
-    ProcessSpec spec;
-    spec.program = c.program.toStdString();
+    ProcessSpec proc;
+    proc.program = c.program.toStdString();
     for (const QString& a : c.args) {
-        spec.args.push_back(a.toStdString());
+        proc.args.push_back(a.toStdString());
     }
-    return commandLineText(spec);
+    return commandLineText(proc);
 }
 
 }  // namespace
@@ -43,27 +43,27 @@ bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, 
     return false;
 }
 
-ProcessRun LauncherRunner::runAndWait(const ProcessSpec& spec)
+ProcessRun LauncherRunner::runAndWait(const ProcessSpec& proc)
 {
     ProcessRun r;
-    r.started = RunAndWait(launcher_, prompter_, toCommand(spec), language_);
+    r.started = RunAndWait(launcher_, prompter_, toCommand(proc), language_);
     r.exitCode = r.started ? 0 : -1;
     return r;
 }
 
-bool LauncherRunner::startDetached(const ProcessSpec& spec, std::string* error)
+bool LauncherRunner::startDetached(const ProcessSpec& proc, std::string* error)
 {
-    const bool ok = launcher_.startDetached(toCommand(spec));
+    const bool ok = launcher_.startDetached(toCommand(proc));
     if (!ok && error != nullptr) {
-        *error = "cannot start " + spec.program;
+        *error = "cannot start " + proc.program;
     }
     return ok;
 }
 
-ProcessRun QProcessRunner::runAndWait(const ProcessSpec& spec)
+ProcessRun QProcessRunner::runAndWait(const ProcessSpec& proc)
 {
     ProcessRun r;
-    const Command c = toCommand(spec);
+    const Command c = toCommand(proc);
     QProcess process;
     process.setProgram(c.program);
     process.setArguments(c.args);
@@ -82,9 +82,9 @@ ProcessRun QProcessRunner::runAndWait(const ProcessSpec& spec)
     return r;
 }
 
-bool QProcessRunner::startDetached(const ProcessSpec& spec, std::string* error)
+bool QProcessRunner::startDetached(const ProcessSpec& proc, std::string* error)
 {
-    const Command c = toCommand(spec);
+    const Command c = toCommand(proc);
     QProcess process;
     process.setProgram(c.program);
     process.setArguments(c.args);

@@ -19,7 +19,7 @@ namespace brv {
 // the command and returns false.
 bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, int language);
 
-Command toCommand(const ProcessSpec& spec);
+Command toCommand(const ProcessSpec& proc);
 
 // The core's runner over the designer's launcher: a waited run goes through
 // RunAndWait (and so shows its message when the program cannot start).
@@ -27,8 +27,8 @@ class LauncherRunner : public ProcessRunner {
 public:
     LauncherRunner(Launcher& launcher, Prompter& prompter, int language)
         : launcher_(launcher), prompter_(prompter), language_(language) {}
-    ProcessRun runAndWait(const ProcessSpec& spec) override;
-    bool startDetached(const ProcessSpec& spec, std::string* error) override;
+    ProcessRun runAndWait(const ProcessSpec& proc) override;
+    bool startDetached(const ProcessSpec& proc, std::string* error) override;
 
 private:
     Launcher& launcher_;
@@ -40,8 +40,8 @@ private:
 // program's console output goes to this program's console.
 class QProcessRunner : public ProcessRunner {
 public:
-    ProcessRun runAndWait(const ProcessSpec& spec) override;
-    bool startDetached(const ProcessSpec& spec, std::string* error) override;
+    ProcessRun runAndWait(const ProcessSpec& proc) override;
+    bool startDetached(const ProcessSpec& proc, std::string* error) override;
 };
 
 // What the drive letter of a folder setting ("c:\fs98\") stands for on this

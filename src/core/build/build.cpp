@@ -83,7 +83,7 @@ bool fileExists(const std::string& path) {
 
 // ---- processes ----
 
-std::string commandLineText(const ProcessSpec& spec) {
+std::string commandLineText(const ProcessSpec& proc) {
     auto shown = [](const std::string& word) {
         if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
         std::string out = "\"";
@@ -93,8 +93,8 @@ std::string commandLineText(const ProcessSpec& spec) {
         }
         return out + "\"";
     };
-    std::string text = shown(spec.program);
-    for (const std::string& a : spec.args) text += " " + shown(a);
+    std::string text = shown(proc.program);
+    for (const std::string& a : proc.args) text += " " + shown(a);
     return text;
 }
 
@@ -131,23 +131,23 @@ std::string assemblerLogPath(const std::string& programFolder) { return JoinPath
 
 ProcessSpec assemblerCommand(const std::string& programFolder, const BuildFiles& files,
                              const std::array<std::string, 3>& switches) {
-    ProcessSpec spec;
-    spec.program = assemblerProgram(programFolder);
-    spec.args = {files.srcPath, files.bglPath, "-l"};
+    ProcessSpec proc;
+    proc.program = assemblerProgram(programFolder);
+    proc.args = {files.srcPath, files.bglPath, "-l"};
     for (const std::string& setting : switches) {
         std::string word;
         for (char c : setting) {
             if (c == ' ' || c == '\t') {
-                if (!word.empty()) spec.args.push_back(word);
+                if (!word.empty()) proc.args.push_back(word);
                 word.clear();
             } else {
                 word += c;
             }
         }
-        if (!word.empty()) spec.args.push_back(word);
+        if (!word.empty()) proc.args.push_back(word);
     }
-    spec.workingDir = programFolder;
-    return spec;
+    proc.workingDir = programFolder;
+    return proc;
 }
 
 std::vector<std::string> logFields(std::string_view log) {
@@ -363,15 +363,15 @@ std::string generalErrorMessage(int number, const std::string& description, int 
 
 ProcessSpec windowsProgramCommand(const std::string& exePath, const std::string& workingDir,
                                   const std::string& winePath) {
-    ProcessSpec spec;
-    spec.workingDir = workingDir;
+    ProcessSpec proc;
+    proc.workingDir = workingDir;
     if (isExecutableFile(exePath) || winePath.empty()) {
-        spec.program = exePath;
+        proc.program = exePath;
     } else {
-        spec.program = winePath;
-        spec.args = {exePath};
+        proc.program = winePath;
+        proc.args = {exePath};
     }
-    return spec;
+    return proc;
 }
 
 RunFsResult BglRun(bool compiled, ProcessRunner& runner, const std::string& fsVersion, const std::string& fsPath,

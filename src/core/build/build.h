@@ -34,16 +34,16 @@ class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;
     // Starts the program and waits for its end.
-    virtual ProcessRun runAndWait(const ProcessSpec& spec) = 0;
+    virtual ProcessRun runAndWait(const ProcessSpec& proc) = 0;
     // Starts the program and returns at once; false (and a reason) when it
     // could not be started.
-    virtual bool startDetached(const ProcessSpec& spec, std::string* error) = 0;
+    virtual bool startDetached(const ProcessSpec& proc, std::string* error) = 0;
 };
 
 // The command as a person reads it: the program and its arguments joined by
 // blanks, an argument that holds a blank or a quote shown between double
 // quotes. For messages only; nothing ever runs this text.
-std::string commandLineText(const ProcessSpec& spec);
+std::string commandLineText(const ProcessSpec& proc);
 
 // ---- file names of one build ----
 

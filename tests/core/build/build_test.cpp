@@ -53,12 +53,12 @@ TEST(AssemblerCommand, SourceBglLogSwitchThenEachSwitchWord) {
     BuildFiles f = filesIn("/p/", "demo", false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.switches[0] + "|" + c.switches[1] + "|" + c.switches[2]);
-        const ProcessSpec spec = assemblerCommand("/opt/brv", f, c.switches);
-        EXPECT_EQ(spec.program, "/opt/brv/morva");
-        EXPECT_EQ(spec.workingDir, "/opt/brv");
+        const ProcessSpec proc = assemblerCommand("/opt/brv", f, c.switches);
+        EXPECT_EQ(proc.program, "/opt/brv/morva");
+        EXPECT_EQ(proc.workingDir, "/opt/brv");
         std::vector<std::string> expected = {"/p/demo.mrv", "/p/demo.bgl", "-l"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-        EXPECT_EQ(spec.args, expected);
+        EXPECT_EQ(proc.args, expected);
     }
 }
 
@@ -67,11 +67,11 @@ TEST(AssemblerCommand, FileNamesPassUnchangedWhateverTheyHold) {
     // argument: nothing splits or interprets them.
     for (const std::string folder : {"/a b/", "/q\"uo'te/", "/x;rm -rf ~;/", "/$(id)`id`&|/"}) {
         SCOPED_TRACE(folder);
-        const ProcessSpec spec = assemblerCommand("/opt/b r;v", filesIn(folder, "my; name", false), {"", "", ""});
-        EXPECT_EQ(spec.program, "/opt/b r;v/morva");
-        ASSERT_EQ(spec.args.size(), 3u);
-        EXPECT_EQ(spec.args[0], folder + "my; name.mrv");
-        EXPECT_EQ(spec.args[1], folder + "my; name.bgl");
+        const ProcessSpec proc = assemblerCommand("/opt/b r;v", filesIn(folder, "my; name", false), {"", "", ""});
+        EXPECT_EQ(proc.program, "/opt/b r;v/morva");
+        ASSERT_EQ(proc.args.size(), 3u);
+        EXPECT_EQ(proc.args[0], folder + "my; name.mrv");
+        EXPECT_EQ(proc.args[1], folder + "my; name.bgl");
     }
 }
 

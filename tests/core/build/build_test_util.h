@@ -68,14 +68,14 @@ inline bool exists(const std::string& path) {
 // stand-in writes what the real assembler would).
 class FakeRunner : public ProcessRunner {
 public:
-    ProcessRun runAndWait(const ProcessSpec& spec) override {
-        waited.push_back(spec);
+    ProcessRun runAndWait(const ProcessSpec& proc) override {
+        waited.push_back(proc);
         if (!startable) return ProcessRun{false, -1, "no such program"};
-        int code = assembler ? assembler(spec) : 0;
+        int code = assembler ? assembler(proc) : 0;
         return ProcessRun{true, code, {}};
     }
-    bool startDetached(const ProcessSpec& spec, std::string* error) override {
-        detached.push_back(spec);
+    bool startDetached(const ProcessSpec& proc, std::string* error) override {
+        detached.push_back(proc);
         if (!startable && error) *error = "no such program";
         return startable;
     }
@@ -97,12 +97,12 @@ inline std::string assemblerLog(const std::string& status, const std::vector<std
 // the exclusion file that the source's GenExcl line names, and the log
 // beside the program.
 inline std::function<int(const ProcessSpec&)> assemblerStandIn(const std::string& status) {
-    return [status](const ProcessSpec& spec) {
-        const std::string folder = fs::path(spec.program).parent_path().string();
+    return [status](const ProcessSpec& proc) {
+        const std::string folder = fs::path(proc.program).parent_path().string();
         const bool ok = status == "OK";
-        if (ok && spec.args.size() >= 2) {
-            writeFile(spec.args[1], "BGL of " + spec.args[0]);
-            std::istringstream src(readFile(spec.args[0]));
+        if (ok && proc.args.size() >= 2) {
+            writeFile(proc.args[1], "BGL of " + proc.args[0]);
+            std::istringstream src(readFile(proc.args[0]));
             std::string line;
             while (std::getline(src, line)) {
                 if (line.rfind("GenExcl(", 0) != 0) continue;
@@ -122,27 +122,27 @@ inline std::function<int(const ProcessSpec&)> assemblerStandIn(const std::string
 // for too, so that a test can look at what the program did.
 class SpawnRunner : public ProcessRunner {
 public:
-    ProcessRun runAndWait(const ProcessSpec& spec) override {
+    ProcessRun runAndWait(const ProcessSpec& proc) override {
         ProcessRun r;
         pid_t pid = 0;
-        if (!spawn(spec, pid, r.error)) return r;
+        if (!spawn(proc, pid, r.error)) return r;
         r.started = true;
         int status = 0;
         waitpid(pid, &status, 0);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
-    bool startDetached(const ProcessSpec& spec, std::string* error) override {
-        const ProcessRun r = runAndWait(spec);
+    bool startDetached(const ProcessSpec& proc, std::string* error) override {
+        const ProcessRun r = runAndWait(proc);
         if (!r.started && error) *error = r.error;
         return r.started;
     }
 
 private:
-    static bool spawn(const ProcessSpec& spec, pid_t& pid, std::string& error) {
+    static bool spawn(const ProcessSpec& proc, pid_t& pid, std::string& error) {
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(spec.program.c_str()));
-        for (const std::string& a : spec.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(const_cast<char*>(proc.program.c_str()));
+        for (const std::string& a : proc.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         // The child moves into the working folder, then becomes the program.
         pid = fork();
@@ -151,7 +151,7 @@ private:
             return false;
         }
         if (pid == 0) {
-            if (!spec.workingDir.empty() && chdir(spec.workingDir.c_str()) != 0) _exit(126);
+            if (!proc.workingDir.empty() && chdir(proc.workingDir.c_str()) != 0) _exit(126);
             execvp(argv[0], argv.data());
             _exit(127);
         }
