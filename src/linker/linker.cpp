@@ -509,31 +509,7 @@ void Linker::linkVor()
         if (entries_.empty()) continue;
         sortEntries();
         putU32(&table[static_cast<std::size_t>(i - low) * 5 + 1], static_cast<std::uint32_t>(output_->size() - start));
-        markMerged();
-        for (Entry& e : entries_) {
-            if (e.outOffset < 0) continue;
-            e.outPos = output_->size();
-            std::uint8_t raw[9] = {e.code};
-            putU16(raw + 1, static_cast<std::uint16_t>(e.key1));
-            putU16(raw + 3, static_cast<std::uint16_t>(e.key2));
-            output_->write(raw, 9);
-        }
-        const std::uint8_t zero = 0;
-        output_->write(&zero, 1);
-        int records = 0;
-        for (Entry& e : entries_) {
-            if (e.outOffset < 0)
-                output_->dropLast();
-            else
-                e.outOffset = static_cast<std::int64_t>(output_->size() - start);
-            records += copyStationList(e, start);
-        }
-        for (const Entry& e : entries_) {
-            if (e.outOffset < 0) continue;
-            std::uint8_t off[4];
-            putU32(off, static_cast<std::uint32_t>(e.outOffset));
-            output_->patch(e.outPos + 5, off, 4);
-        }
+        const int records = writeMergedEntries(start, [&](Entry& e) { return copyStationList(e, start); });
         const int hundredths = 10800 + 5 * i;
         console_.say("  %02d.%02d  -> %2d\n", hundredths / 100, hundredths % 100, records);
     }
@@ -649,6 +625,18 @@ void Linker::writeIndexedSection(int s, std::uint64_t start, std::size_t entrySi
 
 void Linker::writeMergedSection(int s, std::uint64_t start)
 {
+    writeMergedEntries(start, [&](Entry& e) {
+        copyData(s, e);
+        return 0;
+    });
+}
+
+// The entries kept after merging, as 9-byte index entries ending with a 0
+// byte, then the data of every entry (a merged entry's list continues the one
+// before it: its end byte is dropped), then each kept entry's offset patched
+// in. Returns the sum of what `copy` returns.
+int Linker::writeMergedEntries(std::uint64_t start, const std::function<int(Entry&)>& copy)
+{
     markMerged();
     for (Entry& e : entries_) {
         if (e.outOffset < 0) continue;
@@ -660,12 +648,13 @@ void Linker::writeMergedSection(int s, std::uint64_t start)
     }
     const std::uint8_t zero = 0;
     output_->write(&zero, 1);
+    int total = 0;
     for (Entry& e : entries_) {
         if (e.outOffset < 0)
             output_->dropLast();
         else
             e.outOffset = static_cast<std::int64_t>(output_->size() - start);
-        copyData(s, e);
+        total += copy(e);
     }
     for (const Entry& e : entries_) {
         if (e.outOffset < 0) continue;
@@ -673,6 +662,7 @@ void Linker::writeMergedSection(int s, std::uint64_t start)
         putU32(off, static_cast<std::uint32_t>(e.outOffset));
         output_->patch(e.outPos + 5, off, 4);
     }
+    return total;
 }
 
 // Airport menu: entries keep their own length and extra bytes; with -E only

@@ -5,6 +5,7 @@
 // with one common index over the data of all inputs.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,7 @@ private:
     void copyData(int s, const Entry& e);
     void writeIndexedSection(int s, std::uint64_t start, std::size_t entrySize);
     void writeMergedSection(int s, std::uint64_t start);
+    int writeMergedEntries(std::uint64_t start, const std::function<int(Entry&)>& copy);
     void writeMenuSection(int s, std::uint64_t start);
     void writePlainSection();
 

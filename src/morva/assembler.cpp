@@ -888,16 +888,13 @@ private:
                 return;
             case Cmd::Jump:
             case Cmd::IfVarAnd:
+            case Cmd::Monitor3d:
                 labelRef(st, 0, file);
                 addItem(cmd, kinds, st, file);
                 return;
             case Cmd::IfVarRange:
                 labelRef(st, 0, file);
                 if (num(st, 2) > num(st, 3)) error(file, st.line, "IfVarRange: the low value is above the high value");
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::Monitor3d:
-                labelRef(st, 0, file);
                 addItem(cmd, kinds, st, file);
                 return;
             case Cmd::Return:

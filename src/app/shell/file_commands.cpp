@@ -21,6 +21,13 @@ namespace {
 
 const char* const kFilterEn = "Brenvik (*.brv)|*.brv|All files (*.*)|*.*";
 const char* const kFilterFr = "Brenvik (*.brv)|*.brv|Tous les fichiers (*.*)|*.*";
+// Open and Save As refuse a chosen path with a part longer than 8 characters.
+const char* const kLongNameEn =
+    "Brenvik cannot handle the Win95 long names. Please provide a pure DOS file name, shorter than 8+3 characters "
+    "max.";
+const char* const kLongNameFr =
+    "Brenvik ne peut pas g\xc3\xa9rer les noms longs de Win95. Veuillez entrer un nom de fichier au format DOS, "
+    "8+3 caract\xc3\xa8res maxi.";
 
 bool hasSeparator(const QString& path)
 {
@@ -159,11 +166,7 @@ void Form1::FileOpen()
         if (!HasLongPathPart(chosen.toStdString())) {
             break;
         }
-        prompter_.message(MsgIcon::Error,
-                          text("Brenvik cannot handle the Win95 long names. Please provide a pure DOS file name, "
-                               "shorter than 8+3 characters max.",
-                               "Brenvik ne peut pas g\xc3\xa9rer les noms longs de Win95. Veuillez entrer un nom de "
-                               "fichier au format DOS, 8+3 caract\xc3\xa8res maxi."));
+        prompter_.message(MsgIcon::Error, text(kLongNameEn, kLongNameFr));
     }
     setProject(chosen);
     addRecentFile(projectPath_);
@@ -292,11 +295,7 @@ bool Form1::EnregistrerSous()
         if (!HasLongPathPart(chosen.toStdString())) {
             break;
         }
-        prompter_.message(MsgIcon::Error,
-                          text("Brenvik cannot handle the Win95 long names. Please provide a pure DOS file name, "
-                               "shorter than 8+3 characters max.",
-                               "Brenvik ne peut pas g\xc3\xa9rer les noms longs de Win95. Veuillez entrer un nom de "
-                               "fichier au format DOS, 8+3 caract\xc3\xa8res maxi."));
+        prompter_.message(MsgIcon::Error, text(kLongNameEn, kLongNameFr));
     }
     setProject(chosen);
     setWindowTitle(projectPath_ + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
