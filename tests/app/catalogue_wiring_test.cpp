@@ -55,7 +55,7 @@ TEST(Catalogue, LanguageSwitchSortsByTheNewNames)
     ASSERT_TRUE(d.start());
     const Catalogue& cat = d.window.catalogue();
     ASSERT_TRUE(cat.built());
-    auto sortedBy = [&](int language) {
+    auto sortedBy = [&](Language language) {
         for (int r = Catalogue::kShapeRows + 1; r < cat.rowCount(); ++r) {
             if (cat.row(r - 1).name(language) > cat.row(r).name(language)) {
                 return false;
@@ -63,9 +63,9 @@ TEST(Catalogue, LanguageSwitchSortsByTheNewNames)
         }
         return true;
     };
-    EXPECT_TRUE(sortedBy(0));
+    EXPECT_TRUE(sortedBy(Language::English));
     d.window.findChild<QAction*>(QStringLiteral("MNU_OptionsLangageChoix_1"))->trigger();
-    EXPECT_TRUE(sortedBy(1));
+    EXPECT_TRUE(sortedBy(Language::French));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct Exported {
 };
 
 Exported exportMap(const TestFolder& folder, const QString& project, const QString& output,
-                   QSize size = {1280, 800}, int language = -1)
+                   QSize size = {1280, 800}, std::optional<Language> language = std::nullopt)
 {
     Exported e;
     ExportMapRequest r;
@@ -50,7 +50,7 @@ Exported exportMap(const TestFolder& folder, const QString& project, const QStri
 struct SampleView {
     SampleView(const TestFolder& folder, const QString& project, QSize size)
     {
-        loadMapProject(project, folder.path(), -1, p);
+        loadMapProject(project, folder.path(), std::nullopt, p);
         EXPECT_TRUE(p.ok()) << p.error.toStdString();
         openMapView(view, p.scenery, p.settings, size,
                     [this](int s) { return static_cast<const MacroOutlines&>(p.outlines).slot(s); });
@@ -155,7 +155,7 @@ TEST(ExportMap, FailuresGiveTheDesignersMessageAndCodeOne)
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("a.png"))));
 
     const Exported french = exportMap(folder, folder.file(QStringLiteral("none.brv")),
-                                      folder.file(QStringLiteral("a.png")), {1280, 800}, 1);
+                                      folder.file(QStringLiteral("a.png")), {1280, 800}, Language::French);
     EXPECT_EQ(french.code, 1);
     EXPECT_NE(french.err, missing.err);
 
@@ -229,25 +229,25 @@ struct ExportArgsCase {
     bool ok;
     QString project, output;
     QSize size;
-    int language;
+    std::optional<Language> language;
 };
 
 TEST(ExportMap, CommandLine)
 {
     const ExportArgsCase cases[] = {
-        {{"--export-map", "demo.brv", "out.png"}, true, "demo.brv", "out.png", {1280, 800}, -1},
-        {{"demo.brv", "--export-map", "out.png", "--size", "640x480"}, true, "demo.brv", "out.png", {640, 480}, -1},
-        {{"--export-map", "--size=300x200", "--language", "fr", "a b.brv", "o.png"}, true, "a b.brv", "o.png", {300, 200}, 1},
-        {{"--export-map", "demo.brv", "out.png", "--language=en"}, true, "demo.brv", "out.png", {1280, 800}, 0},
-        {{"--export-map", "demo.brv"}, false, {}, {}, {}, 0},
-        {{"--export-map", "a", "b", "c"}, false, {}, {}, {}, 0},
-        {{"--export-map", "demo.brv", "out.png", "--size", "0x480"}, false, {}, {}, {}, 0},
-        {{"--export-map", "demo.brv", "out.png", "--size", "640"}, false, {}, {}, {}, 0},
-        {{"--export-map", "demo.brv", "out.png", "--size", "99999x10"}, false, {}, {}, {}, 0},
-        {{"--export-map", "demo.brv", "out.png", "--size"}, false, {}, {}, {}, 0},
-        {{"--export-map", "demo.brv", "out.png", "--language", "de"}, false, {}, {}, {}, 0},
-        {{"demo.brv", "--size", "640x480"}, false, {}, {}, {}, 0},
-        {{"--export-map", "--generate", "demo.brv", "out.png"}, false, {}, {}, {}, 0},
+        {{"--export-map", "demo.brv", "out.png"}, true, "demo.brv", "out.png", {1280, 800}, std::nullopt},
+        {{"demo.brv", "--export-map", "out.png", "--size", "640x480"}, true, "demo.brv", "out.png", {640, 480}, std::nullopt},
+        {{"--export-map", "--size=300x200", "--language", "fr", "a b.brv", "o.png"}, true, "a b.brv", "o.png", {300, 200}, Language::French},
+        {{"--export-map", "demo.brv", "out.png", "--language=en"}, true, "demo.brv", "out.png", {1280, 800}, Language::English},
+        {{"--export-map", "demo.brv"}, false, {}, {}, {}, Language::English},
+        {{"--export-map", "a", "b", "c"}, false, {}, {}, {}, Language::English},
+        {{"--export-map", "demo.brv", "out.png", "--size", "0x480"}, false, {}, {}, {}, Language::English},
+        {{"--export-map", "demo.brv", "out.png", "--size", "640"}, false, {}, {}, {}, Language::English},
+        {{"--export-map", "demo.brv", "out.png", "--size", "99999x10"}, false, {}, {}, {}, Language::English},
+        {{"--export-map", "demo.brv", "out.png", "--size"}, false, {}, {}, {}, Language::English},
+        {{"--export-map", "demo.brv", "out.png", "--language", "de"}, false, {}, {}, {}, Language::English},
+        {{"demo.brv", "--size", "640x480"}, false, {}, {}, {}, Language::English},
+        {{"--export-map", "--generate", "demo.brv", "out.png"}, false, {}, {}, {}, Language::English},
     };
     for (const ExportArgsCase& c : cases) {
         const CommandLine cl = parseCommandLine(c.args);

@@ -48,7 +48,7 @@ TEST(RecentFiles, OnlyTheSetEntriesAndTheSeparatorAreShown)
     // The recent entries keep their texts through a language switch, which
     // writes the settings file.
     action(w, QStringLiteral("MNU_OptionsLangageChoix_1"))->trigger();
-    EXPECT_EQ(w.language(), 1);
+    EXPECT_EQ(w.language(), Language::French);
     EXPECT_EQ(fichier(w, 0)->text(), QStringLiteral("&Nouveau"));
     EXPECT_EQ(fichier(w, 14)->text(), QStringLiteral("&1 /tmp/a.brv"));
     EXPECT_TRUE(folder.read(QStringLiteral("brenvik.ini")).contains("\r\nLanguage=1\r\n"));

@@ -256,8 +256,8 @@ TEST(MapWindow, PointerMovesWriteTheStatusLabels)
     const QPoint away = origin + QPoint(-37, 12);
     sendMouse(&c, QEvent::MouseMove, away, Qt::NoButton);
     const MapPoint m = c.view().toMap(away.x(), away.y());
-    EXPECT_EQ(xy->text(), mapPositionLabel(m, 0, QLocale()));
-    EXPECT_EQ(xym->text(), realPositionLabel(s.w().scenery(), m, false, 0, QLocale()));
+    EXPECT_EQ(xy->text(), mapPositionLabel(m, Language::English, QLocale()));
+    EXPECT_EQ(xym->text(), realPositionLabel(s.w().scenery(), m, false, Language::English, QLocale()));
 
     // French.
     s.w().SetLanguage(1);

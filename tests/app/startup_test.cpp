@@ -51,7 +51,7 @@ TEST(Startup, FirstStartWritesDefaultSettingsAndStartsInEnglish)
 
     Form1& w = d.window;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Brenvik v2.10"));
-    EXPECT_EQ(w.language(), 0);
+    EXPECT_EQ(w.language(), Language::English);
     EXPECT_EQ(w.textureHeader().size(), 1078u);
     EXPECT_EQ(w.textureHeader().substr(0, 2), "BM");
     EXPECT_TRUE(w.startUpComplete());
@@ -103,7 +103,7 @@ TEST(Startup, FrenchSettingsGiveFrenchMenusAndNewProjectTitle)
     ASSERT_TRUE(d.start());
     Form1& w = d.window;
 
-    EXPECT_EQ(w.language(), 1);
+    EXPECT_EQ(w.language(), Language::French);
     EXPECT_EQ(menuTitle(w, "MNU_Fichier"), QStringLiteral("&Fichier"));
     EXPECT_EQ(menuTitle(w, "MNU_Edition"), QStringLiteral("&Edition"));
     EXPECT_EQ(menuTitle(w, "MNU_Outil"), QStringLiteral("O&utils"));
@@ -146,7 +146,7 @@ TEST(Startup, SettingsFileQuirksAreKept)
                  "last_brv1=/tmp/a.brv\r\nText_Editor=\r\n");
     Designer d(folder.path());
     ASSERT_TRUE(d.start());
-    EXPECT_EQ(d.window.language(), 1);
+    EXPECT_EQ(d.window.language(), Language::French);
     EXPECT_EQ(d.window.settings().textEditor, "notepad.exe");
     EXPECT_EQ(d.window.settings().offsetX, "0");
     EXPECT_EQ(d.window.settings().lastBrv[0], "/tmp/a.brv");
@@ -254,7 +254,7 @@ TEST(Startup, SplashTextsFollowTheLanguage)
 {
     QImage picture(64, 32, QImage::Format_RGB32);
     picture.fill(Qt::blue);
-    SplashWindow french(picture, 1);
+    SplashWindow french(picture, Language::French);
     EXPECT_EQ(french.titleText(), QStringLiteral("Brenvik pour Windows 95/98"));
     EXPECT_EQ(french.versionText(), QStringLiteral("v2.10 - 30 June 1998"));
     EXPECT_TRUE(french.windowFlags().testFlag(Qt::SplashScreen));  // no task-bar entry
@@ -262,16 +262,16 @@ TEST(Startup, SplashTextsFollowTheLanguage)
 
 TEST(Startup, MissingCommandLineProjectSaysSoInTheLanguage)
 {
-    for (int language : {0, 1}) {
+    for (Language language : {Language::English, Language::French}) {
         TestFolder folder;
         Settings s = folder.defaults();
-        s.language = language;
+        s.language = languageFlag(language);
         folder.writeSettings(s);
         Designer d(folder.path());
         const QString missing = folder.file(QStringLiteral("p/gone.brv"));
         ASSERT_TRUE(d.start(missing));
         ASSERT_EQ(d.prompter.messages().size(), 1u);
-        EXPECT_EQ(d.prompter.messages()[0], language == 0 ? QStringLiteral("The file ") + missing + QStringLiteral(" doesn't exist.")
+        EXPECT_EQ(d.prompter.messages()[0], language == Language::English ? QStringLiteral("The file ") + missing + QStringLiteral(" doesn't exist.")
                                                           : QStringLiteral("Le fichier ") + missing + QStringLiteral(" n'existe pas."));
         EXPECT_EQ(d.prompter.shown()[0].icon, MsgIcon::Error);
         EXPECT_FALSE(d.window.projectOpen());

@@ -79,11 +79,11 @@ struct Build {
 
     explicit Build(const char* project = "GENERAL\r\n-ECHELLE = 1 \r\n\r\nSCENE\r\n-NOM = T \r\n"
                                          "-EXCLUSION = 1000 M 1000 M 1\r\n\r\nFIN\r\n",
-                   int language = 0)
+                   Language language = Language::English)
     {
         for (const QString& f : {prog, proj, scenery, fs}) QDir().mkpath(f);
         ResetSettings(settings);
-        settings.language = language;
+        settings.language = languageFlag(language);
         settings.fsSceneryPath = (scenery + QLatin1Char('/')).toStdString();
         settings.fsPath = (fs + QLatin1Char('/')).toStdString();
         settings.fsVersion = "6";
@@ -158,7 +158,7 @@ TEST(BuildCommands, GenerateShowsTheResultAndEnablesTheEntriesInTurn)
 
 TEST(BuildCommands, ProgressWindowShowsGenerationThenCompilation)
 {
-    Build b("GENERAL\r\n-ECHELLE = 1 \r\n\r\nSCENE\r\n-NOM = T \r\n\r\nFIN\r\n", 1);
+    Build b("GENERAL\r\n-ECHELLE = 1 \r\n\r\nSCENE\r\n-NOM = T \r\n\r\nFIN\r\n", Language::French);
     QString upper, lower;
     bool lowerShown = false, barShown = true;
     b.launcher.onRun = [&](const Command&) {
@@ -297,20 +297,20 @@ TEST(BuildCommands, MissingSimulatorProgram)
 TEST(CompileResultWindow, TextsAndViewersInBothLanguages)
 {
     RecordingLauncher launcher;
-    for (int language : {0, 1}) {
+    for (Language language : {Language::English, Language::French}) {
         CompileResultWindow w(QStringLiteral("demo.bgl"), QStringLiteral("FAILED"), QStringLiteral("/p/mrverror.log"),
                               QStringLiteral("/q r/demo.mrv"), QStringLiteral("/usr/bin/myeditor"), launcher, language);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Brenvik"));
-        EXPECT_EQ(w.viewErrorsButton()->text(), language ? QStringLiteral("&Voir erreurs") : QStringLiteral("&View errors"));
-        EXPECT_EQ(w.viewSourceButton()->text(), language ? QStringLiteral("Voir &Source") : QStringLiteral("View &source"));
+        EXPECT_EQ(w.viewErrorsButton()->text(), language == Language::French ? QStringLiteral("&Voir erreurs") : QStringLiteral("&View errors"));
+        EXPECT_EQ(w.viewSourceButton()->text(), language == Language::French ? QStringLiteral("Voir &Source") : QStringLiteral("View &source"));
         EXPECT_EQ(w.okButton()->text(), QStringLiteral("&Ok"));
-        EXPECT_EQ(w.text(), language ? QStringLiteral("Compilation Morva de DEMO.BGL : FAILED\nConsultez les erreurs "
+        EXPECT_EQ(w.text(), language == Language::French ? QStringLiteral("Compilation Morva de DEMO.BGL : FAILED\nConsultez les erreurs "
                                                       "pour analyser les causes du probl\u00e8me.")
                                      : QStringLiteral("DEMO.BGL Morva compilation status : FAILED\nYou can view the "
                                                       "errors in order to spot the problem."));
     }
     CompileResultWindow w(QStringLiteral("demo.bgl"), QStringLiteral("FAILED"), QStringLiteral("/p/mrverror.log"),
-                          QStringLiteral("/q r/demo.mrv"), QStringLiteral("/usr/bin/myeditor"), launcher, 0);
+                          QStringLiteral("/q r/demo.mrv"), QStringLiteral("/usr/bin/myeditor"), launcher, Language::English);
     launcher.detached.clear();
     QTest::mouseClick(w.viewErrorsButton(), Qt::LeftButton);
     QTest::mouseClick(w.viewSourceButton(), Qt::LeftButton);
@@ -330,19 +330,19 @@ TEST(ProgressWindow, TextsOfTheFourModes)
     using M = ProgressWindow::Mode;
     struct Case {
         M mode;
-        int language;
+        Language language;
         QString upper, lower;
         bool lowerVisible, barVisible;
     };
     const Case cases[] = {
-        {M::Load, 0, QStringLiteral("Loading BRV : demo.brv"), {}, false, true},
-        {M::Load, 1, QStringLiteral("Chargement BRV : demo.brv"), {}, false, true},
-        {M::Gen, 0, QStringLiteral("Generating Morva : demo.brv"), {}, false, true},
-        {M::Gen, 1, QStringLiteral("G\u00e9n\u00e9ration Morva : demo.brv"), {}, false, true},
-        {M::Comp, 0, QStringLiteral("Morva compilation : demo.brv"), QStringLiteral("in progress..."), true, false},
-        {M::Comp, 1, QStringLiteral("Compilation Morva : demo.brv"), QStringLiteral("en cours..."), true, false},
-        {M::Unpack, 0, QStringLiteral("Unpacking texture file."), QStringLiteral("in progress..."), true, false},
-        {M::Unpack, 1, QStringLiteral("D\u00e9compactage du fichier texture"), QStringLiteral("en cours..."), true,
+        {M::Load, Language::English, QStringLiteral("Loading BRV : demo.brv"), {}, false, true},
+        {M::Load, Language::French, QStringLiteral("Chargement BRV : demo.brv"), {}, false, true},
+        {M::Gen, Language::English, QStringLiteral("Generating Morva : demo.brv"), {}, false, true},
+        {M::Gen, Language::French, QStringLiteral("G\u00e9n\u00e9ration Morva : demo.brv"), {}, false, true},
+        {M::Comp, Language::English, QStringLiteral("Morva compilation : demo.brv"), QStringLiteral("in progress..."), true, false},
+        {M::Comp, Language::French, QStringLiteral("Compilation Morva : demo.brv"), QStringLiteral("en cours..."), true, false},
+        {M::Unpack, Language::English, QStringLiteral("Unpacking texture file."), QStringLiteral("in progress..."), true, false},
+        {M::Unpack, Language::French, QStringLiteral("D\u00e9compactage du fichier texture"), QStringLiteral("en cours..."), true,
          false},
     };
     ProgressWindow w;
@@ -379,7 +379,7 @@ TEST(RunAndWait, NamesWithBlanksQuotesAndSemicolonsReachTheProgramUnchanged)
                               QStringLiteral("$(touch HACK)"), QStringLiteral("`touch HACK2`"), QStringLiteral("| & >")};
     ScriptedPrompter prompter;
     ProcessLauncher launcher;
-    ASSERT_TRUE(RunAndWait(launcher, prompter, Command{program, args, folder}, 0));
+    ASSERT_TRUE(RunAndWait(launcher, prompter, Command{program, args, folder}, Language::English));
     EXPECT_TRUE(prompter.messages().empty());
     EXPECT_EQ(QString::fromLocal8Bit(readAll(folder + QStringLiteral("/args.txt"))),
               folder + QLatin1Char('\n') + args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
@@ -389,7 +389,7 @@ TEST(RunAndWait, NamesWithBlanksQuotesAndSemicolonsReachTheProgramUnchanged)
     // A program name that reads like a command line is a file name that
     // does not exist: nothing runs, and the box names it.
     const QString notAProgram = QStringLiteral("/bin/echo hi; touch ") + folder + QStringLiteral("/HACK3");
-    EXPECT_FALSE(RunAndWait(launcher, prompter, Command{notAProgram, {QStringLiteral("a b")}, folder}, 1));
+    EXPECT_FALSE(RunAndWait(launcher, prompter, Command{notAProgram, {QStringLiteral("a b")}, folder}, Language::French));
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0],
               QStringLiteral("Erreur g\u00e9n\u00e9rale d'ex\u00e9cution du processus : \"") + notAProgram +

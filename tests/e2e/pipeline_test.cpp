@@ -182,7 +182,7 @@ TEST(Pipeline, AFaultInTheSourceIsReportedWithItsLine)
     const QString log = QString::fromLatin1(readAll(pf.progFile(QStringLiteral("mrverror.log"))));
     EXPECT_TRUE(log.contains(QStringLiteral("demo.mrv(%1)").arg(faulty))) << log.toStdString();
     // The message the designer shows names the BGL and the status.
-    EXPECT_EQ(compileResultText(files.bglName, r.status, 0).rfind("DEMO.BGL Morva compilation status : ", 0), 0u);
+    EXPECT_EQ(compileResultText(files.bglName, r.status, Language::English).rfind("DEMO.BGL Morva compilation status : ", 0), 0u);
 }
 
 // The File menu's commands with the real launcher: generate with the real

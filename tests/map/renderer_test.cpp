@@ -16,7 +16,7 @@ namespace {
 class Render : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearModel(s, 0);
+        ClearModel(s, Language::English);
         ResetSettings(set);
         canvas(1000, 700);
         view(500, 350, 1.0f);

@@ -15,7 +15,7 @@ namespace {
 
 TEST(Fit, EmptyProjectFitsToOne) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     ViewTransform v;
     v.setClientSize(1000, 700);
     v.GraphCalcEchelle(s, false);
@@ -24,7 +24,7 @@ TEST(Fit, EmptyProjectFitsToOne) {
 
 TEST(Fit, SinglePolygonPoint) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     test::addPolygon(s, {{1000, 0, 0}});
     ViewTransform v;
     v.setClientSize(1000, 700);
@@ -37,7 +37,7 @@ TEST(Fit, SinglePolygonPoint) {
 
 TEST(Fit, TallExtentUsesTheVerticalCentre) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     test::addPolygon(s, {{10, 0, 0}, {0, -680, 0}});
     ViewTransform v;
     v.setClientSize(1000, 700);
@@ -47,7 +47,7 @@ TEST(Fit, TallExtentUsesTheVerticalCentre) {
 
 TEST(Fit, RunwayCornersIncludeTheMargin) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     test::addRunway(s, 0, 0, 1000, 50, 90);
     const FitExtents e = ViewTransform::fitExtents(s, false);
     EXPECT_EQ(e.ex, 650);
@@ -56,7 +56,7 @@ TEST(Fit, RunwayCornersIncludeTheMargin) {
 
 TEST(Fit, RunwayStopwaysAndMagneticVariation) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     const int n = test::addRunway(s, 0, 0, 1000, 50, 100);
     s.magVar = 10;  // true heading 90
     s.object(Kind::Piste, n).cell(maprow::piste::kSeuilDebut, 4) = Cell(100.0);
@@ -68,7 +68,7 @@ TEST(Fit, RunwayStopwaysAndMagneticVariation) {
 
 TEST(Fit, RunwayAidsCountOnlyWithStationsShown) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     const int n = test::addRunway(s, 0, 0, 1000, 50, 90);
     Object& r = s.object(Kind::Piste, n);
     r.cell(maprow::piste::kImDebut + 5, 1) = Cell(2000.0);  // outer marker of the opposite end
@@ -87,7 +87,7 @@ TEST(Fit, RunwayAidsCountOnlyWithStationsShown) {
 
 TEST(Fit, EveryPositionKind) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     test::addBuilding(s, 0, 0, 100, 40, 90);  // lies east-west: 50 x 20
     test::addDyn(s, -300, 7, "CESSNA");
     EXPECT_EQ(ViewTransform::fitExtents(s, false).ex, 300);
@@ -108,7 +108,7 @@ TEST(Fit, EveryPositionKind) {
 
 TEST(Fit, StationGivenByBearingAndDistance) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     const int v = s.addInstance(Kind::Vor);
     s.object(Kind::Vor, v).cell(maprow::station::kAngle, 1) = Cell(90.0);
     s.object(Kind::Vor, v).cell(maprow::station::kDistance, 1) = Cell(2.0);
@@ -120,7 +120,7 @@ TEST(Fit, StationGivenByBearingAndDistance) {
 
 TEST(Fit, MacroOutlinePointsAtTheirDrawnPlace) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     const int n = test::addObject3d(s, 100, 0, "@c:\\obj.api", 20, 20, 0);
     s.object(Kind::Poly3d, n).cell(maprow::poly3d::kType, 2) = Cell(1.0);
     s.object(Kind::Poly3d, n).cell(maprow::poly3d::kTaille, 1) = Cell(2.0);
@@ -139,7 +139,7 @@ TEST(Fit, MacroOutlinePointsAtTheirDrawnPlace) {
 
 TEST(Fit, GraphInitResetsTheView) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     test::addPolygon(s, {{1000, 0, 0}});
     Settings set;
     ResetSettings(set);
@@ -303,23 +303,23 @@ TEST(Transform, LastMousePixelIsSixteenBit) {
 
 TEST(StatusText, PointerOnTheReferencePoint) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     const QLocale en(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(mapPositionLabel({0, 0}, 0, en), QStringLiteral(" Map scale : X= 0  Y= 0"));
-    EXPECT_EQ(realPositionLabel(s, {0, 0}, false, 0, en), QStringLiteral(" Real : X= 0 m  Y= 0 m  Dist= 0 m"));
-    EXPECT_EQ(mapPositionLabel({0, 0}, 1, en), QStringLiteral(" Echelle carte : X= 0  Y= 0"));
-    EXPECT_EQ(realPositionLabel(s, {0, 0}, false, 1, en),
+    EXPECT_EQ(mapPositionLabel({0, 0}, Language::English, en), QStringLiteral(" Map scale : X= 0  Y= 0"));
+    EXPECT_EQ(realPositionLabel(s, {0, 0}, false, Language::English, en), QStringLiteral(" Real : X= 0 m  Y= 0 m  Dist= 0 m"));
+    EXPECT_EQ(mapPositionLabel({0, 0}, Language::French, en), QStringLiteral(" Echelle carte : X= 0  Y= 0"));
+    EXPECT_EQ(realPositionLabel(s, {0, 0}, false, Language::French, en),
               QStringLiteral(" Réel : X= 0 m  Y= 0 m  Dist= 0 m"));
 }
 
 TEST(StatusText, GroupedMetresAndScale) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     s.scale = 2;
     const QLocale en(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(mapPositionLabel({-12345, 6000}, 0, en), QStringLiteral(" Map scale : X= -12,345  Y= 6,000"));
+    EXPECT_EQ(mapPositionLabel({-12345, 6000}, Language::English, en), QStringLiteral(" Map scale : X= -12,345  Y= 6,000"));
     // 6000 and -8000 map units at 2 units per metre: 3000 m, -4000 m, 5000 m away.
-    EXPECT_EQ(realPositionLabel(s, {6000, -8000}, false, 0, en),
+    EXPECT_EQ(realPositionLabel(s, {6000, -8000}, false, Language::English, en),
               QStringLiteral(" Real : X= 3,000 m  Y= -4,000 m  Dist= 5,000 m"));
     const QLocale de(QLocale::German, QLocale::Germany);
     EXPECT_EQ(groupedNumber(1234567, de), QStringLiteral("1.234.567"));
@@ -328,11 +328,11 @@ TEST(StatusText, GroupedMetresAndScale) {
 
 TEST(StatusText, LatitudeAndLongitude) {
     Scenery s;
-    ClearModel(s, 0);  // reference N 45 0 0, W 0 0 0
+    ClearModel(s, Language::English);  // reference N 45 0 0, W 0 0 0
     const QLocale en(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(realPositionLabel(s, {0, 0}, true, 0, en),
+    EXPECT_EQ(realPositionLabel(s, {0, 0}, true, Language::English, en),
               QStringLiteral(" Lat/Lon : N45d00m00.0000s  W000d00m00.0000s"));
-    const QString north = realPositionLabel(s, {0, 30870}, true, 1, en);
+    const QString north = realPositionLabel(s, {0, 30870}, true, Language::French, en);
     EXPECT_TRUE(north.startsWith(QStringLiteral(" Lat/Lon : N45d16m"))) << north.toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "project/paths.h"
 #include "settings/settings.h"
+#include "shell/texts.h"
 
 namespace brv {
 
@@ -49,14 +50,14 @@ ProgressWindow& BuildController::progressWindow()
     return *progress_;
 }
 
-int BuildController::language() const
+Language BuildController::language() const
 {
-    return settings_.language == 1 ? 1 : 0;
+    return languageFromFlag(settings_.language);
 }
 
 QString BuildController::text(const char* en, const char* fr) const
 {
-    return QString::fromUtf8(language() == 1 ? fr : en);
+    return pick(language(), en, fr);
 }
 
 QString BuildController::projectPath() const

@@ -12,6 +12,7 @@
 
 #include "build/build.h"
 #include "build/progress_window.h"
+#include "text/language.h"
 
 class QWidget;
 
@@ -86,7 +87,7 @@ private:
     bool bglCopy();
     bool bglRun();
     void setCompiled(bool compiled);
-    int language() const;
+    Language language() const;
     QString text(const char* en, const char* fr) const;
     QString projectPath() const;
     std::string sceneryFolder() const;

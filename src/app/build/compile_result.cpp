@@ -13,14 +13,14 @@ namespace brv {
 
 CompileResultWindow::CompileResultWindow(const QString& bglName, const QString& status, const QString& logPath,
                                          const QString& sourcePath, const QString& textEditor, Launcher& launcher,
-                                         int language, QWidget* parent)
+                                         Language language, QWidget* parent)
     : QDialog(parent), logPath_(logPath), sourcePath_(sourcePath), textEditor_(textEditor), launcher_(launcher)
 {
     setObjectName(QStringLiteral("CompileResultWindow"));
     setWindowTitle(QString::fromLatin1(kMessageTitle));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    const bool fr = language == 1;
+    const bool fr = language == Language::French;
 
     label_ = new QLabel(
         QString::fromStdString(compileResultText(bglName.toStdString(), status.toStdString(), language)), this);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include "text/language.h"
 
 class QLabel;
 class QPushButton;
@@ -19,7 +20,7 @@ public:
     // textEditor is the Text_Editor setting; the viewers are started through
     // the launcher without waiting.
     CompileResultWindow(const QString& bglName, const QString& status, const QString& logPath,
-                        const QString& sourcePath, const QString& textEditor, Launcher& launcher, int language,
+                        const QString& sourcePath, const QString& textEditor, Launcher& launcher, Language language,
                         QWidget* parent = nullptr);
 
     QString text() const;

@@ -33,7 +33,7 @@ std::string commandText(const Command& c)
 
 }  // namespace
 
-bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, int language)
+bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, Language language)
 {
     if (launcher.runAndWait(command) >= 0) {
         return true;

@@ -10,6 +10,7 @@
 #include "build/build.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -17,7 +18,7 @@ namespace brv {
 // its working folder, and waits for its end. When it cannot be started,
 // shows the information box "Shelled process general error : " followed by
 // the command and returns false.
-bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, int language);
+bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, Language language);
 
 Command toCommand(const ProcessSpec& proc);
 
@@ -25,7 +26,7 @@ Command toCommand(const ProcessSpec& proc);
 // RunAndWait (and so shows its message when the program cannot start).
 class LauncherRunner : public ProcessRunner {
 public:
-    LauncherRunner(Launcher& launcher, Prompter& prompter, int language)
+    LauncherRunner(Launcher& launcher, Prompter& prompter, Language language)
         : launcher_(launcher), prompter_(prompter), language_(language) {}
     ProcessRun runAndWait(const ProcessSpec& proc) override;
     bool startDetached(const ProcessSpec& proc, std::string* error) override;
@@ -33,7 +34,7 @@ public:
 private:
     Launcher& launcher_;
     Prompter& prompter_;
-    int language_;
+    Language language_;
 };
 
 // The core's runner over QProcess, without any window (batch build). The

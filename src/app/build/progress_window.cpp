@@ -11,9 +11,9 @@
 
 namespace brv {
 
-ProgressWindow::Texts ProgressWindow::textsFor(Mode mode, const QString& name, int language)
+ProgressWindow::Texts ProgressWindow::textsFor(Mode mode, const QString& name, Language language)
 {
-    const bool fr = language == 1;
+    const bool fr = language == Language::French;
     Texts t;
     switch (mode) {
     case Mode::Load:
@@ -61,7 +61,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent)
     setMinimumWidth(360);
 }
 
-void ProgressWindow::start(Mode mode, const QString& name, int language)
+void ProgressWindow::start(Mode mode, const QString& name, Language language)
 {
     mode_ = mode;
     const Texts t = textsFor(mode, name, language);

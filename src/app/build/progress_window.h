@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include "text/language.h"
 
 class QLabel;
 class QProgressBar;
@@ -26,14 +27,14 @@ public:
     };
     // `name` is the project title (Load), the source file name (Gen) or the
     // BGL name (Comp); Unpack takes none.
-    static Texts textsFor(Mode mode, const QString& name, int language);
+    static Texts textsFor(Mode mode, const QString& name, Language language);
 
     explicit ProgressWindow(QWidget* parent = nullptr);
 
     // Sets the texts of the mode, empties the bar, centres the window on its
     // parent, shows it and paints it at once (the caller then works without
     // returning to the event loop).
-    void start(Mode mode, const QString& name, int language);
+    void start(Mode mode, const QString& name, Language language);
     // Moves the bar to a fraction of its length (clamped to 0..1) and paints.
     void setFraction(double fraction);
     // Hides the window.

@@ -19,13 +19,13 @@ QString groupedNumber(long long v, const QLocale& locale) {
     return v < 0 ? QStringLiteral("-") + out : out;
 }
 
-QString mapPositionLabel(const MapPoint& p, int language, const QLocale& locale) {
-    const QString head = language == 1 ? QStringLiteral(" Echelle carte : X= ")
+QString mapPositionLabel(const MapPoint& p, Language language, const QLocale& locale) {
+    const QString head = language == Language::French ? QStringLiteral(" Echelle carte : X= ")
                                        : QStringLiteral(" Map scale : X= ");
     return head + groupedNumber(p.x, locale) + QStringLiteral("  Y= ") + groupedNumber(p.y, locale);
 }
 
-QString realPositionLabel(const Scenery& model, const MapPoint& p, bool latLon, int language,
+QString realPositionLabel(const Scenery& model, const MapPoint& p, bool latLon, Language language,
                           const QLocale& locale) {
     if (latLon) {
         const LatLonTexts t = XYToLatLonText(model, static_cast<float>(p.x), static_cast<float>(p.y));
@@ -36,7 +36,7 @@ QString realPositionLabel(const Scenery& model, const MapPoint& p, bool latLon, 
     const long long xr = num::nearestEven(p.x / scale);
     const long long yr = num::nearestEven(p.y / scale);
     const long long d = num::nearestEven(std::sqrt(double(xr) * xr + double(yr) * yr));
-    const QString head = language == 1 ? QStringLiteral(" Réel : X= ") : QStringLiteral(" Real : X= ");
+    const QString head = language == Language::French ? QStringLiteral(" Réel : X= ") : QStringLiteral(" Real : X= ");
     const QString m = QStringLiteral(" m");
     return head + groupedNumber(xr, locale) + m + QStringLiteral("  Y= ") + groupedNumber(yr, locale) + m +
            QStringLiteral("  Dist= ") + groupedNumber(d, locale) + m;

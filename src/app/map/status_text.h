@@ -6,6 +6,7 @@
 
 #include "map/view_transform.h"
 #include "model/scenery.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -14,11 +15,11 @@ namespace brv {
 QString groupedNumber(long long v, const QLocale& locale);
 
 // LabelBar2XY for map position (x, y): " Map scale : X= ..  Y= ..".
-QString mapPositionLabel(const MapPoint& p, int language, const QLocale& locale);
+QString mapPositionLabel(const MapPoint& p, Language language, const QLocale& locale);
 
 // LabelBar2XYm: real metres with the distance from the reference point, or
 // latitude and longitude when latLon is set.
-QString realPositionLabel(const Scenery& model, const MapPoint& p, bool latLon, int language,
+QString realPositionLabel(const Scenery& model, const MapPoint& p, bool latLon, Language language,
                           const QLocale& locale);
 
 }  // namespace brv

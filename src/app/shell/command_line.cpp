@@ -109,9 +109,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
         }
         if (!languageText.isNull()) {
             if (languageText == QLatin1String("en")) {
-                out.language = 0;
+                out.language = Language::English;
             } else if (languageText == QLatin1String("fr")) {
-                out.language = 1;
+                out.language = Language::French;
             } else {
                 return fail(QStringLiteral("--language takes en or fr, not ") + languageText);
             }

@@ -13,6 +13,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "text/language.h"
 
 namespace brv {
 
@@ -23,7 +26,7 @@ struct CommandLine {
     bool copy = false;  // --build --copy
     QString output;                 // --export-map: the PNG file
     QSize size{1280, 800};          // --export-map --size
-    int language = -1;              // --export-map --language: 0 en, 1 fr, -1 the settings'
+    std::optional<Language> language;  // --export-map --language; none: the settings'
     QString error;    // Action::Error: what was wrong
 };
 

@@ -13,19 +13,11 @@
 #include "project/paths.h"
 #include "project/project.h"
 #include "settings/settings.h"
+#include "shell/texts.h"
 
 namespace brv {
 
-namespace {
-
-QString choose(int language, const char* en, const char* fr)
-{
-    return QString::fromUtf8(language == 1 ? fr : en);
-}
-
-}  // namespace
-
-void loadMapProject(const QString& project, const QString& programFolder, int requestedLanguage, MapProject& out)
+void loadMapProject(const QString& project, const QString& programFolder, std::optional<Language> requestedLanguage, MapProject& out)
 {
     // Loaded as every batch mode loads a project: the settings of the program
     // folder (display options and language; nothing is written), the
@@ -49,7 +41,7 @@ int runExportMap(const ExportMapRequest& request, const QString& programFolder, 
 {
     MapProject project;
     loadMapProject(request.project, programFolder, request.language, project);
-    const int language = project.settings.language == 1 ? 1 : 0;
+    const Language language = languageFromFlag(project.settings.language);
     for (const QString& w : project.warnings) {
         err << w << '\n';
     }
@@ -76,13 +68,13 @@ int runExportMap(const ExportMapRequest& request, const QString& programFolder, 
             file.cancelWriting();
         }
         const QString why = file.errorString();
-        err << choose(language, "The map picture could not be written to ",
+        err << pick(language, "The map picture could not be written to ",
                       "L'image de la carte n'a pas pu \xc3\xaa" "tre \xc3\xa9" "crite dans ")
             << QDir::toNativeSeparators(target) << " (" << why << ")." << '\n';
         err.flush();
         return 1;
     }
-    out << choose(language, "Map picture written: ", "Image de la carte \xc3\xa9" "crite : ")
+    out << pick(language, "Map picture written: ", "Image de la carte \xc3\xa9" "crite : ")
         << QDir::toNativeSeparators(target) << " (" << request.size.width() << " x " << request.size.height()
         << ")\n";
     out.flush();

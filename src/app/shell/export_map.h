@@ -6,6 +6,9 @@
 #include <QString>
 #include <QTextStream>
 #include <QStringList>
+#include <optional>
+
+#include "text/language.h"
 
 #include "catalogue/macro_file.h"
 #include "model/scenery.h"
@@ -17,7 +20,7 @@ struct ExportMapRequest {
     QString project;          // the project file
     QString output;           // the PNG file to write
     QSize size{1280, 800};    // canvas (client area) size in pixels
-    int language = -1;        // 0 English, 1 French, -1 the settings file's
+    std::optional<Language> language;  // none: the settings file's
 };
 
 // A project loaded for its map: the settings of the program folder (with the
@@ -35,7 +38,7 @@ struct MapProject {
 // none; nothing is written), builds the 3D object catalogue of its resource
 // folder and loads the project with the catalogue's hooks, as the designer
 // opens a project.
-void loadMapProject(const QString& project, const QString& programFolder, int language, MapProject& out);
+void loadMapProject(const QString& project, const QString& programFolder, std::optional<Language> language, MapProject& out);
 
 // Loads the project as File Open does (settings, catalogue and macro
 // outlines of `programFolder`), opens the view on a canvas of the requested

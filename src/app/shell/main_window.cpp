@@ -1,3 +1,4 @@
+#include "shell/texts.h"
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ Form1::~Form1()
 
 QString Form1::text(const char* en, const char* fr) const
 {
-    return QString::fromUtf8(language() == 1 ? fr : en);
+    return pick(language(), en, fr);
 }
 
 QString Form1::settingsPath() const
@@ -74,13 +75,13 @@ bool Form1::MajFichierConfig()
 void Form1::SetLanguage(int index)
 {
     settings_.language = index == 1 ? 1 : 0;
-    helpFile_ = programFile(programFolder_, settings_.language == 1 ? QStringLiteral("brnvk_f.hlp")
+    helpFile_ = programFile(programFolder_, language() == Language::French ? QStringLiteral("brnvk_f.hlp")
                                                                      : QStringLiteral("brnvk_e.hlp"));
     for (std::size_t i = 0; i < menus_.langageChoix.size(); ++i) {
         menus_.langageChoix[i]->setChecked(static_cast<int>(i) == settings_.language);
     }
-    applyMenuLanguage(menus_, settings_.language, backgroundShown_);
-    emit languageChanged(settings_.language);
+    applyMenuLanguage(menus_, language(), backgroundShown_);
+    emit languageChanged(language());
 }
 
 void Form1::MajMenuFichier()

@@ -56,7 +56,7 @@ public:
     void deleteTemporaryFiles();
 
     // ---- language and menus (shell/main_window.cpp) ----
-    int language() const { return settings_.language; }
+    Language language() const { return languageFromFlag(settings_.language); }
     // The English or the French text, chosen by the language flag now.
     QString text(const char* en, const char* fr) const;
     void SetLanguage(int index);
@@ -140,7 +140,7 @@ public:
     Launcher& launcher() { return launcher_; }
 
 signals:
-    void languageChanged(int language);
+    void languageChanged(Language language);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <array>
 
+#include "shell/texts.h"
+
 namespace brv {
 
 namespace {
@@ -127,11 +129,6 @@ const Title kTitleOptions{"MNU_Options", "&Options", "&Options"};
 const Title kTitleOutil{"MNU_Outil", "&Tools", "O&utils"};
 const Title kTitleAide{"MNU_Aide", "&?", "&?"};
 
-QString pick(int language, const char* en, const char* fr)
-{
-    return QString::fromUtf8(language == 1 ? fr : en);
-}
-
 template <std::size_t N>
 std::vector<QAction*> fill(QMenu* menu, const char* arrayName, const std::array<MenuEntry, N>& table)
 {
@@ -163,7 +160,7 @@ QMenu* addTitled(QMenuBar* bar, const Title& t)
 }
 
 template <std::size_t N>
-void retext(std::vector<QAction*>& actions, const std::array<MenuEntry, N>& table, int language)
+void retext(std::vector<QAction*>& actions, const std::array<MenuEntry, N>& table, Language language)
 {
     for (std::size_t i = 0; i < N && i < actions.size(); ++i) {
         if (table[i].en != nullptr) {
@@ -174,7 +171,7 @@ void retext(std::vector<QAction*>& actions, const std::array<MenuEntry, N>& tabl
 
 }  // namespace
 
-QString backgroundMapText(int language, bool backgroundShown)
+QString backgroundMapText(Language language, bool backgroundShown)
 {
     if (backgroundShown) {
         return pick(language, "&Hide background map", "&Cacher le fond de carte");
@@ -226,7 +223,7 @@ MainMenus buildMainMenus(QMenuBar* bar, QWidget* owner)
     return m;
 }
 
-void applyMenuLanguage(MainMenus& m, int language, bool backgroundShown)
+void applyMenuLanguage(MainMenus& m, Language language, bool backgroundShown)
 {
     m.fichier->setTitle(pick(language, kTitleFichier.en, kTitleFichier.fr));
     m.edition->setTitle(pick(language, kTitleEdition.en, kTitleEdition.fr));

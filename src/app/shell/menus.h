@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <vector>
+#include "text/language.h"
 
 class QAction;
 class QMenu;
@@ -55,9 +56,9 @@ MainMenus buildMainMenus(QMenuBar* bar, QWidget* owner);
 // Sets every menu title and entry text to the language's column. Untouched:
 // separators, the recent-file entries, "About M&ORVA". Entry 6 of File shows
 // the hide text while a background map is shown.
-void applyMenuLanguage(MainMenus& menus, int language, bool backgroundShown);
+void applyMenuLanguage(MainMenus& menus, Language language, bool backgroundShown);
 
 // "&Import background map" / "&Hide background map" and their French forms.
-QString backgroundMapText(int language, bool backgroundShown);
+QString backgroundMapText(Language language, bool backgroundShown);
 
 }  // namespace brv

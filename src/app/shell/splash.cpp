@@ -8,17 +8,17 @@
 
 namespace brv {
 
-QString SplashWindow::title(int language)
+QString SplashWindow::title(Language language)
 {
-    return language == 1 ? QStringLiteral("Brenvik pour Windows 95/98") : QStringLiteral("Brenvik for Windows 95/98");
+    return language == Language::French ? QStringLiteral("Brenvik pour Windows 95/98") : QStringLiteral("Brenvik for Windows 95/98");
 }
 
-QString SplashWindow::version(int language)
+QString SplashWindow::version(Language language)
 {
-    return language == 1 ? QStringLiteral("v2.10 - 30 June 1998") : QStringLiteral("v2.10 - June 30, 1998");
+    return language == Language::French ? QStringLiteral("v2.10 - 30 June 1998") : QStringLiteral("v2.10 - June 30, 1998");
 }
 
-SplashWindow::SplashWindow(const QImage& picture, int language, QWidget* parent)
+SplashWindow::SplashWindow(const QImage& picture, Language language, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), picture_(picture)
 {
     setObjectName(QStringLiteral("frmSplash"));

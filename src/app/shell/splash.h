@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include "text/language.h"
 
 class QLabel;
 
@@ -13,15 +14,15 @@ namespace brv {
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    SplashWindow(const QImage& picture, int language, QWidget* parent = nullptr);
+    SplashWindow(const QImage& picture, Language language, QWidget* parent = nullptr);
 
     QString titleText() const;
     QString versionText() const;
     // Centres the window on the screen it will show on.
     void centreOnScreen();
 
-    static QString title(int language);
-    static QString version(int language);
+    static QString title(Language language);
+    static QString version(Language language);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -28,7 +28,7 @@ bool Form1::startUp(const StartupOptions& options)
     startUpComplete_ = false;
 
     // 1. A fresh model, no project, the bare caption.
-    ClearModel(scenery_, 0, nullptr);
+    ClearModel(scenery_, Language::English, nullptr);
     scenery_.modified = false;
     setWindowTitle(QString::fromLatin1(kCaption));
 
@@ -78,7 +78,7 @@ bool Form1::startUp(const StartupOptions& options)
                               .arg(pictureError));
         return false;
     }
-    splash_ = new SplashWindow(picture, settings_.language);
+    splash_ = new SplashWindow(picture, language());
     splash_->centreOnScreen();
     if (options.splashMilliseconds > 0) {
         splash_->show();
@@ -121,7 +121,7 @@ bool Form1::startUp(const StartupOptions& options)
     const QString catalogueFile = programFile(programFolder_, QStringLiteral("resource/") +
                                                                   QString::fromLatin1(Catalogue::kDataFileName));
     std::string why;
-    if (!catalogue_.BuildCatalogueFromFile(catalogueFile.toStdString(), settings_.language, &why)) {
+    if (!catalogue_.BuildCatalogueFromFile(catalogueFile.toStdString(), language(), &why)) {
         splash_->close();
         const QString reason = QString::fromStdString(why);
         prompter_.message(MsgIcon::Error,

@@ -40,7 +40,7 @@ int buildProjectBatch(const BatchBuildOptions& options, ProcessRunner& runner, s
     if (!loaded) return 1;
     Scenery& scenery = project.scenery;
     const Settings& settings = project.settings;
-    const int language = project.language;
+    const Language language = project.language;
 
     const std::string sceneryFolder = hostFolderOf(settings.fsSceneryPath, options.driveRoot);
     GenerateOptions opt = batchGenerateOptions(project, options.programFolder);
@@ -53,8 +53,8 @@ int buildProjectBatch(const BatchBuildOptions& options, ProcessRunner& runner, s
         return 1;
     }
     const BuildFiles files = buildFilesOf(gen.context);
-    out << (language == 1 ? "Fichier source \xC3\xA9" "crit : " : "Source file written: ") << files.srcPath << '\n';
-    out << (language == 1 ? "Compilation Morva : " : "Morva compilation : ") << files.bglName << '\n';
+    out << (language == Language::French ? "Fichier source \xC3\xA9" "crit : " : "Source file written: ") << files.srcPath << '\n';
+    out << (language == Language::French ? "Compilation Morva : " : "Morva compilation : ") << files.bglName << '\n';
 
     const AssembleResult as = RunAssembler(runner, options.programFolder, files, settings.morvaSwitch);
     switch (as.outcome) {

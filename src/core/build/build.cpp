@@ -19,7 +19,6 @@ constexpr char kHostSeparator = '/';
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-const char* tr(int language, const char* en, const char* fr) { return language == 1 ? fr : en; }
 
 // The byte length of the first `chars` characters of a UTF-8 text.
 std::size_t bytesOfFirstChars(const std::string& s, std::size_t chars) {
@@ -55,8 +54,8 @@ bool copyReplacing(const std::string& from, const std::string& to, std::string* 
 }
 
 std::string copyFailedMessage(const std::string& name, const std::string& folder, const std::string& reason,
-                              int language) {
-    std::string text = language == 1 ? "Impossible de copier " + name + " dans " + folder
+                              Language language) {
+    std::string text = language == Language::French ? "Impossible de copier " + name + " dans " + folder
                                      : "Cannot copy " + name + " to " + folder;
     if (!reason.empty()) text += " (" + reason + ")";
     return text + ".";
@@ -260,34 +259,34 @@ std::string upperName(const std::string& name) {
     return out;
 }
 
-std::string shelledProcessErrorMessage(const std::string& commandLine, int language) {
-    return std::string(tr(language, "Shelled process general error : ",
+std::string shelledProcessErrorMessage(const std::string& commandLine, Language language) {
+    return std::string(choose(language, "Shelled process general error : ",
                           "Erreur g\xC3\xA9n\xC3\xA9rale d'ex\xC3\xA9" "cution du processus : ")) +
            commandLine;
 }
 
-std::string severeErrorMessage(const std::string& bglName, int language) {
-    if (language == 1)
+std::string severeErrorMessage(const std::string& bglName, Language language) {
+    if (language == Language::French)
         return "Compilation de " + upperName(bglName) +
                " : erreur grave. V\xC3\xA9rifiez tous vos r\xC3\xA9glages ou r\xC3\xA9installez Brenvik.";
     return upperName(bglName) + " compilation : severe error. Please check all your settings or reinstall Brenvik";
 }
 
-std::string completedMessage(const std::string& bglName, int language) {
-    if (language == 1) return "G\xC3\xA9neration de " + upperName(bglName) + " termin\xC3\xA9" "e.";
+std::string completedMessage(const std::string& bglName, Language language) {
+    if (language == Language::French) return "G\xC3\xA9neration de " + upperName(bglName) + " termin\xC3\xA9" "e.";
     return upperName(bglName) + " generation completed.";
 }
 
-std::string generalCompileErrorMessage(int language) {
-    if (language == 1)
+std::string generalCompileErrorMessage(Language language) {
+    if (language == Language::French)
         return std::string("Erreur g\xC3\xA9n\xC3\xA9rale de compilation : v\xC3\xA9rifiez que ") +
                "Morva v2.04 (32 bits)" + " se trouve bien dans le dossier Brenvik/W95";
     return std::string("Morva general compilation error : check if ") + "Morva v2.04 (32 bits)" +
            " is correclty installed in your Brenvik/w95 folder.";
 }
 
-std::string compileResultText(const std::string& bglName, const std::string& status, int language) {
-    if (language == 1)
+std::string compileResultText(const std::string& bglName, const std::string& status, Language language) {
+    if (language == Language::French)
         return "Compilation Morva de " + upperName(bglName) + " : " + status + "\n" +
                "Consultez les erreurs pour analyser les causes du probl\xC3\xA8me.";
     return upperName(bglName) + " Morva compilation status : " + status.substr(0, bytesOfFirstChars(status, 40)) +
@@ -297,14 +296,14 @@ std::string compileResultText(const std::string& bglName, const std::string& sta
 // ---- copying ----
 
 std::string copiedMessage(const std::string& bglName, const std::string& excName, const std::string& folder,
-                          int language) {
+                          Language language) {
     if (excName.empty())
-        return upperName(bglName) + tr(language, " copied to ", " copi\xC3\xA9 dans ") + folder;
-    return upperName(bglName) + tr(language, " and ", " et ") + excName +
-           tr(language, " copied to ", " copi\xC3\xA9s dans ") + folder;
+        return upperName(bglName) + choose(language, " copied to ", " copi\xC3\xA9 dans ") + folder;
+    return upperName(bglName) + choose(language, " and ", " et ") + excName +
+           choose(language, " copied to ", " copi\xC3\xA9s dans ") + folder;
 }
 
-CopyResult BglCopy(bool compiled, const BuildFiles& files, const std::string& sceneryPath, int language) {
+CopyResult BglCopy(bool compiled, const BuildFiles& files, const std::string& sceneryPath, Language language) {
     CopyResult r;
     if (!compiled) return r;
     r.folder = withoutFinalSeparator(sceneryPath);
@@ -348,13 +347,13 @@ std::string runFsBatchText(const std::string& fsPath) {
 #endif
 }
 
-std::string cannotRunMessage(const std::string& which, const std::string& path, int language) {
-    if (language == 1) return "Impossible de lancer " + which + " : " + path + " n'existe pas.";
+std::string cannotRunMessage(const std::string& which, const std::string& path, Language language) {
+    if (language == Language::French) return "Impossible de lancer " + which + " : " + path + " n'existe pas.";
     return "Cannot run " + which + " : " + path + " doesn't exist.";
 }
 
-std::string generalErrorMessage(int number, const std::string& description, int language) {
-    if (language == 1)
+std::string generalErrorMessage(int number, const std::string& description, Language language) {
+    if (language == Language::French)
         return "Erreur g\xC3\xA9n\xC3\xA9rale : \n\n      Num\xC3\xA9ro = " + std::to_string(number) +
                "\n      Description = " + description + "\n      Source = Module1/BglRun";
     return "General error : \n\n  Number = " + std::to_string(number) + "\n  Description = " + description +
@@ -375,7 +374,7 @@ ProcessSpec windowsProgramCommand(const std::string& exePath, const std::string&
 }
 
 RunFsResult BglRun(bool compiled, ProcessRunner& runner, const std::string& fsVersion, const std::string& fsPath,
-                   const std::string& currentFolder, const std::string& winePath, int language) {
+                   const std::string& currentFolder, const std::string& winePath, Language language) {
     RunFsResult r;
     if (!compiled) return r;
     const std::string workingDir = fsPath.empty() ? std::string() : withoutFinalSeparator(fsPath);
@@ -385,7 +384,7 @@ RunFsResult BglRun(bool compiled, ProcessRunner& runner, const std::string& fsVe
         if (!WriteFileAtomic(batch, runFsBatchText(fsPath), &reason)) {
             r.outcome = RunFsOutcome::Failed;
             r.message = generalErrorMessage(
-                75, std::string(tr(language, "Path/File access error", "Erreur d'acc\xC3\xA8s au chemin/fichier")) +
+                75, std::string(choose(language, "Path/File access error", "Erreur d'acc\xC3\xA8s au chemin/fichier")) +
                         " (" + reason + ")",
                 language);
             return r;
@@ -411,7 +410,7 @@ RunFsResult BglRun(bool compiled, ProcessRunner& runner, const std::string& fsVe
     std::string reason;
     if (!runner.startDetached(r.command, &reason)) {
         std::string description =
-            tr(language, "Invalid procedure call or argument", "Appel de proc\xC3\xA9" "dure ou argument incorrect");
+            choose(language, "Invalid procedure call or argument", "Appel de proc\xC3\xA9" "dure ou argument incorrect");
         if (!reason.empty()) description += " (" + reason + ")";
         r.outcome = RunFsOutcome::Failed;
         r.message = generalErrorMessage(5, description, language);

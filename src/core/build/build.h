@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gen/context.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -120,15 +121,15 @@ AssembleResult RunAssembler(ProcessRunner& runner, const std::string& programFol
 // Upper case of a file name (ASCII and the accented letters of Latin-1).
 std::string upperName(const std::string& name);
 // "Shelled process general error : " + the command line.
-std::string shelledProcessErrorMessage(const std::string& commandLine, int language);
+std::string shelledProcessErrorMessage(const std::string& commandLine, Language language);
 // "DEMO.BGL compilation : severe error. Please check ..."
-std::string severeErrorMessage(const std::string& bglName, int language);
+std::string severeErrorMessage(const std::string& bglName, Language language);
 // "DEMO.BGL generation completed."
-std::string completedMessage(const std::string& bglName, int language);
+std::string completedMessage(const std::string& bglName, Language language);
 // "Morva general compilation error : check if ..."
-std::string generalCompileErrorMessage(int language);
+std::string generalCompileErrorMessage(Language language);
 // The compile-result window's text (two lines).
-std::string compileResultText(const std::string& bglName, const std::string& status, int language);
+std::string compileResultText(const std::string& bglName, const std::string& status, Language language);
 
 // ---- copying ----
 
@@ -147,14 +148,14 @@ struct CopyResult {
 
 // The "copied to" message, with the exclusion name when there is one.
 std::string copiedMessage(const std::string& bglName, const std::string& excName, const std::string& folder,
-                          int language);
+                          Language language);
 
 // Copies the BGL file into the scenery folder (sceneryPath, a host path that
 // ends with a separator or is empty for the current folder), replacing an
 // older copy through a temporary file renamed over it; then copies the
 // exclusion BGL the same way when the build has one, or deletes the
 // exclusion BGL an earlier build left in the scenery folder.
-CopyResult BglCopy(bool compiled, const BuildFiles& files, const std::string& sceneryPath, int language);
+CopyResult BglCopy(bool compiled, const BuildFiles& files, const std::string& sceneryPath, Language language);
 
 // ---- starting the simulator ----
 
@@ -178,9 +179,9 @@ struct RunFsResult {
 // setting is read as a command.
 std::string runFsBatchText(const std::string& fsPath);
 // "Cannot run FS95 : <path> doesn't exist."
-std::string cannotRunMessage(const std::string& which, const std::string& path, int language);
+std::string cannotRunMessage(const std::string& which, const std::string& path, Language language);
 // The general error box of BglRun.
-std::string generalErrorMessage(int number, const std::string& description, int language);
+std::string generalErrorMessage(int number, const std::string& description, Language language);
 
 // How a Windows program file is started on this host: the file itself when
 // it is executable, else through wine (winePath, empty when wine is not
@@ -193,7 +194,7 @@ ProcessSpec windowsProgramCommand(const std::string& exePath, const std::string&
 // "8" fltsim98.exe of fsPath (a host path ending with a separator). The
 // simulator runs in its own folder.
 RunFsResult BglRun(bool compiled, ProcessRunner& runner, const std::string& fsVersion, const std::string& fsPath,
-                   const std::string& currentFolder, const std::string& winePath, int language);
+                   const std::string& currentFolder, const std::string& winePath, Language language);
 
 // ---- host paths ----
 

@@ -39,10 +39,10 @@ std::string lineError(int line, const std::string& why) {
 
 }  // namespace
 
-const std::string& CatalogueRow::label(int language, int field) const {
+const std::string& CatalogueRow::label(Language language, int field) const {
     static const std::string none;
     if (field < 0 || field > 3) return none;
-    return language == 1 ? labelsFr[field] : labelsEn[field];
+    return language == Language::French ? labelsFr[field] : labelsEn[field];
 }
 
 std::vector<int> CatalogueRow::textureNumbers() const {
@@ -72,7 +72,7 @@ std::string CatalogueRow::column(int c) const {
     }
 }
 
-bool Catalogue::BuildCatalogue(const std::string& dataText, int language, std::string* error) {
+bool Catalogue::BuildCatalogue(const std::string& dataText, Language language, std::string* error) {
     std::vector<CatalogueRow> rows;
     std::vector<std::string> textures;
     std::istringstream in(dataText);
@@ -133,7 +133,7 @@ bool Catalogue::BuildCatalogue(const std::string& dataText, int language, std::s
     return true;
 }
 
-bool Catalogue::BuildCatalogueFromFile(const std::string& path, int language, std::string* error) {
+bool Catalogue::BuildCatalogueFromFile(const std::string& path, Language language, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read " + path;
@@ -146,7 +146,7 @@ bool Catalogue::BuildCatalogueFromFile(const std::string& path, int language, st
     return BuildCatalogue(text.str(), language, error);
 }
 
-void Catalogue::SortCatalogue(int language) {
+void Catalogue::SortCatalogue(Language language) {
     if (static_cast<int>(rows_.size()) <= kShapeRows) return;
     // Adjacent rows out of order are exchanged until nothing moves: a stable
     // order by the bytes of the names (Latin letters compare by their code).
@@ -173,7 +173,7 @@ int Catalogue::findKey(std::string_view key) const {
     return -1;
 }
 
-ObjectType ResolveObjectType(const Catalogue& cat, Scenery& s, int p, int language) {
+ObjectType ResolveObjectType(const Catalogue& cat, Scenery& s, int p, Language language) {
     ObjectType out;
     Cell& type = s.object(Kind::Poly3d, p).cell(p3drow::Type, 1);
     const std::string name = type.toText();
@@ -192,7 +192,7 @@ ObjectType ResolveObjectType(const Catalogue& cat, Scenery& s, int p, int langua
     type = Cell(converted);
     out.kind = ObjectKind::UserMacro;
     const std::string number = num::plainWhole(p);
-    if (language == 1) {
+    if (language == Language::French) {
         out.warning = "Type invalide pour objet 3D n° " + number + " . Il sera transformé en '" +
                       converted + "'.";
     } else {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/scenery.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -33,9 +34,9 @@ struct CatalogueRow {
     double width = 0, length = 0, height = 0;  // columns 14 to 16, metres
 
     // language 0 English, 1 French.
-    const std::string& name(int language) const { return language == 1 ? nameFr : nameEn; }
+    const std::string& name(Language language) const { return language == Language::French ? nameFr : nameEn; }
     // field 0..3: empty when unused, "&..." for a colour field.
-    const std::string& label(int language, int field) const;
+    const std::string& label(Language language, int field) const;
     // The texture numbers (1..20) of column 13, in order.
     std::vector<int> textureNumbers() const;
     // The 17 columns as texts, in the catalogue's column order.
@@ -53,14 +54,14 @@ public:
     // (UTF-8), then sorts them for the language. False, with the line and the
     // reason in *error, when the text is not a complete catalogue; the
     // catalogue is then left empty.
-    bool BuildCatalogue(const std::string& dataText, int language, std::string* error = nullptr);
+    bool BuildCatalogue(const std::string& dataText, Language language, std::string* error = nullptr);
     // The same from a file (for example the resource folder + "objects.dat").
-    bool BuildCatalogueFromFile(const std::string& path, int language, std::string* error = nullptr);
+    bool BuildCatalogueFromFile(const std::string& path, Language language, std::string* error = nullptr);
 
     // Sorts rows 8 to 159 by the display name of the language (column 3 in
     // French, column 4 in English), comparing character codes; equal names
     // keep their order. Rows 0 to 7 stay where they are.
-    void SortCatalogue(int language);
+    void SortCatalogue(Language language);
 
     bool built() const { return rows_.size() == kRows; }
     int rowCount() const { return static_cast<int>(rows_.size()); }
@@ -91,7 +92,7 @@ struct ObjectType {
 // row's kind and number. Any other name loses a leading "&" and becomes the
 // user macro "@" + name + ".api"; the cell is changed and the warning text of
 // the language (0 English, 1 French) is returned for the caller to show.
-ObjectType ResolveObjectType(const Catalogue& cat, Scenery& s, int p, int language);
+ObjectType ResolveObjectType(const Catalogue& cat, Scenery& s, int p, Language language);
 
 // The footprint of a macro-drawn 3D object (-TAILLE not 0): -LONGUEUR and
 // -LARGEUR in map units from the key's base size, the scale and -TAILLE.

@@ -2,7 +2,7 @@
 
 namespace brv {
 
-CatalogueHooks MakeCatalogueHooks(const Catalogue& cat, int language,
+CatalogueHooks MakeCatalogueHooks(const Catalogue& cat, Language language,
                                   std::vector<CatalogueMessage>* messages) {
     CatalogueHooks hooks;
     hooks.resolveObject = [&cat, language, messages](Scenery& s, int p) {
@@ -15,7 +15,7 @@ CatalogueHooks MakeCatalogueHooks(const Catalogue& cat, int language,
     return hooks;
 }
 
-std::function<void(Scenery&, int)> MakeUserMacroHook(MacroOutlines& outlines, int language,
+std::function<void(Scenery&, int)> MakeUserMacroHook(MacroOutlines& outlines, Language language,
                                                      std::vector<CatalogueMessage>* messages) {
     return [&outlines, language, messages](Scenery& s, int p) {
         MacroParseResult r = ParseMacroFile(s, p, outlines, language);

@@ -11,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/macro_file.h"
 #include "model/defaults.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -23,12 +24,12 @@ struct CatalogueMessage {
 // resolveObject runs ResolveObjectType (unknown keys become user macros, with
 // a warning); deriveShape runs SetCatalogueFootprint. The catalogue, and the
 // message list when given, must outlive the hooks.
-CatalogueHooks MakeCatalogueHooks(const Catalogue& cat, int language,
+CatalogueHooks MakeCatalogueHooks(const Catalogue& cat, Language language,
                                   std::vector<CatalogueMessage>* messages = nullptr);
 
 // The project reader's onUserMacro hook: ParseMacroFile for the object (a
 // missing file gives an error message). outlines must outlive the hook.
-std::function<void(Scenery&, int)> MakeUserMacroHook(MacroOutlines& outlines, int language,
+std::function<void(Scenery&, int)> MakeUserMacroHook(MacroOutlines& outlines, Language language,
                                                      std::vector<CatalogueMessage>* messages = nullptr);
 
 }  // namespace brv

@@ -254,7 +254,7 @@ MacroScan ScanMacroText(const std::string& bytes, float scale, MacroOutline& out
     return scan;
 }
 
-MacroParseResult ParseMacroFile(Scenery& s, int p, MacroOutlines& outlines, int language) {
+MacroParseResult ParseMacroFile(Scenery& s, int p, MacroOutlines& outlines, Language language) {
     MacroParseResult result;
     Object& o = s.object(Kind::Poly3d, p);
     result.slot = outlines.newSlot();
@@ -272,7 +272,7 @@ MacroParseResult ParseMacroFile(Scenery& s, int p, MacroOutlines& outlines, int 
     }
     if (!opened) {
         const std::string number = num::plainWhole(p);
-        result.error = language == 1
+        result.error = language == Language::French
                            ? "Objet 3D n° " + number + " : le fichier " + path + " est inexistant."
                            : "3D object # " + number + " : the file " + path + " does not exist.";
         return result;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/scenery.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -68,6 +69,6 @@ struct MacroParseResult {
 // a new slot (-TYPE c2), reads the file and sets -TYPE c3 (points read) and
 // c4 (polygons). When the file cannot be opened, only c2 changes and the
 // error text of the language (0 English, 1 French) is returned.
-MacroParseResult ParseMacroFile(Scenery& s, int p, MacroOutlines& outlines, int language);
+MacroParseResult ParseMacroFile(Scenery& s, int p, MacroOutlines& outlines, Language language);
 
 }  // namespace brv

@@ -26,11 +26,11 @@ std::string absolutePath(const std::string& path) {
 }  // namespace
 
 bool loadBatchProject(const std::string& projectPath, const std::string& programFolder, BatchProject& p,
-                      int language) {
+                      std::optional<Language> language) {
     ResetSettings(p.settings);
     if (!readSettingsFile(JoinPath(programFolder, "brenvik.ini"), p.settings)) ResetSettings(p.settings);
-    if (language == 0 || language == 1) p.settings.language = language;
-    p.language = p.settings.language == 1 ? 1 : 0;
+    if (language) p.settings.language = languageFlag(*language);
+    p.language = languageFromFlag(p.settings.language);
 
     // The catalogue resolves the 3D objects' types while the project loads,
     // as at start-up of the designer.
@@ -54,7 +54,7 @@ bool loadBatchProject(const std::string& projectPath, const std::string& program
     }
     for (const CatalogueMessage& m : messages) p.warnings.push_back(m.text);
     if (!p.haveCatalogue && p.scenery.count(Kind::Poly3d) > 0)
-        p.warnings.push_back(std::string(p.language == 1 ? "Le catalogue des objets 3D n'a pas pu \xC3\xAAtre lu : "
+        p.warnings.push_back(std::string(p.language == Language::French ? "Le catalogue des objets 3D n'a pas pu \xC3\xAAtre lu : "
                                                          : "The 3D object catalogue could not be read: ") +
                              catalogueError);
     return true;
@@ -84,7 +84,7 @@ int runBatchGenerate(const std::string& projectPath, const std::string& programF
     printBatchMessages(project, err);
     if (!loaded) return 1;
     Scenery& scenery = project.scenery;
-    const int language = project.language;
+    const Language language = project.language;
     const GenerateOptions opt = batchGenerateOptions(project, programFolder);
 
     const GenerateResult res = GenerateSource(scenery, opt);
@@ -93,7 +93,7 @@ int runBatchGenerate(const std::string& projectPath, const std::string& programF
         err << res.message << '\n';
         return 1;
     }
-    if (language == 1)
+    if (language == Language::French)
         out << "Fichier source écrit : " << res.context.srcPath << " (" << res.lines << " lignes, " << res.bytes
             << " octets)\n";
     else

@@ -3,6 +3,7 @@
 // File menu's Generate writes it.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "gen/generate.h"
 #include "model/scenery.h"
 #include "settings/settings.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -19,7 +21,7 @@ namespace brv {
 // with the catalogue's hooks.
 struct BatchProject {
     Settings settings;
-    int language = 0;
+    Language language = Language::English;
     Catalogue catalogue;
     bool haveCatalogue = false;
     MacroOutlines outlines;
@@ -30,11 +32,11 @@ struct BatchProject {
 };
 
 // Reads brenvik.ini of the program folder (the defaults when it is missing;
-// nothing is written), the catalogue and the project. `language` 0 or 1
-// overrides the language of the settings. Returns false, with the designer's
+// nothing is written), the catalogue and the project. `language`, when
+// given, overrides the language of the settings. Returns false, with the designer's
 // load message in `error`, when the project cannot be loaded.
 bool loadBatchProject(const std::string& projectPath, const std::string& programFolder, BatchProject& p,
-                      int language = -1);
+                      std::optional<Language> language = std::nullopt);
 // Prints the warnings and, after a failed load, the error, one a line.
 void printBatchMessages(const BatchProject& p, std::ostream& err);
 

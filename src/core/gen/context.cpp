@@ -44,9 +44,9 @@ std::string GenContext::programFile(const std::string& folder, const std::string
     return r;
 }
 
-std::string unknownUnitMessage(int language, const std::string& unit, const std::string& what) {
+std::string unknownUnitMessage(Language language, const std::string& unit, const std::string& what) {
     std::string m;
-    if (language == 1) {
+    if (language == Language::French) {
         m = "Erreur ConverDistanceM : unité de distance inconnue '" + unit + "'";
         if (!what.empty()) m += " (" + what + ")";
         m += ". Le fichier source n'a pas été écrit.";

@@ -18,6 +18,7 @@
 
 #include "model/cell.h"
 #include "model/scenery.h"
+#include "text/language.h"
 
 namespace brv {
 class Catalogue;
@@ -56,7 +57,7 @@ struct GenContext {
     std::string p;               // OAVI prefix: "; OAVI mode   " or ""
     float scale = 1.0f;          // GENERAL -ECHELLE, map units per metre
     float magVar = 0.0f;         // SCENE -CORMAG, degrees
-    int language = 0;            // 0 English, 1 French
+    Language language = Language::English;
     std::string appDir;          // APPDIR: program folder, no trailing separator
     char sep = kSourcePathSeparator;
     const Catalogue* catalogue = nullptr;
@@ -69,7 +70,7 @@ struct GenContext {
     // against the program folder's real sub-folders.
     std::string programFile(const std::string& folder, const std::string& name) const;
     // English or French text by the language of this generation.
-    const char* tr(const char* en, const char* fr) const { return language == 1 ? fr : en; }
+    const char* tr(const char* en, const char* fr) const { return choose(language, en, fr); }
 };
 
 // Raised by the conversion helpers below when a distance cell holds a unit
@@ -87,7 +88,7 @@ public:
 double genMetres(const GenContext& ctx, const Cell& value, const Cell& unit, const std::string& what = "");
 std::int64_t genMetresWhole(const GenContext& ctx, const Cell& value, const Cell& unit, const std::string& what = "");
 // The message of an unknown unit, in the context's language.
-std::string unknownUnitMessage(int language, const std::string& unit, const std::string& what);
+std::string unknownUnitMessage(Language language, const std::string& unit, const std::string& what);
 
 // Whole part (toward minus infinity) as a whole number. A project file can
 // hold numbers far beyond what a dialog accepts: values outside the 64-bit

@@ -68,7 +68,7 @@ std::string trafficProblem(const Scenery& s, const GenContext& ctx) {
     const std::string type = upper(s.record(Record::Dyn2).cell(kTrafficType, 1));
     CircuitConstants cc;
     if (!circuitConstants(type, cc)) {
-        return ctx.language == 1
+        return ctx.language == Language::French
                    ? "Le trafic de piste de type '" + type +
                          "' n'a pas été écrit : seuls les types CESSNA, LEARJET, BIGJET et MILJET volent en circuit."
                    : "The runway traffic of type '" + type +

@@ -9,6 +9,7 @@
 
 #include "gen/context.h"
 #include "model/scenery.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -20,14 +21,14 @@ struct SourceDateTexts {
     std::string time;       // "10:04:05 PM" / "22:04:05"
 };
 // The current local date and time in the designer's English or French forms.
-SourceDateTexts currentSourceDateTexts(int language);
+SourceDateTexts currentSourceDateTexts(Language language);
 
 struct GenerateOptions {
     std::string projectPath;     // full path of the project file (has an extension)
     std::string appDir;          // program folder, no trailing separator
     std::string fsSceneryPath;   // settings FS_Scenery_Path (ends with a separator)
     std::string oaviMode = "0";  // settings Oavi_Mode: OAVI mode unless "0"
-    int language = 0;            // 0 English, 1 French
+    Language language = Language::English;
     SourceDateTexts date;
     char sep = kSourcePathSeparator;
     const Catalogue* catalogue = nullptr;
@@ -54,11 +55,11 @@ struct GenerateResult {
 
 // Label of the progress window while the source is written:
 // "Generating Morva : " + SRC / "Génération Morva : " + SRC.
-std::string generationProgressLabel(int language, const std::string& src);
+std::string generationProgressLabel(Language language, const std::string& src);
 
 // True when every mountain pair has equal point counts; otherwise false with
 // the message of the first offending pair in *message.
-bool CheckMountainPolygons(const Scenery& s, int language, std::string* message = nullptr);
+bool CheckMountainPolygons(const Scenery& s, Language language, std::string* message = nullptr);
 
 // The generation context of the model and options (file names and values).
 // Raises GenerationError for an unknown distance unit.

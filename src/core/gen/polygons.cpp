@@ -222,7 +222,7 @@ void writeMountainBody(const Scenery& s, const GenContext& ctx, SourceWriter& ou
     }
     out.line("             )");
 
-    if (ctx.language == 1) {
+    if (ctx.language == Language::French) {
         out.rawLine(";       facettes des c\x93t\x82s");
     } else {
         out.line(";       base faces ");

@@ -49,11 +49,11 @@ void convertPolar(Scenery& s, Object& o, int angleRow, int distanceRow) {
 
 }  // namespace
 
-const char* newSceneryName(int language) {
-    return language == 1 ? "Nouvelle scene" : "New scenery";
+const char* newSceneryName(Language language) {
+    return language == Language::French ? "Nouvelle scene" : "New scenery";
 }
 
-void FillDefaults(Scenery& s, int language, const CatalogueHooks* hooks) {
+void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
     // 1. GENERAL
     writeRecordKeys(s, Record::General);
     {
@@ -191,7 +191,7 @@ void FillDefaults(Scenery& s, int language, const CatalogueHooks* hooks) {
     }
 }
 
-void ClearModel(Scenery& s, int language, const CatalogueHooks* hooks) {
+void ClearModel(Scenery& s, Language language, const CatalogueHooks* hooks) {
     s.reset();
     s.record(Record::Inclure).cell(3, 1) = Cell(0);
     FillDefaults(s, language, hooks);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/scenery.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -18,11 +19,11 @@ struct CatalogueHooks {
 };
 
 // language: 0 English, 1 French (chooses the new-scenery name).
-void FillDefaults(Scenery& s, int language, const CatalogueHooks* hooks = nullptr);
-void ClearModel(Scenery& s, int language, const CatalogueHooks* hooks = nullptr);
+void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks = nullptr);
+void ClearModel(Scenery& s, Language language, const CatalogueHooks* hooks = nullptr);
 
 // "New scenery" / "Nouvelle scene".
-const char* newSceneryName(int language);
+const char* newSceneryName(Language language);
 
 // One value that a creation writes into a new instance.
 struct CreationValue {

@@ -144,8 +144,8 @@ bool recordFromKeyword(const std::string& keyword, Record& out) {
 int rowOfKey(Kind k, const std::string& key) { return findRow(kindInfo(k).keys, key); }
 int rowOfKey(Record r, const std::string& key) { return findRow(recordInfo(r).keys, key); }
 
-const char* fuelExistsMessage(int language) {
-    return language == 1 ? "Il y a d\xC3\xA9j\xC3\xA0 une aire de carburant dans ce fichier."
+const char* fuelExistsMessage(Language language) {
+    return language == Language::French ? "Il y a d\xC3\xA9j\xC3\xA0 une aire de carburant dans ce fichier."
                          : "Only one fuel area is allowed.";
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/scenery.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -44,6 +45,6 @@ int rowOfKey(Kind k, const std::string& key);
 int rowOfKey(Record r, const std::string& key);
 
 // "Only one fuel area is allowed." / "Il y a déjà une aire de carburant dans ce fichier."
-const char* fuelExistsMessage(int language);
+const char* fuelExistsMessage(Language language);
 
 }  // namespace brv

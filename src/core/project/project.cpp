@@ -660,12 +660,12 @@ LoadResult LectureFichierBrv(const std::string& path, Scenery& s, const ProjectC
     return readProject(bytes, s, ctx);
 }
 
-std::string loadFailureMessage(const LoadResult& r, const std::string& path, int language) {
+std::string loadFailureMessage(const LoadResult& r, const std::string& path, Language language) {
     if (r.status == LoadStatus::CannotOpen)
-        return language == 1 ? "Le fichier " + path + " n'existe pas."
+        return language == Language::French ? "Le fichier " + path + " n'existe pas."
                              : "The file " + path + " doesn't exist.";
     const std::string line = std::to_string(r.line);
-    return language == 1
+    return language == Language::French
                ? "Erreur de lecture du fichier " + path + " \xC3\xA0 la ligne " + line + " : " + r.code
                : "Error reading the file " + path + " at line " + line + ": " + r.code;
 }
@@ -919,11 +919,11 @@ WriteResult WriteProjectFile(const std::string& path, Scenery& s, const std::str
     return r;
 }
 
-std::string writeFailureMessage(const WriteResult& r, const std::string& path, int language) {
+std::string writeFailureMessage(const WriteResult& r, const std::string& path, Language language) {
     if (r.status == WriteStatus::Missing)
-        return language == 1 ? "Le fichier " + path + " n'existe pas."
+        return language == Language::French ? "Le fichier " + path + " n'existe pas."
                              : "The file " + path + " doesn't exist.";
-    return language == 1 ? "Erreur d'\xC3\xA9" "criture du fichier " + path + " : " + r.code
+    return language == Language::French ? "Erreur d'\xC3\xA9" "criture du fichier " + path + " : " + r.code
                           : "Error writing the file " + path + ": " + r.code;
 }
 

@@ -6,6 +6,7 @@
 
 #include "model/defaults.h"
 #include "model/scenery.h"
+#include "text/language.h"
 
 namespace brv {
 
@@ -19,7 +20,7 @@ constexpr int kMaxLineTokens = 200;
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
 struct ProjectContext {
-    int language = 0;                // 0 English, 1 French
+    Language language = Language::English;
     std::string projectFolder;       // for relative "@" macro names
     const CatalogueHooks* hooks = nullptr;
     // Called when the POLY3D -TYPE of a user macro ("@...") is read: the
@@ -51,7 +52,7 @@ LoadResult LectureFichierBrv(const std::string& path, Scenery& s, const ProjectC
 
 // The message box text of a failed load: "The file <path> doesn't exist."
 // for a file that cannot be read, else the failure's code and line.
-std::string loadFailureMessage(const LoadResult& r, const std::string& path, int language);
+std::string loadFailureMessage(const LoadResult& r, const std::string& path, Language language);
 
 // The file as written (Windows-1252 bytes, CR LF). dateTime is the
 // "date - time" text of the comment line. Free-text cells go through
@@ -72,6 +73,6 @@ WriteResult WriteProjectFile(const std::string& path, Scenery& s, const std::str
 
 // The message box text of a failed write (the "doesn't exist" text when the
 // file's folder is missing, else the failure's code).
-std::string writeFailureMessage(const WriteResult& r, const std::string& path, int language);
+std::string writeFailureMessage(const WriteResult& r, const std::string& path, Language language);
 
 }  // namespace brv

@@ -24,10 +24,10 @@ struct BatchFixture {
     test::FakeRunner runner;
     std::ostringstream out, err;
 
-    explicit BatchFixture(int language = 0) {
+    explicit BatchFixture(Language language = Language::English) {
         Settings s;
         ResetSettings(s);
-        s.language = language;
+        s.language = languageFlag(language);
         s.fsSceneryPath = scenery;
         s.morvaSwitch = {"-w", "", ""};
         EXPECT_TRUE(MajFichierConfig(t.path() + "/prog", s));
@@ -86,18 +86,18 @@ TEST(BatchBuild, CopyPutsTheFilesIntoTheSceneryFolderOfTheSettings) {
 TEST(BatchBuild, FailuresGiveExitCodeOneAndTheDesignersMessage) {
     struct Case {
         const char* name;
-        int language;
+        Language language;
         bool startable;
         std::string status;  // "" : the stand-in writes an empty log
         std::vector<std::string> errLines;
     };
     const Case cases[] = {
-        {"status_not_ok", 0, true, "FAILED - 1 error(s)",
+        {"status_not_ok", Language::English, true, "FAILED - 1 error(s)",
          {"DEMO.BGL Morva compilation status : FAILED - 1 error(s)", "x.mrv(3): error: bad"}},
-        {"status_not_ok_fr", 1, true, "FAILED", {"Compilation Morva de DEMO.BGL : FAILED"}},
-        {"empty_log", 0, true, "",
+        {"status_not_ok_fr", Language::French, true, "FAILED", {"Compilation Morva de DEMO.BGL : FAILED"}},
+        {"empty_log", Language::English, true, "",
          {"DEMO.BGL compilation : severe error. Please check all your settings or reinstall Brenvik"}},
-        {"not_started", 0, false, "",
+        {"not_started", Language::English, false, "",
          {"Shelled process general error : ",
           "Morva general compilation error : check if Morva v2.04 (32 bits) is correclty installed"}},
     };

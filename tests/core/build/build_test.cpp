@@ -192,40 +192,40 @@ TEST(BuildMessages, ExactTextsInBothLanguages) {
         std::string expected;
     };
     const Case cases[] = {
-        {severeErrorMessage("demo.bgl", 0),
+        {severeErrorMessage("demo.bgl", Language::English),
          "DEMO.BGL compilation : severe error. Please check all your settings or reinstall Brenvik"},
-        {severeErrorMessage("demo.bgl", 1),
+        {severeErrorMessage("demo.bgl", Language::French),
          "Compilation de DEMO.BGL : erreur grave. V\u00e9rifiez tous vos r\u00e9glages ou r\u00e9installez Brenvik."},
-        {completedMessage("demo.bgl", 0), "DEMO.BGL generation completed."},
-        {completedMessage("demo.bgl", 1), "G\u00e9neration de DEMO.BGL termin\u00e9e."},
-        {generalCompileErrorMessage(0),
+        {completedMessage("demo.bgl", Language::English), "DEMO.BGL generation completed."},
+        {completedMessage("demo.bgl", Language::French), "G\u00e9neration de DEMO.BGL termin\u00e9e."},
+        {generalCompileErrorMessage(Language::English),
          "Morva general compilation error : check if Morva v2.04 (32 bits) is correclty installed in your "
          "Brenvik/w95 folder."},
-        {generalCompileErrorMessage(1),
+        {generalCompileErrorMessage(Language::French),
          "Erreur g\u00e9n\u00e9rale de compilation : v\u00e9rifiez que Morva v2.04 (32 bits) se trouve bien dans "
          "le dossier Brenvik/W95"},
-        {shelledProcessErrorMessage("/opt/morva a b", 0), "Shelled process general error : /opt/morva a b"},
-        {shelledProcessErrorMessage("x", 1), "Erreur g\u00e9n\u00e9rale d'ex\u00e9cution du processus : x"},
-        {compileResultText("demo.bgl", "FAILED", 0),
+        {shelledProcessErrorMessage("/opt/morva a b", Language::English), "Shelled process general error : /opt/morva a b"},
+        {shelledProcessErrorMessage("x", Language::French), "Erreur g\u00e9n\u00e9rale d'ex\u00e9cution du processus : x"},
+        {compileResultText("demo.bgl", "FAILED", Language::English),
          "DEMO.BGL Morva compilation status : FAILED\nYou can view the errors in order to spot the problem."},
-        {compileResultText("demo.bgl", "FAILED", 1),
+        {compileResultText("demo.bgl", "FAILED", Language::French),
          "Compilation Morva de DEMO.BGL : FAILED\nConsultez les erreurs pour analyser les causes du probl\u00e8me."},
         // The English text shows the first 40 characters of the status.
-        {compileResultText("a.bgl", std::string(39, 'x') + "yz", 0),
+        {compileResultText("a.bgl", std::string(39, 'x') + "yz", Language::English),
          "A.BGL Morva compilation status : " + std::string(39, 'x') +
              "y\nYou can view the errors in order to spot the problem."},
-        {compileResultText("a.bgl", "", 0),
+        {compileResultText("a.bgl", "", Language::English),
          "A.BGL Morva compilation status : \nYou can view the errors in order to spot the problem."},
-        {copiedMessage("demo.bgl", "", "/fs/scenery", 0), "DEMO.BGL copied to /fs/scenery"},
-        {copiedMessage("demo.bgl", "", "/fs/scenery", 1), "DEMO.BGL copi\u00e9 dans /fs/scenery"},
-        {copiedMessage("bigfield.bgl", "bigf_exc.bgl", "/fs", 0), "BIGFIELD.BGL and bigf_exc.bgl copied to /fs"},
-        {copiedMessage("bigfield.bgl", "bigf_exc.bgl", "/fs", 1), "BIGFIELD.BGL et bigf_exc.bgl copi\u00e9s dans /fs"},
-        {cannotRunMessage("FS95", "/fs/fltsim95.exe", 0), "Cannot run FS95 : /fs/fltsim95.exe doesn't exist."},
-        {cannotRunMessage("FS98", "/fs/fltsim98.exe", 1),
+        {copiedMessage("demo.bgl", "", "/fs/scenery", Language::English), "DEMO.BGL copied to /fs/scenery"},
+        {copiedMessage("demo.bgl", "", "/fs/scenery", Language::French), "DEMO.BGL copi\u00e9 dans /fs/scenery"},
+        {copiedMessage("bigfield.bgl", "bigf_exc.bgl", "/fs", Language::English), "BIGFIELD.BGL and bigf_exc.bgl copied to /fs"},
+        {copiedMessage("bigfield.bgl", "bigf_exc.bgl", "/fs", Language::French), "BIGFIELD.BGL et bigf_exc.bgl copi\u00e9s dans /fs"},
+        {cannotRunMessage("FS95", "/fs/fltsim95.exe", Language::English), "Cannot run FS95 : /fs/fltsim95.exe doesn't exist."},
+        {cannotRunMessage("FS98", "/fs/fltsim98.exe", Language::French),
          "Impossible de lancer FS98 : /fs/fltsim98.exe n'existe pas."},
-        {generalErrorMessage(53, "File not found", 0),
+        {generalErrorMessage(53, "File not found", Language::English),
          "General error : \n\n  Number = 53\n  Description = File not found\n  Source = Module1/BglRun"},
-        {generalErrorMessage(53, "Fichier introuvable", 1),
+        {generalErrorMessage(53, "Fichier introuvable", Language::French),
          "Erreur g\u00e9n\u00e9rale : \n\n      Num\u00e9ro = 53\n      Description = Fichier introuvable\n      "
          "Source = Module1/BglRun"},
         {upperName("a\u00e9r\u00f7o.bgl"), "A\u00c9R\u00f7O.BGL"},
@@ -270,7 +270,7 @@ TEST(BglCopy, DoesNothingBeforeASuccessfulBuild) {
     const std::string proj = t.folder("proj"), fs = t.folder("fs");
     writeFile(proj + "demo.bgl", "new");
     writeFile(fs + "demo_exc.bgl", "stale");
-    const CopyResult r = BglCopy(false, filesIn(proj, "demo", false), fs, 0);
+    const CopyResult r = BglCopy(false, filesIn(proj, "demo", false), fs, Language::English);
     EXPECT_EQ(r.outcome, CopyOutcome::NotCompiled);
     EXPECT_TRUE(r.message.empty());
     EXPECT_FALSE(exists(fs + "demo.bgl"));
@@ -303,7 +303,7 @@ TEST(BglCopy, CopiesReplacingAndHandlesTheExclusion) {
         const std::string excInScenery = fs + exclusionBglName(c.base);
         if (c.staleBefore) writeFile(excInScenery, "old exclusion");
 
-        const CopyResult r = BglCopy(true, f, fs, 0);
+        const CopyResult r = BglCopy(true, f, fs, Language::English);
         EXPECT_EQ(r.outcome, CopyOutcome::Copied);
         EXPECT_EQ(r.folder, fs.substr(0, fs.size() - 1));
         EXPECT_EQ(r.message, c.message + r.folder);
@@ -328,7 +328,7 @@ TEST(BglCopy, SceneryFolderThatIsTheProjectFolder) {
     const BuildFiles f = filesIn(proj, "BIGFIELD", true);
     writeFile(f.bglPath, "bgl bytes");
     writeFile(f.excPath, "exclusion bytes");
-    const CopyResult r = BglCopy(true, f, proj, 0);
+    const CopyResult r = BglCopy(true, f, proj, Language::English);
     EXPECT_EQ(r.outcome, CopyOutcome::Copied);
     EXPECT_EQ(readFile(f.bglPath), "bgl bytes");
     EXPECT_EQ(readFile(f.excPath), "exclusion bytes");
@@ -341,7 +341,7 @@ TEST(BglCopy, AFailedCopyLeavesTheDestinationAndSaysSo) {
         // The scenery folder does not exist.
         const BuildFiles f = filesIn(proj, "demo", false);
         writeFile(f.bglPath, "bgl");
-        const CopyResult r = BglCopy(true, f, t.path() + "/missing/", 0);
+        const CopyResult r = BglCopy(true, f, t.path() + "/missing/", Language::English);
         EXPECT_EQ(r.outcome, CopyOutcome::Failed);
         EXPECT_NE(r.message.find("Cannot copy DEMO.BGL to " + t.path() + "/missing"), std::string::npos);
         EXPECT_FALSE(exists(t.path() + "/missing"));
@@ -353,7 +353,7 @@ TEST(BglCopy, AFailedCopyLeavesTheDestinationAndSaysSo) {
         const BuildFiles f = filesIn(proj, "BIGFIELD", true);
         writeFile(f.bglPath, "bgl");
         writeFile(fs + "BIGF_exc.bgl", "old exclusion");
-        const CopyResult r = BglCopy(true, f, fs, 1);
+        const CopyResult r = BglCopy(true, f, fs, Language::French);
         EXPECT_EQ(r.outcome, CopyOutcome::Failed);
         EXPECT_NE(r.message.find("Impossible de copier BIGF_exc.bgl dans"), std::string::npos);
         EXPECT_EQ(readFile(fs + "BIGF_exc.bgl"), "old exclusion");
@@ -367,10 +367,10 @@ TEST(BglRun, DoesNothingBeforeASuccessfulBuildOrForAnUnknownVersion) {
     FakeRunner runner;
     const std::string fs = t.folder("fs");
     writeFile(fs + "fltsim95.exe", "");
-    EXPECT_EQ(BglRun(false, runner, "6", fs, t.path(), "", 0).outcome, RunFsOutcome::NotCompiled);
-    EXPECT_EQ(BglRun(false, runner, "5", fs, t.path(), "", 0).outcome, RunFsOutcome::NotCompiled);
+    EXPECT_EQ(BglRun(false, runner, "6", fs, t.path(), "", Language::English).outcome, RunFsOutcome::NotCompiled);
+    EXPECT_EQ(BglRun(false, runner, "5", fs, t.path(), "", Language::English).outcome, RunFsOutcome::NotCompiled);
     EXPECT_FALSE(exists(t.file("runfs.bat")));
-    EXPECT_EQ(BglRun(true, runner, "7", fs, t.path(), "", 0).outcome, RunFsOutcome::Unknown);
+    EXPECT_EQ(BglRun(true, runner, "7", fs, t.path(), "", Language::English).outcome, RunFsOutcome::Unknown);
     EXPECT_TRUE(runner.detached.empty());
     EXPECT_TRUE(runner.waited.empty());
 }
@@ -387,14 +387,14 @@ TEST(BglRun, StartsTheSimulatorOfTheVersionInItsFolder) {
         const std::string fs = t.folder("f s;'x'");
         FakeRunner runner;
         // Missing: the "Cannot run" message, nothing started.
-        RunFsResult r = BglRun(true, runner, c.version, fs, t.path(), "", 0);
+        RunFsResult r = BglRun(true, runner, c.version, fs, t.path(), "", Language::English);
         EXPECT_EQ(r.outcome, RunFsOutcome::CannotRun);
         EXPECT_EQ(r.message, std::string("Cannot run ") + c.which + " : " + fs + c.exe + " doesn't exist.");
         EXPECT_TRUE(runner.detached.empty());
 
         writeFile(fs + c.exe, "#!/bin/sh\n");
         chmod((fs + c.exe).c_str(), 0755);
-        r = BglRun(true, runner, c.version, fs, t.path(), "/usr/bin/wine", 0);
+        r = BglRun(true, runner, c.version, fs, t.path(), "/usr/bin/wine", Language::English);
         EXPECT_EQ(r.outcome, RunFsOutcome::Started);
         ASSERT_EQ(runner.detached.size(), 1u);
         EXPECT_EQ(runner.detached[0].program, fs + c.exe);
@@ -404,14 +404,14 @@ TEST(BglRun, StartsTheSimulatorOfTheVersionInItsFolder) {
 
         // Not executable here: through wine when it is installed.
         chmod((fs + c.exe).c_str(), 0644);
-        r = BglRun(true, runner, c.version, fs, t.path(), "/usr/bin/wine", 0);
+        r = BglRun(true, runner, c.version, fs, t.path(), "/usr/bin/wine", Language::English);
         ASSERT_EQ(runner.detached.size(), 2u);
         EXPECT_EQ(runner.detached[1].program, "/usr/bin/wine");
         EXPECT_EQ(runner.detached[1].args, std::vector<std::string>{fs + c.exe});
 
         // A start that fails gives the general error box.
         runner.startable = false;
-        r = BglRun(true, runner, c.version, fs, t.path(), "", 1);
+        r = BglRun(true, runner, c.version, fs, t.path(), "", Language::French);
         EXPECT_EQ(r.outcome, RunFsOutcome::Failed);
         EXPECT_EQ(r.message.rfind("Erreur g\u00e9n\u00e9rale : \n\n      Num\u00e9ro = 5\n", 0), 0u);
         EXPECT_NE(r.message.find("Source = Module1/BglRun"), std::string::npos);
@@ -422,7 +422,7 @@ TEST(BglRun, Fs5WritesRunfsBatAndRunsItWithSh) {
     TempFolder t;
     const std::string current = t.folder("prog");
     FakeRunner runner;
-    const RunFsResult r = BglRun(true, runner, "5", "/fs5/", t.path() + "/prog", "", 0);
+    const RunFsResult r = BglRun(true, runner, "5", "/fs5/", t.path() + "/prog", "", Language::English);
     EXPECT_EQ(r.outcome, RunFsOutcome::Started);
     EXPECT_EQ(readFile(current + "runfs.bat"), "cd '/fs5/' || exit 1\n./fs\nexit\n");
     ASSERT_EQ(runner.detached.size(), 1u);
@@ -441,7 +441,7 @@ TEST(BglRun, Fs5FolderNameCannotBecomeACommand) {
     writeFile(fs + "fs", "#!/bin/sh\npwd > \"$0.ran\"\n");
     chmod((fs + "fs").c_str(), 0755);
     test::SpawnRunner runner;
-    const RunFsResult r = BglRun(true, runner, "5", fs, t.path() + "/prog", "", 0);
+    const RunFsResult r = BglRun(true, runner, "5", fs, t.path() + "/prog", "", Language::English);
     ASSERT_EQ(r.outcome, RunFsOutcome::Started) << r.message;
     EXPECT_EQ(readFile(fs + "fs.ran"), fs.substr(0, fs.size() - 1) + "\n");
     for (const char* name : {"HACKED", "HACKED2", "HACKED3"}) {

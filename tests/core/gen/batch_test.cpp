@@ -53,14 +53,14 @@ protected:
         fs::create_directories(program_ / "resource");
         fs::create_directories(project_);
         fs::copy_file(BRENVIK_RESOURCES_DIR "/data/objects.dat", program_ / "resource" / "objects.dat");
-        settings(0, "0");
+        settings(Language::English, "0");
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    void settings(int language, const char* oavi) {
+    void settings(Language language, const char* oavi) {
         Settings s;
         ResetSettings(s);
-        s.language = language;
+        s.language = languageFlag(language);
         s.oaviMode = oavi;
         s.fsSceneryPath = "/fs98/scenery/";
         ASSERT_TRUE(MajFichierConfig(program_.string(), s));
@@ -78,14 +78,14 @@ protected:
 
 TEST_F(Batch, WritesTheSampleAsTheGoldenFileSays) {
     struct Case {
-        int language;
+        Language language;
         const char* oavi;
         const char* golden;
         const char* written;
     };
     const Case cases[] = {
-        {0, "0", "demo_en.mrv", "Source file written: "},
-        {1, "1", "demo_fr_oavi.mrv", "Fichier source écrit : "},
+        {Language::English, "0", "demo_en.mrv", "Source file written: "},
+        {Language::French, "1", "demo_fr_oavi.mrv", "Fichier source écrit : "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -165,7 +165,7 @@ TEST_F(Batch, FailuresPrintTheDesignersMessageAndExitOne) {
 }
 
 TEST_F(Batch, FrenchMessagesFollowTheSettings) {
-    settings(1, "0");
+    settings(Language::French, "0");
     EXPECT_EQ(run(project_ / "absent.brv"), 1);
     EXPECT_EQ(err_.str(), "Le fichier " + (project_ / "absent.brv").string() + " n'existe pas.\n");
 }

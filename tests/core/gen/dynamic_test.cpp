@@ -13,7 +13,7 @@ using test::indexOf;
 using test::linesStarting;
 using test::projectOf;
 
-std::vector<std::string> run(const Scenery& s, int language = 0, std::vector<std::string>* warnings = nullptr) {
+std::vector<std::string> run(const Scenery& s, Language language = Language::English, std::vector<std::string>* warnings = nullptr) {
     SourceWriter w;
     WriteDynamicScenery(s, test::contextOf(s, language), w, warnings);
     return w.linesUtf8();
@@ -63,7 +63,7 @@ TEST(DynamicScenery, FrameAreaAndStandingPrograms) {
         "    Heading(   0  )", "    Sleep", "    Jump(      :DYN_3  )",
         " ", "End15 ", " "};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(run(s, 1)[3], ";  Scene dynamique");
+    EXPECT_EQ(run(s, Language::French)[3], ";  Scene dynamique");
 }
 
 TEST(DynamicScenery, TypeConstantsTable) {
@@ -193,7 +193,7 @@ TEST(RunwayTraffic, HeadingIsTheWholeMagneticHeading) {
 TEST(RunwayTraffic, TypeWithoutCircuitIsSkippedWithAMessage) {
     std::vector<std::string> warnings;
     Scenery onlyTraffic = projectOf(circuitProject("HELI"));
-    EXPECT_TRUE(run(onlyTraffic, 0, &warnings).empty());
+    EXPECT_TRUE(run(onlyTraffic, Language::English, &warnings).empty());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "The runway traffic of type 'HELI' was not written: only the types CESSNA, LEARJET, "
                            "BIGJET and MILJET fly circuits.");
@@ -201,7 +201,7 @@ TEST(RunwayTraffic, TypeWithoutCircuitIsSkippedWithAMessage) {
     auto project = circuitProject("TRUCK");
     project.insert(project.end(), {"DYN 1", "-TYPE = BOAT"});
     warnings.clear();
-    const auto lines = run(projectOf(project), 1, &warnings);
+    const auto lines = run(projectOf(project), Language::French, &warnings);
     EXPECT_EQ(linesStarting(lines, ":OBJ_"), std::vector<std::string>{":OBJ_1"});
     EXPECT_EQ(indexOf(lines, ":DYN_OBJ_DYN2"), -1);
     ASSERT_EQ(warnings.size(), 1u);
@@ -211,7 +211,7 @@ TEST(RunwayTraffic, TypeWithoutCircuitIsSkippedWithAMessage) {
 TEST(RunwayTraffic, NoRunwayToFlyRound) {
     std::vector<std::string> warnings;
     Scenery s = projectOf(base({"DYN2", "-TYPE = CESSNA"}));
-    EXPECT_TRUE(run(s, 0, &warnings).empty());
+    EXPECT_TRUE(run(s, Language::English, &warnings).empty());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("runway 1"), std::string::npos);
 }

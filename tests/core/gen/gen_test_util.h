@@ -14,7 +14,7 @@
 namespace brv::test {
 
 // A model read from project file lines (joined with CR LF), defaults filled.
-inline Scenery projectOf(const std::vector<std::string>& lines, int language = 0) {
+inline Scenery projectOf(const std::vector<std::string>& lines, Language language = Language::English) {
     std::string text;
     for (const std::string& l : lines) text += cp1252::fromUtf8(l) + "\r\n";
     Scenery s;
@@ -25,7 +25,7 @@ inline Scenery projectOf(const std::vector<std::string>& lines, int language = 0
     return s;
 }
 
-inline GenerateOptions fixedOptions(int language = 0, bool oavi = false) {
+inline GenerateOptions fixedOptions(Language language = Language::English, bool oavi = false) {
     GenerateOptions o;
     o.projectPath = "/work/proj/demo.brv";
     o.appDir = "/opt/brenvik";
@@ -33,12 +33,12 @@ inline GenerateOptions fixedOptions(int language = 0, bool oavi = false) {
     o.oaviMode = oavi ? "1" : "0";
     o.language = language;
     o.sep = '/';
-    o.date = language == 1 ? SourceDateTexts{"samedi 12 décembre 2026", "12/12/2026", "22:04:05"}
+    o.date = language == Language::French ? SourceDateTexts{"samedi 12 décembre 2026", "12/12/2026", "22:04:05"}
                            : SourceDateTexts{"Saturday, December 12, 2026", "12/12/2026", "10:04:05 PM"};
     return o;
 }
 
-inline GenContext contextOf(const Scenery& s, int language = 0, bool oavi = false) {
+inline GenContext contextOf(const Scenery& s, Language language = Language::English, bool oavi = false) {
     return makeGenContext(s, fixedOptions(language, oavi));
 }
 

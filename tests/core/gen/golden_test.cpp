@@ -28,16 +28,16 @@ const std::string kFixtures = BRENVIK_FIXTURES_DIR "/gen";
 
 struct GoldenCase {
     const char* sample;   // file of the samples folder
-    int language;
+    Language language;
     bool oavi;
     const char* fixture;  // file of tests/fixtures/gen
 };
 
 const GoldenCase kGolden[] = {
-    {"demo.brv", 0, false, "demo_en.mrv"},
-    {"demo.brv", 1, false, "demo_fr.mrv"},
-    {"demo.brv", 0, true, "demo_en_oavi.mrv"},
-    {"demo.brv", 1, true, "demo_fr_oavi.mrv"},
+    {"demo.brv", Language::English, false, "demo_en.mrv"},
+    {"demo.brv", Language::French, false, "demo_fr.mrv"},
+    {"demo.brv", Language::English, true, "demo_en_oavi.mrv"},
+    {"demo.brv", Language::French, true, "demo_fr_oavi.mrv"},
 };
 
 // Fixture files read by other tests of this folder.

@@ -12,7 +12,7 @@ namespace {
 using test::projectOf;
 
 std::vector<std::string> run(void (*emit)(const Scenery&, const GenContext&, SourceWriter&), const Scenery& s,
-                             int language = 0, bool oavi = false) {
+                             Language language = Language::English, bool oavi = false) {
     SourceWriter w;
     emit(s, test::contextOf(s, language, oavi), w);
     return w.linesUtf8();
@@ -41,7 +41,7 @@ TEST(StartMenu, MenuAndEntriesWithFrequencies) {
                          "Menu(         " + std::string(20, 'N') + "  )",
                          "MenuEntry(    " + p1.lat + " " + p1.lon + "  30 270 118.00 108.10 90 122.80 0 Runway 27  )",
                          "MenuEntry(    " + p2.lat + " " + p2.lon + "  30  008.10 000.00  000.00  Apron  )"}));
-    const auto oavi = run(WriteStartMenu, s, 0, true);
+    const auto oavi = run(WriteStartMenu, s, Language::English, true);
     EXPECT_EQ(oavi[0], "; OAVI mode   " + lines[0]);
     EXPECT_EQ(oavi[1], "; OAVI mode   " + lines[1]);
 }
@@ -90,7 +90,7 @@ TEST(NdbLines, LineAndOaviPrefix) {
     const LatLon p = latLon(s, -100, 0);
     const std::string line = "Ndb( 375 10 SM Saint_Martin " + p.lat + " " + p.lon + " 30  )";
     EXPECT_EQ(run(WriteNdbLines, s), (std::vector<std::string>{" ", " ", line}));
-    EXPECT_EQ(run(WriteNdbLines, s, 0, true)[2], "; OAVI mode   " + line);
+    EXPECT_EQ(run(WriteNdbLines, s, Language::English, true)[2], "; OAVI mode   " + line);
 }
 
 TEST(FuelArea, RangeTestsBoundedByItsSize) {
@@ -110,7 +110,7 @@ TEST(FuelArea, RangeTestsBoundedByItsSize) {
     // No OAVI prefix on the fuel area; French comment.
     auto french = expected;
     french[1] = ";       zone de refueling";
-    EXPECT_EQ(run(WriteFuelArea, s, 1, true), french);
+    EXPECT_EQ(run(WriteFuelArea, s, Language::French, true), french);
 
     Scenery feet = projectOf(withReference({"FUEL", "-LARGEUR = 100 FT"}));
     EXPECT_EQ(run(WriteFuelArea, feet)[4], "    IfVarRange(  :TagPoly 37E  -30 30  )");
@@ -125,7 +125,7 @@ TEST(StationModels, VisibleStationsInOrderAtisVorNdb) {
                                          "-VISIBLE = non"}));
     // An empty -VISIBLE counts as visible; FillDefaults writes "O" anyway.
     s.object(Kind::Atis, 1).cell(9, 1).clear();
-    const auto lines = run(WriteStationModels, s, 0, true);
+    const auto lines = run(WriteStationModels, s, Language::English, true);
     const LatLon a = latLon(s, 1, 1), v = latLon(s, 4, 4), n = latLon(s, 3, 3);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "  ", ";       Atis 1",

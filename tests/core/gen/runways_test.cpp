@@ -105,7 +105,7 @@ TEST(RunwayBlock, WholeBlockOfASimpleRunway) {
 TEST(RunwayBlock, FrenchComment) {
     Scenery s = runwayProject({});
     SourceWriter w;
-    WriteRunwayBlock(s, test::contextOf(s, 1), w, 1);
+    WriteRunwayBlock(s, test::contextOf(s, Language::French), w, 1);
     EXPECT_EQ(w.linesUtf8()[3], "; piste  1");
 }
 
@@ -246,7 +246,7 @@ TEST(IlsLines, ZeroFrequencyIsEmptiedAfterTheComment) {
 TEST(IlsLines, OaviPrefix) {
     Scenery s = runwayProject({"-ILSDEBUT = 110.3 MHZ 3 D IABC Test"});
     SourceWriter w;
-    WriteIlsLines(s, test::contextOf(s, 0, true), w, 1);
+    WriteIlsLines(s, test::contextOf(s, Language::English, true), w, 1);
     EXPECT_EQ(w.linesUtf8()[3].rfind("; OAVI mode   Ils( 110.3 ", 0), 0u);
 }
 

@@ -92,7 +92,7 @@ TEST(Kinds, ShapesAndLookups) {
 
 TEST(FillDefaults, ClearedModel) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     const Object& g = s.record(Record::General);
     EXPECT_EQ(g.cell(1, 0).toText(), "-ECHELLE = ");
     EXPECT_EQ(g.cell(1, 1).toNumber(), 1.0);
@@ -122,7 +122,7 @@ TEST(FillDefaults, ClearedModel) {
     EXPECT_EQ(s.scale, 1.0f);
 
     Scenery fr;
-    ClearModel(fr, 1);
+    ClearModel(fr, Language::French);
     EXPECT_EQ(fr.record(Record::Scene).cell(1, 1).toText(), "Nouvelle scene");
 }
 
@@ -144,14 +144,14 @@ TEST(FillDefaults, PolarStationPositions) {
     for (Kind k : {Kind::Atis, Kind::Vor, Kind::Ndb}) {
         for (const auto& c : cases) {
             Scenery s;
-            ClearModel(s, 0);
+            ClearModel(s, Language::English);
             s.scale = c.scale;
             const int n = s.addInstance(k);
             Object& o = s.object(k, n);
             o.cell(3, 1) = Cell(c.angle);
             o.cell(4, 1) = Cell(c.distance);
             o.cell(4, 2) = Cell(c.unit);
-            FillDefaults(s, 0);
+            FillDefaults(s, Language::English);
             EXPECT_EQ(o.cell(1, 1).toNumber(), c.x) << kindInfo(k).keyword << " " << c.angle;
             EXPECT_EQ(o.cell(2, 1).toNumber(), c.y) << kindInfo(k).keyword << " " << c.angle;
             for (int row : {3, 4})
@@ -164,18 +164,18 @@ TEST(FillDefaults, PolarStationPositions) {
     }
     // A station with a position keeps it and its older rows.
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     const int n = s.addInstance(Kind::Vor);
     s.object(Kind::Vor, n).cell(1, 1) = Cell("12");
     s.object(Kind::Vor, n).cell(3, 1) = Cell(45.0);
-    FillDefaults(s, 0);
+    FillDefaults(s, Language::English);
     EXPECT_EQ(s.object(Kind::Vor, n).cell(1, 1).toText(), "12");
     EXPECT_EQ(s.object(Kind::Vor, n).cell(3, 1).toNumber(), 45.0);
 }
 
 TEST(FillDefaults, ObjectRules) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     // Polygons: a mountain without base number gets its own number + 1; a
     // flat one gets "KM"; a texture without resolution gets 1.
     s.addInstance(Kind::Polygone);
@@ -198,7 +198,7 @@ TEST(FillDefaults, ObjectRules) {
     s.addInstance(Kind::Batiment);
     s.addInstance(Kind::Poly3d);
     s.addInstance(Kind::Dyn);
-    FillDefaults(s, 0);
+    FillDefaults(s, Language::English);
 
     const Object& m = s.object(Kind::Polygone, mountain);
     EXPECT_EQ(m.cell(5, 1).toNumber(), 120.0);
@@ -234,13 +234,13 @@ TEST(FillDefaults, ObjectRules) {
     // DYN2 is only filled while it exists.
     EXPECT_TRUE(s.record(Record::Dyn2).cell(3, 1).isEmpty());
     s.setExists(Record::Dyn2, true);
-    FillDefaults(s, 0);
+    FillDefaults(s, Language::English);
     EXPECT_EQ(s.record(Record::Dyn2).cell(3, 1).toText(), "VERYSPARSE");
 }
 
 TEST(FillDefaults, CatalogueHooksRunAroundThe3dObjectFill) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     s.addInstance(Kind::Poly3d);
     s.addInstance(Kind::Poly3d);
     std::vector<std::string> calls;
@@ -251,7 +251,7 @@ TEST(FillDefaults, CatalogueHooksRunAroundThe3dObjectFill) {
     hooks.deriveShape = [&](Scenery& sc, int n) {
         calls.push_back("shape " + std::to_string(n) + " " + sc.object(Kind::Poly3d, n).cell(12, 1).toText());
     };
-    FillDefaults(s, 0, &hooks);
+    FillDefaults(s, Language::English, &hooks);
     const std::vector<std::string> expected = {"resolve 1 ", "shape 1 VERYSPARSE", "resolve 2 ",
                                                "shape 2 VERYSPARSE"};
     EXPECT_EQ(calls, expected);
@@ -273,7 +273,7 @@ TEST(Create, CapacityRefusals) {
     };
     for (const auto& c : cases) {
         Scenery s;
-        ClearModel(s, 0);
+        ClearModel(s, Language::English);
         for (int i = 1; i <= c.capacity; ++i) ASSERT_EQ(CreateObject(s, c.kind, i, i), i);
         s.newObject = false;
         EXPECT_EQ(CreateObject(s, c.kind, 0, 0), 0);
@@ -287,15 +287,15 @@ TEST(Create, CapacityRefusals) {
 
 TEST(Create, FuelArea) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     ASSERT_TRUE(CreateFuel(s, 5, 6));
     EXPECT_EQ(s.record(Record::Fuel).cell(1, 1).toText(), "5");
     EXPECT_EQ(s.record(Record::Fuel).cell(3, 1).toText(), "100");
     EXPECT_TRUE(s.selection.fuel);
     EXPECT_FALSE(CreateFuel(s, 1, 1));
     EXPECT_EQ(s.record(Record::Fuel).cell(1, 1).toText(), "5");
-    EXPECT_STREQ(fuelExistsMessage(0), "Only one fuel area is allowed.");
-    EXPECT_STREQ(fuelExistsMessage(1), "Il y a d\xC3\xA9j\xC3\xA0 une aire de carburant dans ce fichier.");
+    EXPECT_STREQ(fuelExistsMessage(Language::English), "Only one fuel area is allowed.");
+    EXPECT_STREQ(fuelExistsMessage(Language::French), "Il y a d\xC3\xA9j\xC3\xA0 une aire de carburant dans ce fichier.");
     // Once deleted, a new one can be created.
     s.setExists(Record::Fuel, false);
     EXPECT_TRUE(CreateFuel(s, 7, 8));
@@ -305,7 +305,7 @@ TEST(Create, FuelArea) {
 
 TEST(Create, DefaultsKeysSelectionAndCancel) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     CreateObject(s, Kind::Batiment, 1, 1);
     s.newObject = false;
     const int n = CreateObject(s, Kind::Piste, 120, -40);
@@ -339,7 +339,7 @@ TEST(Create, DefaultsKeysSelectionAndCancel) {
 
 TEST(Create, PolygonAndRoadPointsFollowTheViewScale) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     // Pointer at map position (100.4, 50.6), 2.5 map units per pixel.
     const int n = CreateObjectAt(s, Kind::Polygone, 100.4, 50.6, 2.5);
     ASSERT_EQ(n, 1);

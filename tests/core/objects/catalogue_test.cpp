@@ -18,7 +18,7 @@ std::string dataText() {
     return text.str();
 }
 
-Catalogue built(int language) {
+Catalogue built(Language language) {
     Catalogue cat;
     std::string error;
     EXPECT_TRUE(cat.BuildCatalogue(dataText(), language, &error)) << error;
@@ -34,7 +34,7 @@ bool byteLess(const std::string& a, const std::string& b) {
 TEST(Catalogue, DataFileHoldsEveryRowAndTexture) {
     Catalogue cat;
     std::string error;
-    ASSERT_TRUE(cat.BuildCatalogueFromFile(std::string(BRENVIK_RESOURCES_DIR) + "/data/objects.dat", 0, &error))
+    ASSERT_TRUE(cat.BuildCatalogueFromFile(std::string(BRENVIK_RESOURCES_DIR) + "/data/objects.dat", Language::English, &error))
         << error;
     ASSERT_EQ(cat.rowCount(), 160);
     EXPECT_EQ(cat.texture(1), "brnvk001.oav");
@@ -60,21 +60,21 @@ TEST(Catalogue, DataFileHoldsEveryRowAndTexture) {
 }
 
 TEST(Catalogue, NamedRowsCarryTheirNamesLabelsAndSizes) {
-    const Catalogue cat = built(0);
+    const Catalogue cat = built(Language::English);
     const CatalogueRow& hangar = cat.row(cat.findKey("&HANGAR1"));
     EXPECT_EQ(hangar.file, "hangar1.api");
     EXPECT_EQ(hangar.nameEn, "Hangar 01");
-    EXPECT_EQ(hangar.label(0, 3), "Opened door (o/n)");
-    EXPECT_EQ(hangar.label(1, 2), "&Toît");
-    EXPECT_EQ(hangar.label(1, 3), "Porte ouverte (o/n)");
+    EXPECT_EQ(hangar.label(Language::English, 3), "Opened door (o/n)");
+    EXPECT_EQ(hangar.label(Language::French, 2), "&Toît");
+    EXPECT_EQ(hangar.label(Language::French, 3), "Porte ouverte (o/n)");
     EXPECT_DOUBLE_EQ(hangar.width, 16);
     EXPECT_DOUBLE_EQ(hangar.length, 40);
     EXPECT_DOUBLE_EQ(hangar.height, 10);
 
     const CatalogueRow& tee = cat.row(cat.findKey("&t"));
     EXPECT_EQ(tee.nameFr, "Té d'atterrissage (1)");
-    EXPECT_EQ(tee.label(1, 1), "Ident. piste   ");
-    EXPECT_EQ(tee.label(0, 2), "");
+    EXPECT_EQ(tee.label(Language::French, 1), "Ident. piste   ");
+    EXPECT_EQ(tee.label(Language::English, 2), "");
 
     const CatalogueRow& alder = cat.row(cat.findKey("&AULNE"));
     EXPECT_EQ(alder.textureNumbers(), (std::vector<int>{4, 9, 10, 11}));
@@ -89,33 +89,33 @@ TEST(Catalogue, NamedRowsCarryTheirNamesLabelsAndSizes) {
     EXPECT_EQ(cat.row(cat.findKey("&co7572")).file, "Co7572.api");
     EXPECT_EQ(cat.row(cat.findKey("&Mcdmd90")).nameFr, "MD-90");
     EXPECT_EQ(cat.row(cat.findKey("&TENNIS2")).textures, "0616");
-    EXPECT_EQ(cat.row(cat.findKey("&CATS")).label(0, 1), "0=CAT-II  1=CAT-I");
-    EXPECT_EQ(cat.row(cat.findKey("&FLAGFR")).label(1, 0), "&Mât");
+    EXPECT_EQ(cat.row(cat.findKey("&CATS")).label(Language::English, 1), "0=CAT-II  1=CAT-I");
+    EXPECT_EQ(cat.row(cat.findKey("&FLAGFR")).label(Language::French, 0), "&Mât");
     EXPECT_EQ(cat.row(cat.findKey("TOURCT1")).nameFr, "Tour de contrôle 1");
 }
 
 TEST(Catalogue, MacroRowsAreOrderedByTheNamesOfTheLanguage) {
-    for (int language : {0, 1}) {
+    for (Language language : {Language::English, Language::French}) {
         const Catalogue cat = built(language);
         for (int r = 9; r < 160; ++r) {
             EXPECT_FALSE(byteLess(cat.row(r).name(language), cat.row(r - 1).name(language)))
-                << language << " row " << r;
+                << languageFlag(language) << " row " << r;
         }
         EXPECT_EQ(cat.row(0).key, "CHATEAU1");
         EXPECT_EQ(cat.row(7).key, "TOURCT2");
     }
-    const Catalogue english = built(0);
+    const Catalogue english = built(Language::English);
     EXPECT_EQ(english.row(8).nameEn, "Antenna 1");
 
-    const Catalogue french = built(1);
+    const Catalogue french = built(Language::French);
     EXPECT_EQ(french.row(8).key, "&AIRESIGN");
     EXPECT_EQ(french.row(8).nameFr, "Aire à signaux");
     EXPECT_LT(french.findKey("&AIRESIGN"), french.findKey("&AULNE"));
     EXPECT_LT(french.findKey("&AIRESIGN"), french.findKey("&ARBRE1"));
 
     // Switching the language sorts the same rows into the other order.
-    Catalogue switched = built(0);
-    switched.SortCatalogue(1);
+    Catalogue switched = built(Language::English);
+    switched.SortCatalogue(Language::French);
     for (int r = 0; r < 160; ++r) EXPECT_EQ(switched.row(r).key, french.row(r).key) << r;
 }
 
@@ -136,13 +136,13 @@ TEST(Catalogue, BrokenDataFilesAreRefusedWithTheirLine) {
                           Case{badTexture, "texture number"}, Case{"", "texture list"}}) {
         Catalogue cat;
         std::string error;
-        EXPECT_FALSE(cat.BuildCatalogue(c.text, 0, &error));
+        EXPECT_FALSE(cat.BuildCatalogue(c.text, Language::English, &error));
         EXPECT_NE(error.find(c.where), std::string::npos) << error;
         EXPECT_FALSE(cat.built());
     }
     Catalogue missing;
     std::string error;
-    EXPECT_FALSE(missing.BuildCatalogueFromFile("/nonexistent/objects.dat", 0, &error));
+    EXPECT_FALSE(missing.BuildCatalogueFromFile("/nonexistent/objects.dat", Language::English, &error));
 }
 
 struct ResolveCase {
@@ -156,10 +156,10 @@ class ResolveType : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolveType, KindRowAndConversion) {
     const ResolveCase c = GetParam();
-    static const Catalogue cat = built(0);
+    static const Catalogue cat = built(Language::English);
     Scenery s = test::freshModel();
     const int p = test::addObject3d(s, c.type, 1);
-    const ObjectType t = ResolveObjectType(cat, s, p, 0);
+    const ObjectType t = ResolveObjectType(cat, s, p, Language::English);
     EXPECT_EQ(t.kind, c.kind);
     EXPECT_EQ(t.row, *c.rowKey ? cat.findKey(c.rowKey) : -1);
     EXPECT_EQ(s.object(Kind::Poly3d, p).cell(3, 1).toText(), c.after);
@@ -176,14 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"barn", ObjectKind::UserMacro, "", "@barn.api"}));
 
 TEST(ResolveType, WarningTextsInBothLanguages) {
-    const Catalogue cat = built(0);
+    const Catalogue cat = built(Language::English);
     Scenery s = test::freshModel();
     test::addObject3d(s, "&HANGAR1", 1);
     const int p = test::addObject3d(s, "&UNKNOWN", 1);
-    EXPECT_EQ(ResolveObjectType(cat, s, p, 0).warning,
+    EXPECT_EQ(ResolveObjectType(cat, s, p, Language::English).warning,
               "Invalid type for 3D object 2 . It will be converted to '@UNKNOWN.api'.");
     s.object(Kind::Poly3d, p).cell(3, 1) = Cell("&UNKNOWN");
-    EXPECT_EQ(ResolveObjectType(cat, s, p, 1).warning,
+    EXPECT_EQ(ResolveObjectType(cat, s, p, Language::French).warning,
               "Type invalide pour objet 3D n° 2 . Il sera transformé en '@UNKNOWN.api'.");
 }
 
@@ -242,13 +242,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FootprintCase{"HANGAR1", 0, 1, "", "", "", 50, 25, "", "", ""}));
 
 TEST(CatalogueHooks, ResolveAndFootprintDuringFillDefaults) {
-    const Catalogue cat = built(0);
+    const Catalogue cat = built(Language::English);
     std::vector<CatalogueMessage> messages;
-    const CatalogueHooks hooks = MakeCatalogueHooks(cat, 0, &messages);
+    const CatalogueHooks hooks = MakeCatalogueHooks(cat, Language::English, &messages);
     Scenery s = test::freshModel();
     test::addObject3d(s, "&HANGAR7", 1);
     test::addObject3d(s, "&NOPE", 1);
-    FillDefaults(s, 0, &hooks);
+    FillDefaults(s, Language::English, &hooks);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].severity, CatalogueMessage::Severity::Warning);
     EXPECT_EQ(messages[0].text, "Invalid type for 3D object 2 . It will be converted to '@NOPE.api'.");

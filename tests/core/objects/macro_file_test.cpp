@@ -156,7 +156,7 @@ TEST(ParseMacroFile, SlotsPointsAndPolygonsOfTheObject) {
     Scenery s = test::freshModel();
     const int p = test::addObject3d(s, "@" + kFixtures + "/tower.api", 1);
     MacroOutlines outlines;
-    MacroParseResult r = ParseMacroFile(s, p, outlines, 0);
+    MacroParseResult r = ParseMacroFile(s, p, outlines, Language::English);
     ASSERT_TRUE(r.opened) << r.error;
     Object& o = s.object(Kind::Poly3d, p);
     EXPECT_EQ(o.cell(3, 2).toNumber(), 1);
@@ -165,14 +165,14 @@ TEST(ParseMacroFile, SlotsPointsAndPolygonsOfTheObject) {
     ASSERT_NE(outlines.slot(1), nullptr);
     EXPECT_EQ(outlines.slot(1)->x[3], 5);
 
-    r = ParseMacroFile(s, p, outlines, 0);
+    r = ParseMacroFile(s, p, outlines, Language::English);
     EXPECT_EQ(r.slot, 2);
     EXPECT_EQ(o.cell(3, 2).toNumber(), 2);
     EXPECT_EQ(outlines.slot(3), nullptr);
 
     outlines.reset();
     o.cell(3, 1) = Cell("@" + kFixtures + "/sized.api");
-    r = ParseMacroFile(s, p, outlines, 0);
+    r = ParseMacroFile(s, p, outlines, Language::English);
     EXPECT_EQ(r.slot, 1);
     EXPECT_EQ(o.cell(3, 4).toNumber(), 1);
     EXPECT_EQ(outlines.slot(1)->x[1], -15);
@@ -185,13 +185,13 @@ TEST(ParseMacroFile, MissingFileTellsTheUser) {
     Object& o = s.object(Kind::Poly3d, p);
     o.cell(3, 3) = Cell("7");
     MacroOutlines outlines;
-    MacroParseResult r = ParseMacroFile(s, p, outlines, 0);
+    MacroParseResult r = ParseMacroFile(s, p, outlines, Language::English);
     EXPECT_FALSE(r.opened);
     EXPECT_EQ(r.error, "3D object # 2 : the file /nowhere/gone.api does not exist.");
     EXPECT_EQ(o.cell(3, 2).toNumber(), 1);
     EXPECT_EQ(o.cell(3, 3).toText(), "7");
     EXPECT_TRUE(outlines.slot(1)->outline.empty());
-    r = ParseMacroFile(s, p, outlines, 1);
+    r = ParseMacroFile(s, p, outlines, Language::French);
     EXPECT_EQ(r.error, "Objet 3D n° 2 : le fichier /nowhere/gone.api est inexistant.");
 }
 
@@ -200,7 +200,7 @@ TEST(ParseMacroFile, ProjectReaderParsesUserMacrosBesideTheProject) {
     std::vector<CatalogueMessage> messages;
     ProjectContext ctx;
     ctx.projectFolder = kFixtures;
-    ctx.onUserMacro = MakeUserMacroHook(outlines, 0, &messages);
+    ctx.onUserMacro = MakeUserMacroHook(outlines, Language::English, &messages);
     const std::string project =
         "GENERAL\r\n-ECHELLE = 1 CM\r\nPOLY3D 1\r\n-POSX = 0 \r\n-POSY = 0 \r\n-TYPE = @tower.api \r\n"
         "-TAILLE = 1\r\nPOLY3D 2\r\n-TYPE = @absent.api \r\n-TAILLE = 1\r\n\r\nFIN\r\n";

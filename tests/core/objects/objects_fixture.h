@@ -14,11 +14,11 @@ namespace brv::test {
 
 inline Scenery freshModel() {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     return s;
 }
 
-inline GenContext contextFor(const Scenery& s, int language = 0) {
+inline GenContext contextFor(const Scenery& s, Language language = Language::English) {
     GenerateOptions opt;
     opt.projectPath = std::string("/prj/test.brv");
     opt.appDir = "/app";

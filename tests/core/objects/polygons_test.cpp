@@ -59,7 +59,7 @@ TEST(PolygonBlock, FrenchCommentAndDawnNightColours) {
     o.cell(1, 2) = Cell("1b");
     o.cell(1, 3) = Cell("2c");
     SourceWriter out;
-    WritePolygonBlock(s, contextFor(s, 1), out, i);
+    WritePolygonBlock(s, contextFor(s, Language::French), out, i);
     const auto lines = out.linesUtf8();
     EXPECT_EQ(lines[1], ";       polygone  1");
     const int at = test::indexOf(lines, "    SurfaceColor( 0A F0  )");
@@ -384,7 +384,7 @@ TEST(MountainBlock, TopRunningTheOtherWayWrapsDownward) {
 TEST(MountainBlock, FrenchCommentKeepsItsOwnBytes) {
     Scenery s = mountain();
     SourceWriter out;
-    WritePolygonBlock(s, contextFor(s, 1), out, 1);
+    WritePolygonBlock(s, contextFor(s, Language::French), out, 1);
     EXPECT_NE(out.bytes().find(";       facettes des c\x93t\x82s\r\n"), std::string::npos);
     EXPECT_NE(out.bytes().find(";       montagne (polygone 1)\r\n"), std::string::npos);
     EXPECT_NE(out.bytes().find(";       surface en altitude  1\r\n"), std::string::npos);

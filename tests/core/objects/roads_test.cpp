@@ -13,7 +13,7 @@ using test::addRoute;
 using test::contextFor;
 using test::freshModel;
 
-std::vector<std::string> allRoutes(const Scenery& s, int language = 0) {
+std::vector<std::string> allRoutes(const Scenery& s, Language language = Language::English) {
     const GenContext ctx = contextFor(s, language);
     SourceWriter out;
     WriteLines(s, ctx, out);
@@ -221,7 +221,7 @@ TEST(RoadBlock, FrenchComments) {
     s.object(Kind::Route, textured).cell(3, 1) = Cell("FLEUVE");
     const int objects = addRoute(s, {{0, 0}, {100, 0}});
     s.object(Kind::Route, objects).cell(4, 1) = Cell("&SAPIN");
-    const auto lines = allRoutes(s, 1);
+    const auto lines = allRoutes(s, Language::French);
     EXPECT_TRUE(test::contains(lines, ";       ligne  1"));
     EXPECT_TRUE(test::contains(lines, ";       route colorée 2"));
     EXPECT_TRUE(test::contains(lines, ";       route texturée 3"));

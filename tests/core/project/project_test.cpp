@@ -104,7 +104,7 @@ TEST(ProjectFile, SampleHoldsEveryKind) {
 
 TEST(ProjectFile, WrittenHeaderAndEnd) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     const std::string text = projectFileText(s, "demo.brv", "12/12/2026 - 22:00");
     const auto lines = linesOf(text);
     ASSERT_GE(lines.size(), 6u);
@@ -127,7 +127,7 @@ TEST(ProjectFile, WrittenHeaderAndEnd) {
 
 TEST(ProjectFile, MultiLineCommentIsOneFileLine) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     s.record(Record::General).cell(5, 1) = Cell("first line\r\nsecond line");
     const std::string text = projectFileText(s, "t.brv", "d - t");
     EXPECT_NE(text.find("-COMMENT1 =  first_line~\nsecond_line  \r\n"), std::string::npos);
@@ -138,7 +138,7 @@ TEST(ProjectFile, MultiLineCommentIsOneFileLine) {
 
 TEST(ProjectFile, EscapedCellsAndModelAfterSave) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     s.record(Record::Scene).cell(1, 1) = Cell("My airport");
     const int v = s.addInstance(Kind::Vor);
     s.object(Kind::Vor, v).cell(8, 1) = Cell("ABC");
@@ -150,7 +150,7 @@ TEST(ProjectFile, EscapedCellsAndModelAfterSave) {
     s.object(Kind::Batiment, b).cell(10, 1) = Cell("snake_case name");
     // A cell that is not a free text keeps its characters.
     s.object(Kind::Batiment, b).cell(6, 1) = Cell("a_b");
-    FillDefaults(s, 0);
+    FillDefaults(s, Language::English);
     const std::string text = projectFileText(s, "t.brv", "d - t");
     EXPECT_TRUE(hasLine(text, "-NOM =  My_airport   "));
     EXPECT_TRUE(hasLine(text, "-NOM =  ABC Big_VOR "));
@@ -281,7 +281,7 @@ TEST(ProjectReader, CapacityOverflowFailsWithCleanModel) {
         ASSERT_TRUE(kindFromKeyword(c.keyword, k));
         EXPECT_EQ(s.count(k), 0);
         EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "New scenery");
-        EXPECT_NE(loadFailureMessage(r, "a.brv", 0).find("capacity"), std::string::npos);
+        EXPECT_NE(loadFailureMessage(r, "a.brv", Language::English).find("capacity"), std::string::npos);
     }
 }
 
@@ -537,7 +537,7 @@ TEST(ProjectReader, ProgressIsReported) {
 
 TEST(ProjectWriter, ObjectShapes) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     const int pol = s.addInstance(Kind::Polygone);
     s.object(Kind::Polygone, pol).cell(1, 1) = Cell("2C");
     const int p3 = s.addInstance(Kind::Poly3d);
@@ -551,7 +551,7 @@ TEST(ProjectWriter, ObjectShapes) {
     s.object(Kind::Piste, pis).cell(15, 1) = Cell("0");
     s.object(Kind::Piste, pis).cell(16, 1) = Cell("0");
     s.object(Kind::Piste, pis).cell(16, 3) = Cell("3");
-    FillDefaults(s, 0);
+    FillDefaults(s, Language::English);
     const std::string text = projectFileText(s, "t.brv", "d - t");
     // A polygon without texture writes no -TEXTURE line.
     EXPECT_EQ(text.find("-TEXTURE"), std::string::npos);
@@ -582,7 +582,7 @@ TEST(ProjectWriter, ObjectShapes) {
 
 TEST(ProjectWriter, PointLines) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     ASSERT_EQ(CreateObject(s, Kind::Polygone, 100, -50), 1);
     s.object(Kind::Polygone, 1).point(2).taxi = 1;
     ASSERT_EQ(CreateObject(s, Kind::Route, 0, 0), 1);
@@ -620,7 +620,7 @@ protected:
 
 TEST_F(ProjectFiles, WriteAndReadBack) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     CreateObject(s, Kind::Vor, 10, 20);
     s.modified = true;
     const std::string path = (dir_ / "a.brv").string();
@@ -642,7 +642,7 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFileAndModifiedFlag) {
         out << "old contents";
     }
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     s.modified = true;
     // A file-size limit smaller than the project makes the write fail half
     // way, whatever the rights of the user running the test.
@@ -671,18 +671,18 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFileAndModifiedFlag) {
 
 TEST_F(ProjectFiles, MissingFolderAndMissingFile) {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     s.modified = true;
     const std::string path = (dir_ / "nofolder" / "x.brv").string();
     const WriteResult w = WriteProjectFile(path, s, "d - t");
     EXPECT_EQ(w.status, WriteStatus::Missing);
     EXPECT_TRUE(s.modified);
-    EXPECT_EQ(writeFailureMessage(w, path, 0), "The file " + path + " doesn't exist.");
+    EXPECT_EQ(writeFailureMessage(w, path, Language::English), "The file " + path + " doesn't exist.");
 
     const LoadResult r = LectureFichierBrv(path, s, ProjectContext{});
     EXPECT_EQ(r.status, LoadStatus::CannotOpen);
-    EXPECT_EQ(loadFailureMessage(r, path, 0), "The file " + path + " doesn't exist.");
-    EXPECT_EQ(loadFailureMessage(r, path, 1), "Le fichier " + path + " n'existe pas.");
+    EXPECT_EQ(loadFailureMessage(r, path, Language::English), "The file " + path + " doesn't exist.");
+    EXPECT_EQ(loadFailureMessage(r, path, Language::French), "Le fichier " + path + " n'existe pas.");
 }
 
 }  // namespace
