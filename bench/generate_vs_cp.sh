@@ -5,6 +5,11 @@
 #   bench/generate_vs_cp.sh [BUILD_DIR]     (default: build)
 set -eu
 build=${1:-build}
+if [ ! -d "$build" ]; then
+  echo "no build folder $build: configure and build first (see README.md)" >&2
+  exit 1
+fi
+build=$(cd "$build" && pwd)
 bench="$build/bench/generate_bench"
 if [ ! -x "$bench" ]; then
   echo "no $bench: configure with -DBRENVIK_BUILD_BENCH=ON and build the target generate_bench first" >&2

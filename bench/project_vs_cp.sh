@@ -5,6 +5,11 @@
 #   bench/project_vs_cp.sh [BUILD_DIR]     (default: build)
 set -eu
 build=${1:-build}
+if [ ! -d "$build" ]; then
+  echo "no build folder $build: configure and build first (see README.md)" >&2
+  exit 1
+fi
+build=$(cd "$build" && pwd)
 bench="$build/bench/project_bench"
 if [ ! -x "$bench" ]; then
   echo "no $bench: build the target project_bench first" >&2

@@ -18,14 +18,8 @@ JOBS="$(nproc)"
 mkdir -p "$BUILD"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVIK_BUILD_APP=ON > "$BUILD/configure.log" 2>&1 \
   || { cat "$BUILD/configure.log"; exit 1; }
-# The designer, its resources and the programs it starts.
-targets=(brenvik)
-for optional in zelkor morva; do
-  if ninja -C "$BUILD" -t targets all 2>/dev/null | grep -q "^${optional}:"; then
-    targets+=("$optional")
-  fi
-done
-cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
+# The designer, its resources and the two programs it starts.
+cmake --build "$BUILD" -j "$JOBS" --target brenvik zelkor morva
 
 # Same rule as the designer's: a part between "/", "." and ":" longer than 8.
 has_long_part() {
@@ -59,13 +53,19 @@ fi
 # A batch build of the sample airport, in a copy of the samples so that the
 # source tree stays clean: source, assembler run, log status.
 DEMO="$(mktemp -d /tmp/brvXXXXX)"
+trap 'rm -rf "$DEMO"' EXIT
 cp -a "$ROOT/samples/." "$DEMO/"
 echo "run: batch build of the sample airport: brenvik --build $DEMO/demo.brv"
 if "$PROGRAM/brenvik" --build "$DEMO/demo.brv"; then
-  echo "run: the batch build wrote $(ls "$DEMO"/*.bgl | tr '\n' ' ')"
+  for bgl in "$DEMO"/*.bgl; do
+    [ -e "$bgl" ] && echo "run: the batch build wrote $(basename "$bgl") ($(wc -c < "$bgl") bytes)"
+  done
 else
   echo "run: the batch build failed (see above)" >&2
 fi
+# The copy served the batch build only.
+rm -rf "$DEMO"
+trap - EXIT
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: starting $PROGRAM/brenvik $SAMPLE"
@@ -79,19 +79,42 @@ SPLASH="$SCREENS/splash.png"
 WAIT="${BRENVIK_RUN_WAIT:-6}"
 rm -f "$SHOT" "$SPLASH" "$SCREENS/windows.txt"
 echo "run: no display; starting the designer under Xvfb on $SAMPLE for ${WAIT}s"
+ENDED="$SCREENS/ended.txt"
+rm -f "$ENDED"
+# Each screenshot is taken only while the designer still runs: a designer
+# that crashed or quit leaves its exit status in $ENDED instead, and no
+# picture of an empty screen passes for a start.
 xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   "$1/brenvik" "$2" > "$4.log" 2>&1 &
   pid=$!
+  ended="$7"
+  shot() {
+    if ! kill -0 "$pid" 2>/dev/null; then
+      status=0
+      wait "$pid" || status=$?
+      echo "$status" > "$ended"
+      exit 0
+    fi
+    import -window root "$1"
+  }
   sleep 1
-  import -window root "$5"
+  shot "$5"
   sleep "$(( $3 > 1 ? $3 - 1 : 1 ))"
-  import -window root "$4"
+  shot "$4"
   if command -v xwininfo > /dev/null; then
     xwininfo -root -tree > "$6" 2>/dev/null || true
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-' run "$PROGRAM" "$SAMPLE" "$WAIT" "$SHOT" "$SPLASH" "$SCREENS/windows.txt"
+' run "$PROGRAM" "$SAMPLE" "$WAIT" "$SHOT" "$SPLASH" "$SCREENS/windows.txt" "$ENDED"
+if [ -s "$ENDED" ]; then
+  rm -f "$SHOT"
+  echo "run: the designer ended on its own with exit status $(cat "$ENDED") before the screenshot was taken;" \
+       "its output is in $SHOT.log:" >&2
+  tail -20 "$SHOT.log" >&2 || true
+  rm -f "$ENDED"
+  exit 1
+fi
 if [ -s "$SHOT" ]; then
   echo "run: the designer started from the program folder $PROGRAM with $SAMPLE"
   if [ -s "$SCREENS/windows.txt" ]; then
