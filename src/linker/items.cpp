@@ -4,37 +4,57 @@
 
 namespace zelkor {
 
+bool ControlLines::feed(std::string_view piece, const Receiver& receive)
+{
+    for (char c : piece) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20) {
+            if (c == '\n' && afterCr_) {
+                afterCr_ = false;
+                continue;
+            }
+            afterCr_ = c == '\r';
+            open_ = false;
+            const bool go = receive(line_);
+            line_.text.clear();
+            ++line_.number;
+            if (!go) return false;
+            continue;
+        }
+        afterCr_ = false;
+        line_.text += c;
+        open_ = true;
+        if (line_.text.size() == kMaxLineLength) {
+            // The line end that may follow ends an empty line, as the rest of
+            // an over-long line becomes the next line.
+            const bool go = receive(line_);
+            line_.text.clear();
+            ++line_.number;
+            if (!go) return false;
+        }
+    }
+    return true;
+}
+
+bool ControlLines::finish(const Receiver& receive)
+{
+    if (!open_ || line_.text.empty()) return true;
+    open_ = false;
+    const bool go = receive(line_);
+    line_.text.clear();
+    return go;
+}
+
 std::vector<Item> splitControlText(std::string_view text)
 {
     std::vector<Item> items;
-    std::string line;
-    int number = 1;
-    bool afterCr = false;
-    bool open = false;  // characters since the last line end
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20) {
-            if (c == '\n' && afterCr) {
-                afterCr = false;
-                continue;
-            }
-            items.push_back({line, number++});
-            line.clear();
-            open = false;
-            afterCr = c == '\r';
-            continue;
-        }
-        afterCr = false;
-        line += c;
-        open = true;
-        if (line.size() == kMaxLineLength) {
-            items.push_back({line, number++});
-            line.clear();
-            // The line end that may follow ends an empty line, as the rest of
-            // an over-long line becomes the next line.
-        }
-    }
-    if (open && !line.empty()) items.push_back({line, number});
+    auto keep = [&items](const Item& item) {
+        items.push_back(item);
+        return true;
+    };
+    ControlLines lines;
+    lines.feed(text, keep);
+    lines.finish(keep);
     return items;
 }
 

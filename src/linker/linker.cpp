@@ -70,6 +70,10 @@ const char* Linker::reserve()
 Linker::Result Linker::addFile(const std::string& path)
 {
     if (!output_) {
+        if (!controlPath_.empty() && storage_.sameFile(path, controlPath_)) {
+            console_.say("destination file is the control file: %s\n", path.c_str());
+            return Result::Fatal;
+        }
         output_ = storage_.createOutput(path);
         if (!output_) {
             console_.say("cannot open destination file: %s\n", path.c_str());
@@ -82,6 +86,10 @@ Linker::Result Linker::addFile(const std::string& path)
         console_.say("Too many files, \"%s\" ignored\n", path.c_str());
         error_ = true;
         return Result::Ok;
+    }
+    if (storage_.sameFile(path, outputPath_)) {
+        console_.say("destination file is also an input file: %s\n", path.c_str());
+        return Result::Fatal;
     }
     auto in = storage_.openInput(path);
     if (!in) {

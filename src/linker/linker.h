@@ -54,7 +54,10 @@ public:
     const char* reserve();
 
     // The first name creates the output, every later one adds an input.
+    // The output may be neither an input nor the control file: the run
+    // would replace a file that it reads.
     Result addFile(const std::string& path);
+    void setControlFile(const std::string& path) { controlPath_ = path; }
     bool hasOutput() const { return output_ != nullptr; }
     const std::string& outputPath() const { return outputPath_; }
     std::size_t inputCount() const;
@@ -110,6 +113,7 @@ private:
     bool error_ = false;
 
     std::string outputPath_;
+    std::string controlPath_;
     std::unique_ptr<Output> output_;
     std::vector<InputFile> inputs_;
     std::vector<Entry> entries_;

@@ -92,13 +92,28 @@ int run(const std::vector<std::string>& args, const char* environment, Storage& 
     }
 
     if (args.size() == 1) {
-        const auto text = storage.readText(args[0]);
-        if (!text) {
-            console.say("cannot open control file: %s\n", args[0].c_str());
+        // The control file is read as it is handled: a run that ends at one
+        // of its lines reads no further.
+        const std::string& path = args[0];
+        const auto stream = storage.openStream(path);
+        if (!stream) {
+            console.say("cannot open control file: %s\n", path.c_str());
             return 1;
         }
-        for (const Item& item : splitControlText(*text))
-            if (!session.handle(item)) return 1;
+        session.linker().setControlFile(path);
+        ControlLines lines;
+        const auto handle = [&session](const Item& item) { return session.handle(item); };
+        char piece[16384];
+        for (;;) {
+            const std::size_t n = stream->read(piece, sizeof piece);
+            if (n == 0) break;
+            if (!lines.feed(std::string_view(piece, n), handle)) return 1;
+        }
+        if (stream->failed()) {
+            console.say("cannot read control file: %s\n", path.c_str());
+            return 1;
+        }
+        if (!lines.finish(handle)) return 1;
     } else {
         int number = 1;
         for (const std::string& arg : args)

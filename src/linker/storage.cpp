@@ -4,11 +4,27 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
+#include <utility>
+
+#if defined(_WIN32)
+#define ZELKOR_POSIX 0
+#else
+#define ZELKOR_POSIX 1
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace zelkor {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- memory
 
@@ -59,65 +75,316 @@ private:
     Bytes bytes_;
 };
 
+class MemoryStream : public Stream {
+public:
+    explicit MemoryStream(const Bytes& bytes) : bytes_(bytes) {}
+    std::size_t read(char* dst, std::size_t count) override
+    {
+        const std::size_t n = std::min(count, bytes_.size() - pos_);
+        if (n) std::memcpy(dst, bytes_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+    bool failed() const override { return false; }
+
+private:
+    Bytes bytes_;
+    std::size_t pos_ = 0;
+};
+
+// ---------------------------------------------------------------- files
+//
+// The few operations the linker needs of a file, on POSIX systems through
+// the system calls (positioned reads and writes, exclusive creation, locks,
+// folder sync), elsewhere through the C library.
+
+#if ZELKOR_POSIX
+
+class File {
+public:
+    File() = default;
+    explicit File(int fd) : fd_(fd) {}
+    File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    File& operator=(File&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~File() { close(); }
+
+    static File openRead(const std::string& path)
+    {
+        int fd;
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+            ::close(fd);
+            fd = -1;
+        }
+        return File(fd);
+    }
+
+    bool good() const { return fd_ >= 0; }
+    std::uint64_t size() const
+    {
+        struct stat st;
+        return ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    }
+    bool readAt(std::uint64_t pos, void* dst, std::size_t count)
+    {
+        auto* p = static_cast<char*>(dst);
+        while (count > 0) {
+            const ssize_t n = ::pread(fd_, p, count, static_cast<off_t>(pos));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            p += n;
+            pos += static_cast<std::uint64_t>(n);
+            count -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool writeAt(std::uint64_t pos, const void* src, std::size_t count)
+    {
+        const auto* p = static_cast<const char*>(src);
+        while (count > 0) {
+            const ssize_t n = ::pwrite(fd_, p, count, static_cast<off_t>(pos));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            p += n;
+            pos += static_cast<std::uint64_t>(n);
+            count -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool truncate(std::uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
+    bool close()
+    {
+        if (fd_ < 0) return true;
+        const bool ok = ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A temporary file of a killed run still carries the name but no longer
+// its owner's lock: it is removed. A file that cannot be opened, is not a
+// regular file or belongs to someone else is left alone.
+void removeLeftover(int dirFd, const char* name)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlinkat(dirFd, name, 0);
+    ::close(fd);
+}
+
+template <typename Match>
+void removeLeftovers(const fs::path& dir, const Match& isTemporary)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d))
+        if (isTemporary(std::string_view(e->d_name))) removeLeftover(::dirfd(d), e->d_name);
+    ::closedir(d);
+}
+
+// Creates `path` exclusively (never through a link, never over a file),
+// locked for as long as it stays open, with the target's permissions when
+// the target exists and the usual ones for a new file otherwise.
+File createExclusive(const fs::path& path, const fs::path& target, bool& exists)
+{
+    exists = false;
+    struct stat targetStat;
+    const bool hasTarget = ::stat(target.c_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        exists = errno == EEXIST;
+        return File();
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    if (hasTarget) ::fchmod(fd, targetStat.st_mode & 0777);
+    return File(fd);
+}
+
+// Makes a rename in `dir` last through a crash of the system.
+void syncFolder(const fs::path& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+#else  // not POSIX: the C library
+
+class File {
+public:
+    File() = default;
+    explicit File(std::FILE* f) : f_(f) {}
+    File(File&& other) noexcept : f_(std::exchange(other.f_, nullptr)) {}
+    File& operator=(File&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            f_ = std::exchange(other.f_, nullptr);
+        }
+        return *this;
+    }
+    ~File() { close(); }
+
+    static File openRead(const std::string& path)
+    {
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) return File();
+        return File(std::fopen(path.c_str(), "rb"));
+    }
+
+    bool good() const { return f_ != nullptr; }
+    std::uint64_t size() const
+    {
+        if (_fseeki64(f_, 0, SEEK_END) != 0) return 0;
+        const auto end = _ftelli64(f_);
+        return end < 0 ? 0 : static_cast<std::uint64_t>(end);
+    }
+    bool readAt(std::uint64_t pos, void* dst, std::size_t count)
+    {
+        return _fseeki64(f_, static_cast<long long>(pos), SEEK_SET) == 0 && std::fread(dst, 1, count, f_) == count;
+    }
+    bool writeAt(std::uint64_t pos, const void* src, std::size_t count)
+    {
+        return _fseeki64(f_, static_cast<long long>(pos), SEEK_SET) == 0 && std::fwrite(src, 1, count, f_) == count;
+    }
+    bool truncate(std::uint64_t) { return true; }  // see FileOutput::commit
+    bool close()
+    {
+        if (!f_) return true;
+        const bool ok = std::fclose(f_) == 0;
+        f_ = nullptr;
+        return ok;
+    }
+
+private:
+    std::FILE* f_ = nullptr;
+};
+
+// A file still open by its writer cannot be removed here; one of a killed
+// run can.
+template <typename Match>
+void removeLeftovers(const fs::path& dir, const Match& isTemporary)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code removeError;
+        if (isTemporary(std::string_view(name)) && it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
+    }
+}
+
+File createExclusive(const fs::path& path, const fs::path&, bool& exists)
+{
+    std::error_code ec;
+    exists = fs::exists(path, ec);
+    if (exists) return File();
+    return File(std::fopen(path.string().c_str(), "w+bx"));
+}
+
+void syncFolder(const fs::path&) {}
+
+#endif
+
 // ---------------------------------------------------------------- disk
 
 // Reads through a window so that the many small reads of index entries and
 // records cost one system call per window.
 class FileInput : public Input {
 public:
-    FileInput(std::FILE* f, std::uint64_t size) : f_(f), size_(size) {}
-    ~FileInput() override { std::fclose(f_); }
+    explicit FileInput(File file) : file_(std::move(file)), size_(file_.size()) {}
     std::uint64_t size() const override { return size_; }
     bool read(std::uint64_t pos, void* dst, std::size_t count) override
     {
         if (pos > size_ || count > size_ - pos) return false;
         auto* out = static_cast<std::uint8_t*>(dst);
         while (count > 0) {
-            if (pos >= winStart_ && pos < winStart_ + win_.size()) {
+            if (pos >= winStart_ && pos < winStart_ + winSize_) {
                 const std::size_t off = static_cast<std::size_t>(pos - winStart_);
-                const std::size_t n = std::min(count, win_.size() - off);
+                const std::size_t n = std::min(count, winSize_ - off);
                 std::memcpy(out, win_.data() + off, n);
                 out += n;
                 pos += n;
                 count -= n;
                 continue;
             }
-            if (count >= kWindow) {
-                // A large piece goes straight to its destination.
-                if (!seekRead(pos, out, count)) return false;
-                return true;
-            }
+            // A large piece goes straight to its destination.
+            if (count >= kWindow) return file_.readAt(pos, out, count);
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - pos));
-            win_.resize(n);
+            if (win_.size() < kWindow) win_.resize(kWindow);
             winStart_ = pos;
-            if (!seekRead(pos, win_.data(), n)) {
-                win_.clear();
-                return false;
-            }
+            winSize_ = 0;
+            if (!file_.readAt(pos, win_.data(), n)) return false;
+            winSize_ = n;
         }
         return true;
     }
 
 private:
-    static constexpr std::size_t kWindow = 32768;
-    bool seekRead(std::uint64_t pos, void* dst, std::size_t count)
-    {
-        if (std::fseek(f_, static_cast<long>(pos), SEEK_SET) != 0) return false;
-        return std::fread(dst, 1, count, f_) == count;
-    }
-    std::FILE* f_;
+    static constexpr std::size_t kWindow = 128 * 1024;
+    File file_;
     std::uint64_t size_;
     Bytes win_;
     std::uint64_t winStart_ = 0;
+    std::size_t winSize_ = 0;
 };
+
+class FileStream : public Stream {
+public:
+    explicit FileStream(std::FILE* f) : f_(f) {}
+    ~FileStream() override { std::fclose(f_); }
+    std::size_t read(char* dst, std::size_t count) override
+    {
+        const std::size_t n = std::fread(dst, 1, count, f_);
+        if (n == 0 && std::ferror(f_)) failed_ = true;
+        return n;
+    }
+    bool failed() const override { return failed_; }
+
+private:
+    std::FILE* f_;
+    bool failed_ = false;
+};
+
+// The name of a temporary output: the target's name, a mark of the linker
+// and six random letters, beside the target so that the rename stays on one
+// file system and an old file survives any failure of this run.
+constexpr std::string_view kTempMark = ".zl$";
+constexpr std::size_t kTempRandom = 6;
+constexpr std::string_view kTempLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+bool isTemporaryOf(std::string_view name, std::string_view target)
+{
+    if (name.size() != target.size() + kTempMark.size() + kTempRandom) return false;
+    if (name.substr(0, target.size()) != target || name.substr(target.size(), kTempMark.size()) != kTempMark)
+        return false;
+    const std::string_view tail = name.substr(target.size() + kTempMark.size());
+    return std::all_of(tail.begin(), tail.end(), [](char c) { return kTempLetters.find(c) != std::string_view::npos; });
+}
 
 // Keeps the tail of the output in memory: the index placeholders and the
 // list ends that are patched or taken back are nearly always still there.
 class FileOutput : public Output {
 public:
-    FileOutput(std::FILE* f, std::filesystem::path temp, std::filesystem::path target)
-        : f_(f), temp_(std::move(temp)), target_(std::move(target))
+    FileOutput(File file, fs::path temp, fs::path target)
+        : file_(std::move(file)), temp_(std::move(temp)), target_(std::move(target))
     {
+        tail_.reserve(kFlushAt + kKeep);
     }
     ~FileOutput() override { discard(); }
 
@@ -131,9 +398,9 @@ public:
     {
         const auto* p = static_cast<const std::uint8_t*>(src);
         if (pos + count > size()) return;
-        while (count > 0 && pos < flushed_) {
+        if (pos < flushed_) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, flushed_ - pos));
-            if (std::fseek(f_, static_cast<long>(pos), SEEK_SET) != 0 || std::fwrite(p, 1, n, f_) != n) failed_ = true;
+            if (!file_.writeAt(pos, p, n)) failed_ = true;
             pos += n;
             p += n;
             count -= n;
@@ -148,34 +415,39 @@ public:
             // The byte already went to the file: the next write lands on it,
             // and commit() cuts the file to its logical size.
             --flushed_;
+            cut_ = true;
         }
     }
     std::uint64_t size() const override { return flushed_ + tail_.size(); }
 
     bool commit() override
     {
-        if (!f_) return false;
+        if (!file_.good() || done_) return false;
         flushTail(0);
-        const std::uint64_t logical = flushed_;
-        const bool closed = std::fclose(f_) == 0;
-        f_ = nullptr;
+        if (cut_ && !file_.truncate(flushed_)) failed_ = true;
+        const bool closed = file_.close();
+        done_ = true;
         std::error_code ec;
         if (!failed_ && closed) {
-            if (std::filesystem::file_size(temp_, ec) != logical && !ec)
-                std::filesystem::resize_file(temp_, logical, ec);
-            if (!ec) std::filesystem::rename(temp_, target_, ec);
-            if (!ec) return true;
+#if !ZELKOR_POSIX
+            if (cut_ && fs::file_size(temp_, ec) != flushed_ && !ec) fs::resize_file(temp_, flushed_, ec);
+#endif
+            if (!ec) fs::rename(temp_, target_, ec);
+            if (!ec) {
+                syncFolder(target_.parent_path().empty() ? fs::path(".") : target_.parent_path());
+                return true;
+            }
         }
-        std::filesystem::remove(temp_, ec);
+        fs::remove(temp_, ec);
         return false;
     }
     void discard() override
     {
-        if (!f_) return;
-        std::fclose(f_);
-        f_ = nullptr;
+        if (done_) return;
+        done_ = true;
+        file_.close();
         std::error_code ec;
-        std::filesystem::remove(temp_, ec);
+        fs::remove(temp_, ec);
     }
 
 private:
@@ -186,71 +458,79 @@ private:
     {
         if (tail_.size() <= keep) return;
         const std::size_t n = tail_.size() - keep;
-        if (std::fseek(f_, static_cast<long>(flushed_), SEEK_SET) != 0 || std::fwrite(tail_.data(), 1, n, f_) != n)
-            failed_ = true;
+        if (!file_.writeAt(flushed_, tail_.data(), n)) failed_ = true;
         flushed_ += n;
         tail_.erase(tail_.begin(), tail_.begin() + static_cast<std::ptrdiff_t>(n));
     }
 
-    std::FILE* f_;
-    std::filesystem::path temp_;
-    std::filesystem::path target_;
+    File file_;
+    fs::path temp_;
+    fs::path target_;
     Bytes tail_;
     std::uint64_t flushed_ = 0;
+    bool cut_ = false;
     bool failed_ = false;
+    bool done_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Input> DiskStorage::openInput(const std::string& path)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return nullptr;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
-    if (std::fseek(f, 0, SEEK_END) != 0) {
-        std::fclose(f);
-        return nullptr;
-    }
-    const long end = std::ftell(f);
-    if (end < 0) {
-        std::fclose(f);
-        return nullptr;
-    }
-    return std::make_unique<FileInput>(f, static_cast<std::uint64_t>(end));
+    File f = File::openRead(path);
+    if (!f.good()) return nullptr;
+    return std::make_unique<FileInput>(std::move(f));
 }
 
 std::unique_ptr<Output> DiskStorage::createOutput(const std::string& path)
 {
     std::error_code ec;
-    const std::filesystem::path target(path);
-    if (path.empty() || std::filesystem::is_directory(target, ec)) return nullptr;
-    // A fresh temporary name beside the target, so that the rename stays on
-    // one file system and an old file survives any failure of this run.
+    const fs::path target(path);
+    if (path.empty() || fs::is_directory(target, ec)) return nullptr;
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string name = target.filename().string();
+
+    // What killed runs left behind for this target goes first.
+    removeLeftovers(dir, [&name](std::string_view entry) { return isTemporaryOf(entry, name); });
+
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, kTempLetters.size() - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path temp = target;
-        temp += attempt == 0 ? std::string(".zl$") : ".zl" + std::to_string(attempt);
-        std::FILE* f = std::fopen(temp.string().c_str(), "w+bx");
-        if (f) return std::make_unique<FileOutput>(f, temp, target);
-        if (!std::filesystem::exists(temp, ec)) return nullptr;
+        std::string tempName = name + std::string(kTempMark);
+        for (std::size_t i = 0; i < kTempRandom; ++i) tempName += kTempLetters[letter(random)];
+        fs::path temp = dir / tempName;
+        bool exists = false;
+        File f = createExclusive(temp, target, exists);
+        if (f.good()) return std::make_unique<FileOutput>(std::move(f), std::move(temp), target);
+        if (!exists) return nullptr;
     }
     return nullptr;
 }
 
-std::optional<std::string> DiskStorage::readText(const std::string& path)
+std::unique_ptr<Stream> DiskStorage::openStream(const std::string& path)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+    if (fs::is_directory(path, ec)) return nullptr;
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string text;
-    char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) return std::nullopt;
-    return text;
+    if (!f) return nullptr;
+    return std::make_unique<FileStream>(f);
+}
+
+bool DiskStorage::sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ea, eb;
+    // Two names of one existing file (links, "./" and the like).
+    if (fs::exists(a, ea) && fs::exists(b, eb)) {
+        std::error_code ec;
+        if (fs::equivalent(a, b, ec)) return true;
+    }
+    // A file yet to be created: the same path once resolved.
+    std::error_code ec;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    if (ec) return false;
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && pa == pb;
 }
 
 std::unique_ptr<Input> MemoryStorage::openInput(const std::string& path)
@@ -266,11 +546,11 @@ std::unique_ptr<Output> MemoryStorage::createOutput(const std::string& path)
     return std::make_unique<MemoryOutput>(*this, path);
 }
 
-std::optional<std::string> MemoryStorage::readText(const std::string& path)
+std::unique_ptr<Stream> MemoryStorage::openStream(const std::string& path)
 {
     auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return std::string(it->second.begin(), it->second.end());
+    if (it == files.end()) return nullptr;
+    return std::make_unique<MemoryStream>(it->second);
 }
 
 }  // namespace zelkor

@@ -40,12 +40,23 @@ public:
     virtual void discard() = 0;
 };
 
+// A file read once from front to back, in pieces (the control file).
+class Stream {
+public:
+    virtual ~Stream() = default;
+    // Fills up to `count` bytes; 0 at the end of the file or on a failure.
+    virtual std::size_t read(char* dst, std::size_t count) = 0;
+    virtual bool failed() const = 0;
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
     virtual std::unique_ptr<Input> openInput(const std::string& path) = 0;
     virtual std::unique_ptr<Output> createOutput(const std::string& path) = 0;
-    virtual std::optional<std::string> readText(const std::string& path) = 0;
+    virtual std::unique_ptr<Stream> openStream(const std::string& path) = 0;
+    // True when both names lead to one file.
+    virtual bool sameFile(const std::string& a, const std::string& b) = 0;
 };
 
 // Files on disk. The output goes to a temporary file beside its target and
@@ -54,7 +65,8 @@ class DiskStorage : public Storage {
 public:
     std::unique_ptr<Input> openInput(const std::string& path) override;
     std::unique_ptr<Output> createOutput(const std::string& path) override;
-    std::optional<std::string> readText(const std::string& path) override;
+    std::unique_ptr<Stream> openStream(const std::string& path) override;
+    bool sameFile(const std::string& a, const std::string& b) override;
 };
 
 // Files held in memory, by name; committed outputs land in `files`.
@@ -63,7 +75,8 @@ public:
     std::map<std::string, Bytes> files;
     std::unique_ptr<Input> openInput(const std::string& path) override;
     std::unique_ptr<Output> createOutput(const std::string& path) override;
-    std::optional<std::string> readText(const std::string& path) override;
+    std::unique_ptr<Stream> openStream(const std::string& path) override;
+    bool sameFile(const std::string& a, const std::string& b) override { return a == b; }
 };
 
 }  // namespace zelkor

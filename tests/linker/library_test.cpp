@@ -39,6 +39,25 @@ TEST_P(ControlLines, Split)
     EXPECT_EQ(got, GetParam().lines);
 }
 
+// Read as a stream, the text may arrive cut anywhere (between CR and LF
+// too): the lines are the same.
+TEST_P(ControlLines, SplitInPieces)
+{
+    const std::string& text = GetParam().text;
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        std::vector<std::pair<std::string, int>> got;
+        const auto keep = [&got](const zelkor::Item& item) {
+            got.emplace_back(item.text, item.number);
+            return true;
+        };
+        zelkor::ControlLines lines;
+        lines.feed(std::string_view(text).substr(0, cut), keep);
+        for (std::size_t i = cut; i < text.size(); ++i) lines.feed(std::string_view(text).substr(i, 1), keep);
+        lines.finish(keep);
+        EXPECT_EQ(got, GetParam().lines) << "cut at " << cut;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Items, ControlLines,
     testing::Values(
@@ -54,6 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Long", std::string(130, 'x') + "\n", {{std::string(127, 'x'), 1}, {"xxx", 2}}},
         LineCase{"ExactlyFull", std::string(127, 'y') + "\nz", {{std::string(127, 'y'), 1}, {"", 2}, {"z", 3}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ControlLinesStream, StopsAtTheFirstRefusedLine)
+{
+    std::vector<std::string> got;
+    const auto refuseB = [&got](const zelkor::Item& item) {
+        got.push_back(item.text);
+        return item.text != "b";
+    };
+    zelkor::ControlLines lines;
+    EXPECT_TRUE(lines.feed("a\r", refuseB));
+    EXPECT_FALSE(lines.feed("\nb\nc\nd", refuseB));
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "b"}));
+}
 
 TEST(OptionNumbers, Hexadecimal)
 {

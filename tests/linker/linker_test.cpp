@@ -8,6 +8,11 @@
 #include <iterator>
 #include <random>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "bgl_writer.h"
 #include "checkvalue.h"
 #include "run_process.h"
@@ -171,16 +176,120 @@ TEST_F(Zelkor, MissingFilesAreFatalAndKeepTheOldOutput)
     EXPECT_EQ(names, (std::vector<std::string>{"a.bgl", "out.bgl"}));
 }
 
-TEST_F(Zelkor, OutputMayReplaceOneOfItsInputs)
+TEST_F(Zelkor, OutputThatIsAlsoAnInputIsRefused)
 {
     put("a.bgl", ndbOnly(1));
     put("b.bgl", ndbOnly(2));
-    const auto r = run({"a.bgl", "a.bgl", "b.bgl"});
+    const Bytes before = get("a.bgl");
+    fs::create_hard_link(dir_ / "a.bgl", dir_ / "hard.bgl");
+    fs::create_symlink("a.bgl", dir_ / "soft.bgl");
+    const std::vector<std::vector<std::string>> cases = {
+        {"a.bgl", "b.bgl", "a.bgl"},
+        {"a.bgl", "./a.bgl", "b.bgl"},
+        {"hard.bgl", "b.bgl", "a.bgl"},
+        {"a.bgl", "b.bgl", "soft.bgl"},
+        {"new.bgl", "b.bgl", "./new.bgl"},  // named twice before it exists
+    };
+    for (const auto& args : cases) {
+        const auto r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0];
+        bool refused = false;
+        for (const auto& line : linesOf(r.out))
+            refused = refused || line.rfind("destination file is also an input file: ", 0) == 0;
+        EXPECT_TRUE(refused) << r.out;
+        EXPECT_FALSE(hasLine(r, "max entry count = 2")) << r.out;
+        EXPECT_EQ(get("a.bgl"), before) << args[0];
+    }
+    EXPECT_FALSE(exists("new.bgl"));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bgl", "b.bgl", "hard.bgl", "soft.bgl"}));
+
+    // The variable's names count as well.
+    const auto r = run({"b.bgl"}, std::string("a.bgl a.bgl"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(hasLine(r, "destination file is also an input file: a.bgl")) << r.out;
+}
+
+TEST_F(Zelkor, ControlFileIsNeverTheOutput)
+{
+    put("a.bgl", ndbOnly(1));
+    for (const std::string output : {"ctl.txt", "./ctl.txt"}) {
+        const std::string text = output + "\r\na.bgl\r\n";
+        putText("ctl.txt", text);
+        const auto r = run({"ctl.txt"});
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_TRUE(hasLine(r, "destination file is the control file: " + output)) << r.out;
+        EXPECT_EQ(get("ctl.txt"), Bytes(text.begin(), text.end()));
+    }
+}
+
+// ------------------------------------------------------------------ control file as a stream
+
+TEST_F(Zelkor, LargeBinaryControlFileEndsAtItsFirstBadLine)
+{
+    // 32 MB of noise: its first line names the output, a later one an
+    // input that does not exist, and the run ends there without reading on.
+    {
+        Bytes noise(32u << 20);
+        std::uint32_t state = 12345;
+        for (auto& b : noise) {
+            state = state * 1103515245u + 12345u;
+            b = static_cast<std::uint8_t>(state >> 24);
+        }
+        put("big.bin", noise);
+    }  // gone before the child starts, which begins as a copy of this process
+    const auto r = run({"big.bin"});
+    EXPECT_EQ(r.exitCode, 1);
+    bool ended = false;
+    for (const auto& line : linesOf(r.out)) ended = ended || line.rfind("cannot open ", 0) == 0;
+    EXPECT_TRUE(ended) << r.out.substr(0, 400);
+    EXPECT_EQ(linesOf(r.out).size(), 2u) << r.out.substr(0, 400);  // the banner and that line
+    // Only the line being read is held: far less than the file.
+    EXPECT_LT(r.maxResidentKb, 16 * 1024);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"big.bin"});
+}
+
+// ------------------------------------------------------------------ temporary output
+
+TEST_F(Zelkor, OutputKeepsItsPermissionsAndLeftoversOfKilledRunsGo)
+{
+    put("a.bgl", ndbOnly(1));
+    putText("out.bgl", "OLD");
+    fs::permissions(dir_ / "out.bgl", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Temporary files of killed runs: nobody holds them any more.
+    for (int i = 0; i < 150; ++i) {
+        std::string name = "out.bgl.zl$";
+        for (int k = 0; k < 6; ++k) name += static_cast<char>('a' + (i + k * 7) % 26);
+        putText(name, "partial");
+    }
+    // One that a running linker still writes: it holds its lock.
+    putText("out.bgl.zl$LIVE00", "busy");
+    const int live = ::open((dir_ / "out.bgl.zl$LIVE00").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    putText("other.bgl.zl$abcdef", "not ours");
+
+    auto r = run({"out.bgl", "a.bgl"});
+    ::close(live);
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    const auto w = walk(get("a.bgl"));
-    ASSERT_EQ(w.sections.at(14).size(), 2u);
-    EXPECT_EQ(w.sections.at(14)[0].records, (std::vector<Bytes>{ndbRec(1)}));
-    EXPECT_EQ(w.sections.at(14)[1].records, (std::vector<Bytes>{ndbRec(2)}));
+    EXPECT_EQ(walk(get("out.bgl")).sections.at(14).size(), 1u);
+    EXPECT_EQ(fs::status(dir_ / "out.bgl").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bgl", "other.bgl.zl$abcdef", "out.bgl", "out.bgl.zl$LIVE00"}));
+
+    // A new output gets the usual permissions of a new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    r = run({"new.bgl", "a.bgl"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(static_cast<mode_t>(fs::status(dir_ / "new.bgl").permissions() & fs::perms::all), 0666 & ~mask);
 }
 
 // ------------------------------------------------------------------ header

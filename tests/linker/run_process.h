@@ -9,6 +9,7 @@
 struct ProcessResult {
     int exitCode = -1;
     std::string out;
+    long maxResidentKb = 0;  // the child's peak memory
 };
 
 // `environment` sets ZELKOR for the child; without it the variable is unset.
