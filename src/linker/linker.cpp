@@ -714,14 +714,16 @@ void Linker::writePlainSection()
     output_->write(&zero, 1);
 }
 
-// Copies one data list through the working buffer, checking each record's
-// type against the section's table. The list ends with its 0 byte in the
-// output even when the input's list is damaged or too long.
+// Copies one data list, checking each record's type against the section's
+// table. Records go from the input's window straight into the output; the
+// working buffer counts what one list may hold. The list ends with its 0
+// byte in the output even when the input's list is damaged or too long.
 void Linker::copyData(int s, const Entry& e)
 {
     const SectionInfo& info = section(s);
     const bool tiles = info.kind == IndexKind::Tiles;
-    const std::uint64_t inSize = use(e.input).size();
+    Input& in = use(e.input);
+    const std::uint64_t inSize = in.size();
     std::uint64_t pos = e.dataPos;
     std::size_t held = 0;  // bytes in the working buffer since it was last written out
     for (;;) {
@@ -729,14 +731,14 @@ void Linker::copyData(int s, const Entry& e)
             dataError(e.input, s);
             break;
         }
-        std::uint8_t head[12];
-        const std::size_t avail = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, inSize - pos));
-        if (!readIn(e.input, pos, head, avail)) {
+        const std::size_t avail = static_cast<std::size_t>(std::min<std::uint64_t>(12, inSize - pos));
+        const std::uint8_t* head = in.view(pos, avail);
+        if (!head) {
             dataError(e.input, s);
             break;
         }
         if (head[0] == 0) break;
-        RecordLength rl = dataRecordLength(s, head, avail);
+        const RecordLength rl = dataRecordLength(s, head, avail);
         if (rl.check == RecordCheck::UnknownType) {
             console_.say("fatal error %s\n", info.tag);
             error_ = true;
@@ -749,17 +751,22 @@ void Linker::copyData(int s, const Entry& e)
             error_ = true;
             break;
         }
-        scratch_.resize(rl.length);
-        if (!readIn(e.input, pos, scratch_.data(), rl.length)) {
-            dataError(e.input, s);
-            break;
+        const std::uint8_t* rec = in.view(pos, rl.length);
+        if (!rec) {
+            scratch_.resize(rl.length);
+            if (!in.read(pos, scratch_.data(), rl.length)) {
+                dataError(e.input, s);
+                break;
+            }
+            rec = scratch_.data();
         }
+        const std::uint64_t written = output_->size();
+        output_->write(rec, rl.length);
         if (s == 9 && rl.check == RecordCheck::Ok) {
-            const std::uint8_t type = scratch_[0];
+            const std::uint8_t type = rec[0];
             const std::uint8_t limit = type == 5 ? options_.rangeLimit5 : type == 8 ? options_.rangeLimit8 : options_.rangeLimit11;
-            if (limit != 0 && scratch_[9] > limit) scratch_[9] = limit;
+            if (limit != 0 && rec[9] > limit) output_->patch(written + 9, &limit, 1);
         }
-        output_->write(scratch_.data(), scratch_.size());
         pos += rl.length;
         held += rl.length;
         if (!tiles && held > kFlushThreshold) held = 0;

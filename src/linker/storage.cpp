@@ -38,6 +38,11 @@ public:
         if (count) std::memcpy(dst, bytes_.data() + pos, count);
         return true;
     }
+    const std::uint8_t* view(std::uint64_t pos, std::size_t count) override
+    {
+        if (pos > bytes_.size() || count > bytes_.size() - pos) return nullptr;
+        return bytes_.data() + pos;
+    }
 
 private:
     Bytes bytes_;
@@ -317,7 +322,7 @@ public:
             if (pos >= winStart_ && pos < winStart_ + winSize_) {
                 const std::size_t off = static_cast<std::size_t>(pos - winStart_);
                 const std::size_t n = std::min(count, winSize_ - off);
-                std::memcpy(out, win_.data() + off, n);
+                std::memcpy(out, win_.get() + off, n);
                 out += n;
                 pos += n;
                 count -= n;
@@ -325,21 +330,37 @@ public:
             }
             // A large piece goes straight to its destination.
             if (count >= kWindow) return file_.readAt(pos, out, count);
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - pos));
-            if (win_.size() < kWindow) win_.resize(kWindow);
-            winStart_ = pos;
-            winSize_ = 0;
-            if (!file_.readAt(pos, win_.data(), n)) return false;
-            winSize_ = n;
+            if (!fill(pos)) return false;
         }
         return true;
     }
+    const std::uint8_t* view(std::uint64_t pos, std::size_t count) override
+    {
+        if (pos > size_ || count > size_ - pos || count > kWindow) return nullptr;
+        if (pos < winStart_ || pos + count > winStart_ + winSize_) {
+            if (!fill(pos)) return nullptr;
+        }
+        return win_.get() + (pos - winStart_);
+    }
 
 private:
-    static constexpr std::size_t kWindow = 128 * 1024;
+    static constexpr std::size_t kWindow = 64 * 1024;
+
+    // The window starts at `pos` and holds as much of the file as fits.
+    bool fill(std::uint64_t pos)
+    {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - pos));
+        if (!win_) win_ = std::make_unique_for_overwrite<std::uint8_t[]>(kWindow);
+        winStart_ = pos;
+        winSize_ = 0;
+        if (!file_.readAt(pos, win_.get(), n)) return false;
+        winSize_ = n;
+        return true;
+    }
+
     File file_;
     std::uint64_t size_;
-    Bytes win_;
+    std::unique_ptr<std::uint8_t[]> win_;  // filled as read, never cleared first
     std::uint64_t winStart_ = 0;
     std::size_t winSize_ = 0;
 };

@@ -16,11 +16,16 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A readable input of known size. read() fills `count` bytes from `pos` and
 // fails, reading nothing, when they do not all lie inside the input.
+// view() shows them in place instead, without a copy: the pointer stays
+// valid until the next call on the input. It is null when the bytes do not
+// all lie inside the input, cannot be read, or are more than the input
+// shows at once (read() takes any count).
 class Input {
 public:
     virtual ~Input() = default;
     virtual std::uint64_t size() const = 0;
     virtual bool read(std::uint64_t pos, void* dst, std::size_t count) = 0;
+    virtual const std::uint8_t* view(std::uint64_t pos, std::size_t count) = 0;
 };
 
 // The output is written front to back; earlier bytes can be patched once
