@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <set>
 
@@ -27,6 +26,11 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 8;
 constexpr std::size_t kMaxIncludeBytes = 16u << 20;
+// The work that includes may cause in one run, whatever their nesting: a
+// few files including each other several times each would otherwise be
+// read again and again, a number of times that grows with every level.
+constexpr int kMaxIncludedFiles = 4096;
+constexpr std::size_t kMaxIncludedBytes = 256u << 20;
 constexpr std::size_t kMaxMacroBytes = 4u << 20;
 constexpr std::size_t kMaxDiagnostics = 1000;
 constexpr double kNmKm = 1.852;
@@ -74,15 +78,6 @@ bool kindOk(char k, const std::string& t) {
     }
 }
 
-// One item of an open block: a label or a checked command.
-struct Item {
-    const Statement* st = nullptr;
-    const CommandSpec* cmd = nullptr;  // null for a label
-    std::string kinds;                  // kind of each argument
-    std::string file;
-    std::string macroFile;              // Macro: the file name kept in the record
-};
-
 struct Block {
     bool open = false;
     bool dyn = false;
@@ -93,8 +88,15 @@ struct Block {
     double north = 0, south = 0, east = 0, west = 0;
     double latRef = 0;
     int patterns = 0;
-    std::vector<Item> items;
-    std::map<std::string, std::size_t> labels;  // upper-case name -> item
+    // The block's commands, encoded as they come (see encodeCommand): what
+    // a block keeps is its record, not its source text.
+    Bytes payload;
+    std::map<std::string, std::size_t> labels;  // upper-case name -> offset in the payload
+    struct Fixup {
+        std::size_t at;    // the label's value in the payload
+        std::string name;  // upper case
+    };
+    std::vector<Fixup> fixups;
     struct Ref {
         std::string name;
         int line;
@@ -155,8 +157,12 @@ private:
         double north = 0, south = 0, east = 0, west = 0;
     } extent_;
     bool hasMenu_ = false;
-    std::deque<LexResult> included_;  // keeps included statements alive
     std::vector<std::string> includeStack_;
+    int includedFiles_ = 0;
+    std::size_t includedBytes_ = 0;
+    // Each name is looked up, and each macro file read, once per run.
+    std::map<std::pair<std::string, std::string>, std::optional<std::string>> resolved_;
+    std::map<std::string, bool> macroReadable_;
     // Synthetic tiles of the current Synth row.
     bool synthOpen_ = false;
     int synthLevel_ = 0;
@@ -181,12 +187,17 @@ private:
     void error(const std::string& file, int line, std::string text) { diag(Severity::Error, file, line, std::move(text)); }
     void warning(const std::string& file, int line, std::string text) { diag(Severity::Warning, file, line, std::move(text)); }
 
+    // Each statement is checked as soon as it is read, and forgotten after.
     void runText(std::string_view text, const std::string& file, const std::string& dir, int depth) {
-        LexResult lx = lex(text);
-        for (const LexError& e : lx.errors) error(file, e.line, e.text);
-        included_.push_back(std::move(lx));
-        const LexResult& kept = included_.back();
-        for (const Statement& st : kept.statements) statement(st, file, dir, depth);
+        Lexer lexer(text);
+        Statement st;
+        std::vector<LexError> errors;
+        while (lexer.next(st, errors)) {
+            for (const LexError& e : errors) error(file, e.line, e.text);
+            errors.clear();
+            statement(st, file, dir, depth);
+        }
+        for (const LexError& e : errors) error(file, e.line, e.text);
     }
 
     // The kind letter of every argument, or an empty optional with the
@@ -334,8 +345,7 @@ private:
                 error(file, st.line, "label " + st.name + " is defined twice in this block");
                 return;
             }
-            block_.labels[key] = block_.items.size();
-            block_.items.push_back({&st, nullptr, "", file, ""});
+            block_.labels[key] = block_.payload.size();
             return;
         }
 
@@ -443,8 +453,8 @@ private:
         }
     }
 
-    void addItem(const CommandSpec& cmd, const std::string& kinds, const Statement& st, const std::string& file, std::string macroFile = {}) {
-        block_.items.push_back({&st, &cmd, kinds, file, std::move(macroFile)});
+    void addItem(const CommandSpec& cmd, const std::string& kinds, const Statement& st, const std::string& file, const std::string& macroFile = {}) {
+        encodeCommand(block_, cmd, kinds, st, macroFile);
         block_.last = cmd.id;
     }
 
@@ -470,7 +480,9 @@ private:
     }
 
     std::optional<std::string> resolveFile(const std::string& name, const std::string& dir) {
-        return files_.resolve(name, dir);
+        auto [it, added] = resolved_.try_emplace({name, dir});
+        if (added) it->second = files_.resolve(name, dir);
+        return it->second;
     }
 
     void command(const CommandSpec& cmd, const std::string& kinds, const Statement& st, const std::string& file,
@@ -559,11 +571,22 @@ private:
                     error(file, st.line, "Include: \"" + want + "\" includes itself");
                     return;
                 }
+                if (includedFiles_ >= kMaxIncludedFiles) {
+                    error(file, st.line, "Include: too many included files (" + std::to_string(kMaxIncludedFiles) + " in one run)");
+                    return;
+                }
                 auto text = files_.read(*path, kMaxIncludeBytes);
                 if (!text) {
                     error(file, st.line, "Include: file \"" + want + "\" cannot be read");
                     return;
                 }
+                if (text->size() > kMaxIncludedBytes - includedBytes_) {
+                    error(file, st.line, "Include: included files too large in total (" + std::to_string(kMaxIncludedBytes >> 20) +
+                                             " MB in one run)");
+                    return;
+                }
+                ++includedFiles_;
+                includedBytes_ += text->size();
                 std::string sub = *path;
                 std::size_t slash = sub.find_last_of('/');
                 std::string subDir = slash == std::string::npos ? std::string() : sub.substr(0, slash);
@@ -810,7 +833,9 @@ private:
                     warning(file, st.line, "Macro: file \"" + want + "\" not found");
                 } else {
                     kept = baseName(*path);
-                    if (!files_.read(*path, kMaxMacroBytes)) warning(file, st.line, "Macro: file \"" + want + "\" cannot be read");
+                    auto [readable, added] = macroReadable_.try_emplace(*path, false);
+                    if (added) readable->second = files_.read(*path, kMaxMacroBytes).has_value();
+                    if (!readable->second) warning(file, st.line, "Macro: file \"" + want + "\" cannot be read");
                 }
                 if (block_.open) {
                     addItem(cmd, kinds, st, file, kept);
@@ -834,7 +859,7 @@ private:
                 one.lat = la;
                 one.lon = lo;
                 one.radius = range;
-                one.items.push_back({&st, &cmd, kinds, file, kept});
+                encodeCommand(one, cmd, kinds, st, kept);
                 closeStatic(one, file, st.line);
                 return;
             }
@@ -989,63 +1014,51 @@ private:
     // 'Y' latitude and 'X' longitude (BGL units), 'L' label (offset of the
     // labelled command in the payload, -1 for the end of the block), 'T' a
     // word (length byte and bytes). Labels take no room.
-    static std::size_t argSize(char k, const std::string& t, const std::string* text) {
-        switch (k) {
-            case 'I': case 'N': case 'D': case 'H': case 'A': case 'O': case ':': return 5;
-            default: return 2 + std::min<std::size_t>(255, text ? text->size() : t.size());
-        }
-    }
-
-    static Bytes encode(const std::vector<Item>& items, const std::map<std::string, std::size_t>& labels) {
-        std::vector<std::size_t> offset(items.size() + 1, 0);
-        std::size_t pos = 0;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            offset[i] = pos;
-            const Item& it = items[i];
-            if (!it.cmd) continue;
-            pos += 3;
-            for (std::size_t a = 0; a < it.st->args.size(); ++a)
-                pos += argSize(it.kinds[a], it.st->args[a].text, a == 0 && !it.macroFile.empty() ? &it.macroFile : nullptr);
-        }
-        offset[items.size()] = pos;
-        Bytes b;
-        b.reserve(pos);
-        for (const Item& it : items) {
-            if (!it.cmd) continue;
-            put8(b, static_cast<unsigned>(it.cmd->id));
-            put16(b, static_cast<int>(std::min<std::size_t>(65535, it.st->args.size())));
-            for (std::size_t a = 0; a < it.st->args.size(); ++a) {
-                const std::string& t = a == 0 && !it.macroFile.empty() ? it.macroFile : it.st->args[a].text;
-                switch (it.kinds[a]) {
-                    case 'I': put8(b, 'I'); put32(b, parseInt(t).value_or(0)); break;
-                    case 'N':
-                    case 'D': {
-                        float f = static_cast<float>(parseNumber(t).value_or(0));
-                        std::uint32_t u;
-                        std::memcpy(&u, &f, 4);
-                        put8(b, 'F');
-                        put32(b, u);
-                        break;
-                    }
-                    case 'H': put8(b, 'H'); put32(b, parseHex(t).value_or(0)); break;
-                    case 'A': put8(b, 'Y'); put32(b, latUnits(parseAngle(t, 90).value_or(0))); break;
-                    case 'O': put8(b, 'X'); put32(b, lonUnits(parseAngle(t, 180).value_or(0))); break;
-                    case ':': {
-                        put8(b, 'L');
-                        auto f = labels.find(upper(t));
-                        put32(b, f == labels.end() ? -1 : static_cast<std::int64_t>(offset[f->second]));
-                        break;
-                    }
-                    default: {
-                        std::size_t n = std::min<std::size_t>(255, t.size());
-                        put8(b, 'T');
-                        put8(b, static_cast<unsigned>(n));
-                        b.insert(b.end(), t.begin(), t.begin() + static_cast<std::ptrdiff_t>(n));
-                    }
+    static void encodeCommand(Block& blk, const CommandSpec& cmd, const std::string& kinds, const Statement& st,
+                              const std::string& macroFile) {
+        Bytes& b = blk.payload;
+        put8(b, static_cast<unsigned>(cmd.id));
+        put16(b, static_cast<int>(std::min<std::size_t>(65535, st.args.size())));
+        for (std::size_t a = 0; a < st.args.size(); ++a) {
+            const std::string& t = a == 0 && !macroFile.empty() ? macroFile : st.args[a].text;
+            switch (kinds[a]) {
+                case 'I': put8(b, 'I'); put32(b, parseInt(t).value_or(0)); break;
+                case 'N':
+                case 'D': {
+                    float f = static_cast<float>(parseNumber(t).value_or(0));
+                    std::uint32_t u;
+                    std::memcpy(&u, &f, 4);
+                    put8(b, 'F');
+                    put32(b, u);
+                    break;
+                }
+                case 'H': put8(b, 'H'); put32(b, parseHex(t).value_or(0)); break;
+                case 'A': put8(b, 'Y'); put32(b, latUnits(parseAngle(t, 90).value_or(0))); break;
+                case 'O': put8(b, 'X'); put32(b, lonUnits(parseAngle(t, 180).value_or(0))); break;
+                case ':':
+                    // The label may come later in the block: its offset is
+                    // filled in when the block closes.
+                    put8(b, 'L');
+                    blk.fixups.push_back({b.size(), upper(t)});
+                    put32(b, -1);
+                    break;
+                default: {
+                    std::size_t n = std::min<std::size_t>(255, t.size());
+                    put8(b, 'T');
+                    put8(b, static_cast<unsigned>(n));
+                    b.insert(b.end(), t.begin(), t.begin() + static_cast<std::ptrdiff_t>(n));
                 }
             }
         }
-        return b;
+    }
+
+    // The payload with every label reference pointing at its command.
+    static Bytes finishPayload(Block& blk) {
+        for (const Block::Fixup& f : blk.fixups) {
+            auto label = blk.labels.find(f.name);
+            if (label != blk.labels.end()) set32(blk.payload, f.at, static_cast<std::int64_t>(label->second));
+        }
+        return std::move(blk.payload);
     }
 
     void checkRefs(const Block& blk) {
@@ -1054,8 +1067,8 @@ private:
                 error(ref.file, ref.line, "label " + ref.name + " is not defined in this block");
     }
 
-    void closeStatic(const Block& blk, const std::string& file, int line) {
-        Bytes payload = encode(blk.items, blk.labels);
+    void closeStatic(Block& blk, const std::string& file, int line) {
+        Bytes payload = finishPayload(blk);
         if (payload.size() + 12 > 65535) {
             error(file, line, "block too large for one record (" + std::to_string(payload.size() + 12) + " bytes, at most 65535)");
             return;
@@ -1079,7 +1092,7 @@ private:
             closeStatic(blk, file, line);
             return;
         }
-        Bytes payload = encode(blk.items, blk.labels);
+        Bytes payload = finishPayload(blk);
         if (payload.size() + 43 > 65535) {
             error(file, line, "block too large for one record (" + std::to_string(payload.size() + 43) + " bytes, at most 65535)");
             return;

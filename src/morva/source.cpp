@@ -61,61 +61,67 @@ void tokenizeLine(std::string_view line, int lineNo, std::vector<Token>& out) {
 
 }  // namespace
 
-LexResult lex(std::string_view source) {
-    LexResult r;
-    // Physical lines first, each token tagged with its line.
-    std::vector<std::vector<Token>> lines;
-    std::size_t pos = 0;
-    int lineNo = 0;
-    while (pos < source.size()) {
-        std::size_t end = pos;
-        while (end < source.size() && source[end] != '\r' && source[end] != '\n') ++end;
-        ++lineNo;
-        lines.emplace_back();
-        tokenizeLine(source.substr(pos, end - pos), lineNo, lines.back());
+bool Lexer::atEnd() {
+    if (!back_.empty()) return false;
+    while (next_ >= line_.size()) {
+        if (pos_ >= source_.size()) return true;
+        std::size_t end = pos_;
+        while (end < source_.size() && source_[end] != '\r' && source_[end] != '\n') ++end;
+        ++lineNo_;
+        line_.clear();
+        next_ = 0;
+        tokenizeLine(source_.substr(pos_, end - pos_), lineNo_, line_);
         // "\r\n" is one line end; a lone "\r" or "\n" is one too.
-        if (end < source.size() && source[end] == '\r') {
+        if (end < source_.size() && source_[end] == '\r') {
             ++end;
-            if (end < source.size() && source[end] == '\n') ++end;
-        } else if (end < source.size()) {
+            if (end < source_.size() && source_[end] == '\n') ++end;
+        } else if (end < source_.size()) {
             ++end;
         }
-        pos = end;
+        pos_ = end;
     }
+    return false;
+}
 
-    std::size_t li = 0, ti = 0;
-    auto atEnd = [&] {
-        while (li < lines.size() && ti >= lines[li].size()) {
-            ++li;
-            ti = 0;
-        }
-        return li >= lines.size();
-    };
+Token Lexer::take() {
+    if (!back_.empty()) {
+        Token t = std::move(back_.back());
+        back_.pop_back();
+        return t;
+    }
+    return std::move(line_[next_++]);
+}
+
+const Token* Lexer::peek() {
+    if (atEnd()) return nullptr;
+    return back_.empty() ? &line_[next_] : &back_.back();
+}
+
+void Lexer::putBack(Token t) { back_.push_back(std::move(t)); }
+
+bool Lexer::next(Statement& st, std::vector<LexError>& errors) {
     while (!atEnd()) {
-        const Token first = lines[li][ti++];
-        const std::size_t firstLine = li;
+        Token first = take();
         if (first.text == "(" || first.text == ")") {
-            r.errors.push_back({first.line, "unexpected \"" + first.text + "\""});
+            errors.push_back({first.line, "unexpected \"" + first.text + "\""});
             continue;
         }
-        Statement st;
+        st = Statement{};
         st.line = first.line;
-        st.name = first.text;
-        if (first.text[0] == ':') {
+        st.name = std::move(first.text);
+        if (st.name[0] == ':') {
             st.kind = Statement::Label;
-            r.statements.push_back(std::move(st));
-            continue;
+            return true;
         }
         st.kind = Statement::Command;
-        if (ti < lines[li].size() && lines[li][ti].text == "(") {
-            ++ti;
+        const Token* open = peek();
+        if (open && open->line == st.line && open->text == "(") {
+            take();
             st.parens = true;
             bool closed = false, broken = false;
             int depth = 0;
-            std::size_t lastLi = li, lastTi = ti;
             while (!atEnd()) {
-                const std::size_t hereLi = li, hereTi = ti;
-                Token t = lines[li][ti++];
+                Token t = take();
                 if (t.text == ")" && depth > 0) {
                     --depth;
                     st.args.push_back(std::move(t));
@@ -135,36 +141,40 @@ LexResult lex(std::string_view source) {
                 if (t.text == "(") {
                     // The word before "(" starts the next command: this one
                     // lacks its ")". Read on from that word.
-                    r.errors.push_back({st.line, st.name + ": missing \")\""});
-                    if (!st.args.empty()) {
-                        li = lastLi;
-                        ti = lastTi;
-                    }
+                    errors.push_back({st.line, st.name + ": missing \")\""});
+                    putBack(std::move(t));
+                    putBack(std::move(st.args.back()));
                     broken = true;
                     break;
                 }
-                lastLi = hereLi;
-                lastTi = hereTi;
                 st.args.push_back(std::move(t));
             }
             if (broken) continue;
             if (!closed) {
-                r.errors.push_back({st.line, st.name + ": missing \")\" before the end of the file"});
+                errors.push_back({st.line, st.name + ": missing \")\" before the end of the file"});
                 continue;
             }
         } else {
             // Without parentheses the command takes the rest of its line.
-            while (li == firstLine && ti < lines[li].size()) {
-                Token t = lines[li][ti++];
-                if (t.text == "(" || t.text == ")") {
-                    r.errors.push_back({t.line, st.name + ": unexpected \"" + t.text + "\""});
+            for (const Token* t = peek(); t && t->line == st.line; t = peek()) {
+                Token word = take();
+                if (word.text == "(" || word.text == ")") {
+                    errors.push_back({word.line, st.name + ": unexpected \"" + word.text + "\""});
                     continue;
                 }
-                st.args.push_back(std::move(t));
+                st.args.push_back(std::move(word));
             }
         }
-        r.statements.push_back(std::move(st));
+        return true;
     }
+    return false;
+}
+
+LexResult lex(std::string_view source) {
+    LexResult r;
+    Lexer lexer(source);
+    Statement st;
+    while (lexer.next(st, r.errors)) r.statements.push_back(std::move(st));
     return r;
 }
 

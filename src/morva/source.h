@@ -38,10 +38,36 @@ struct LexError {
 // starts the next command: the one before lacks its ")". A
 // command without "(" takes the rest of its line. Lines end at CR LF, LF or
 // a lone CR.
+//
+// The lexer reads the source as it goes: it holds the tokens of the line
+// being read and of the statement being built, nothing more.
+class Lexer {
+public:
+    explicit Lexer(std::string_view source) : source_(source) {}
+
+    // The next statement, with the errors met on the way to it appended to
+    // `errors`; false at the end of the source.
+    bool next(Statement& st, std::vector<LexError>& errors);
+
+private:
+    bool atEnd();           // no token left (reads on over empty lines)
+    Token take();           // the next token; only after !atEnd()
+    const Token* peek();    // the next token, left in place; null at the end
+    void putBack(Token t);  // read again before anything else
+
+    std::string_view source_;
+    std::size_t pos_ = 0;
+    int lineNo_ = 0;
+    std::vector<Token> line_;  // tokens of the current line
+    std::size_t next_ = 0;     // first token of line_ not yet taken
+    std::vector<Token> back_;  // put back, the next to read last
+};
+
 struct LexResult {
     std::vector<Statement> statements;
     std::vector<LexError> errors;
 };
+// The whole source at once.
 LexResult lex(std::string_view source);
 
 // Value forms.

@@ -332,6 +332,57 @@ TEST(MorvaIncludes, NestingStopsAtEightLevels) {
     EXPECT_NE(r.diagnostics[0].text.find("nested too deeply"), std::string::npos);
 }
 
+// Files that include each other several times each: the work grows with
+// every level, so the run stops including after a fixed number of files.
+TEST(MorvaIncludes, IncludedFilesAreCountedOverTheWholeRun) {
+    struct CountingFiles : morvatest::MapFiles {
+        int reads = 0;
+        std::optional<std::string> read(const std::string& path, std::size_t maxBytes) override {
+            if (++reads > 20000) return std::nullopt;  // far beyond any limit: stop the fan-out here
+            return MapFiles::read(path, maxBytes);
+        }
+    } files;
+    // Seven levels, each file including the next twelve times: nearly three
+    // million files to read, all within the nesting limit.
+    for (int i = 1; i <= 6; ++i) {
+        std::vector<std::string> lines(12, "Include( f" + std::to_string(i + 1) + ".mrv )");
+        files.files["/p/f" + std::to_string(i) + ".mrv"] = crlf(lines);
+    }
+    files.files["/p/f7.mrv"] = crlf({"Om( " + P + " 30 )"});
+    morva::Options opts;
+    opts.sourceDir = "/p";
+    morva::Result r = morva::assemble(withFrame({"Include( f1.mrv )"}), files, opts);
+    EXPECT_EQ(files.reads, 4096);
+    ASSERT_FALSE(r.ok());
+    const morva::Diagnostic& first = r.diagnostics[0];
+    EXPECT_EQ(first.severity, morva::Severity::Error);
+    EXPECT_EQ(first.text, "Include: too many included files (4096 in one run)") << describe(r).substr(0, 2000);
+    // Read depth first, a whole f6 subtree is 13 files, an f5 157, an f4
+    // 1885: f1, f2, f3, two f4 subtrees, the third f4, two f5 subtrees, the
+    // third f5 and an f6 make 4090, and that f6 names the 4097th file on its
+    // seventh line.
+    EXPECT_EQ(first.file, "f6.mrv");
+    EXPECT_EQ(first.line, 7);
+}
+
+TEST(MorvaIncludes, IncludedBytesAreCountedOverTheWholeRun) {
+    // Sixteen includes of 16 MB fill the 256 MB of a run; the seventeenth is refused.
+    morvatest::MapFiles files;
+    std::string big;
+    const std::string comment = ";" + std::string(1021, 'c') + "\r\n";
+    while (big.size() + comment.size() <= (16u << 20)) big += comment;
+    big += std::string((16u << 20) - big.size(), ' ');
+    files.files["/p/big.mrv"] = std::move(big);
+    morva::Options opts;
+    opts.sourceName = "demo.mrv";
+    opts.sourceDir = "/p";
+    morva::Result r = morva::assemble(withFrame(std::vector<std::string>(17, "Include( big.mrv )")), files, opts);
+    ASSERT_EQ(r.errorCount(), 1) << describe(r);
+    EXPECT_EQ(r.diagnostics[0].file, "demo.mrv");
+    EXPECT_EQ(r.diagnostics[0].line, 19);
+    EXPECT_EQ(r.diagnostics[0].text, "Include: included files too large in total (256 MB in one run)");
+}
+
 TEST(MorvaIncludes, MissingAndSelfIncludingFilesAreErrors) {
     morvatest::MapFiles files;
     files.files["/proj/loop.mrv"] = crlf({"Include(  /proj/LOOP.MRV  )"});
