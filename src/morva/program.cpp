@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "atomic_write.h"
 #include "morva.h"
 #include "source.h"
 
@@ -73,32 +74,6 @@ public:
         return data;
     }
 };
-
-// Writes through a temporary file renamed over the target, so that a
-// failed write never leaves a half-written file in place of a good one.
-bool writeAtomically(const fs::path& target, const void* data, std::size_t size) {
-    fs::path tmp = target;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
 
 std::string clean(std::string s) {
     for (char& c : s) {
@@ -202,13 +177,13 @@ int runMorva(const std::vector<std::string>& args, const std::string& programDir
                 for (const ExtraFile& x : result.extraFiles) {
                     fs::path xp(hostSeparators(x.path));
                     if (xp.is_relative()) xp = fs::path(opts.sourceDir) / xp;
-                    if (!writeAtomically(xp, x.bytes.data(), x.bytes.size())) {
+                    if (!writeFileAtomically(xp.string(), x.bytes.data(), x.bytes.size())) {
                         result.diagnostics.push_back({Severity::Error, srcName, x.line, "cannot write the exclusion file \"" + x.path + "\""});
                         good = false;
                     }
                 }
                 if (good) {
-                    if (writeAtomically(bgl, result.bgl.data(), result.bgl.size())) written = true;
+                    if (writeFileAtomically(bgl.string(), result.bgl.data(), result.bgl.size())) written = true;
                     else fail("cannot write the BGL file \"" + bgl.string() + "\"");
                 }
             }
@@ -227,7 +202,7 @@ int runMorva(const std::vector<std::string>& args, const std::string& programDir
     if (!quiet) out(log);
     if (writeLog) {
         fs::path logPath = fs::path(programDir.empty() ? "." : programDir) / "mrverror.log";
-        if (!writeAtomically(logPath, log.data(), log.size())) {
+        if (!writeFileAtomically(logPath.string(), log.data(), log.size())) {
             if (!quiet) out("cannot write the log \"" + logPath.string() + "\"\r\n");
             return 1;
         }

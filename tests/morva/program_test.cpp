@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 
@@ -170,6 +173,50 @@ TEST_F(MorvaProgram, ExclusionFileMayNotReplaceTheSource) {
     EXPECT_EQ(run({src.string(), target.string(), "-l"}), 1);
     EXPECT_EQ(slurp(target), "keep");
     EXPECT_NE(slurp(prog / "mrverror.log").find("would replace the source or the BGL file"), std::string::npos);
+}
+
+TEST_F(MorvaProgram, OutputsAreNeverWrittenThroughALinkAndKeepTheirPermissions) {
+    const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl", exc = proj / "demo_exc.bgl", log = prog / "mrverror.log";
+    spit(src, source({"GenExcl(  demo_exc.bgl  D3", "  45:30:10.0000  45:29:50.0000  -005:00:10.0000  -005:00:20.0000   )",
+                      "Om( 45:30:00.0000 -005:05:00.0000 30 )"}));
+    // Links planted where a temporary file of a fixed name would go.
+    const fs::path victim = root / "victim.txt";
+    spit(victim, "precious");
+    for (const fs::path& target : {bgl, exc, log}) fs::create_symlink(victim, target.string() + ".tmp");
+    spit(bgl, "old build");
+    fs::permissions(bgl, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    spit(log, "old log");
+    fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write);
+    // What killed runs left behind goes; what a running one writes stays.
+    spit(proj / "demo.bgl.mv$abc123", "partial");
+    spit(prog / "mrverror.log.mv$Zz9y8x", "partial");
+    spit(proj / "demo.bgl.mv$LIVE00", "busy");
+    const int live = open((proj / "demo.bgl.mv$LIVE00").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+    const int code = run({src.string(), bgl.string(), "-l"});
+    close(live);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slurp(victim), "precious");
+    for (const fs::path& target : {bgl, exc, log}) EXPECT_FALSE(fs::is_symlink(target)) << target;
+    const std::string bytes = slurp(bgl);
+    EXPECT_EQ(bglwalk::walk(bglwalk::Bytes(bytes.begin(), bytes.end())).fault, "");
+    EXPECT_EQ(slurp(log), "Morva compilation status: OK\r\n");
+    EXPECT_EQ(fs::status(bgl).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(log).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(exc).permissions() & fs::perms::all), 0666 & ~mask);
+
+    std::vector<std::string> names;
+    for (const fs::path& folder : {proj, prog})
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"API", "demo.bgl", "demo.bgl.mv$LIVE00", "demo.bgl.tmp", "demo.mrv",
+                                               "demo_exc.bgl", "demo_exc.bgl.tmp", "morva", "mrverror.log",
+                                               "mrverror.log.tmp"}));
 }
 
 }  // namespace
