@@ -45,7 +45,7 @@ void set(Object& o, int row, std::initializer_list<Cell> cells) {
 
 Scenery fullProject() {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     fillKind(s, Kind::Polygone, 200);
     fillKind(s, Kind::Route, 200);
     fillKind(s, Kind::Piste, 20);
@@ -57,10 +57,9 @@ Scenery fullProject() {
     fillKind(s, Kind::Ndb, 50);
     fillKind(s, Kind::Dyn, 25);
     CreateFuel(s, 10, 10);
-    s.newObject = false;
     s.setExists(Record::Dyn2, true);
     s.setExists(Record::Inclure, true);
-    FillDefaults(s, 0);
+    FillDefaults(s, Language::English);
 
     Object& scene = s.record(Record::Scene);
     set(scene, 2, {Cell(1200.0), Cell("FT")});

@@ -39,7 +39,7 @@ void fillKind(Scenery& s, Kind k, int count) {
 
 Scenery fullProject() {
     Scenery s;
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     fillKind(s, Kind::Polygone, 200);
     fillKind(s, Kind::Route, 200);
     fillKind(s, Kind::Piste, 20);
@@ -51,8 +51,7 @@ Scenery fullProject() {
     fillKind(s, Kind::Ndb, 50);
     fillKind(s, Kind::Dyn, 25);
     CreateFuel(s, 10, 10);
-    s.newObject = false;
-    FillDefaults(s, 0);
+    FillDefaults(s, Language::English);
     return s;
 }
 

@@ -40,7 +40,7 @@ void setPos(Object& o, double x, double y) {
 
 // Every kind filled to its capacity, spread over an airport of 6 x 4 km.
 void fillToCapacity(Scenery& s) {
-    ClearModel(s, 0);
+    ClearModel(s, Language::English);
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> ux(-3000, 3000), uy(-2000, 2000), deg(0, 360);
     auto fill = [&](Kind k) {

@@ -134,7 +134,7 @@ TEST(FileOpen, LongNameIsRefusedAndTheDialogShownAgain)
     EXPECT_EQ(d.window.settings().lastBrv[0], good.toStdString());
     EXPECT_TRUE(fichier(d.window, 14)->isVisible());
     for (int i : {2, 3, 4, 6, 8, 9, 10}) {
-        EXPECT_TRUE(fichier(d.window, i)->isEnabled()) << i;
+        EXPECT_TRUE(enabledByRule(fichier(d.window, i))) << i;
     }
 }
 
@@ -192,7 +192,7 @@ TEST(FileSave, UntitledOpensTheSaveDialogTitledWritesDirectly)
     ASSERT_TRUE(d.start());
     Form1& w = d.window;
     w.FileNew();
-    w.scenery().modified = true;
+    touchProject(w);
     const QString target = folder.file(QStringLiteral("p/first.brv"));
     QDir().mkpath(folder.file(QStringLiteral("p")));
     d.prompter.queueFile(target);
@@ -203,7 +203,7 @@ TEST(FileSave, UntitledOpensTheSaveDialogTitledWritesDirectly)
     EXPECT_EQ(d.prompter.shown()[0].request.filter, QStringLiteral("Brenvik (*.brv)|*.brv|All files (*.*)|*.*"));
     EXPECT_EQ(d.prompter.shown()[0].request.defaultSuffix, QStringLiteral("brv"));
     EXPECT_TRUE(QFile::exists(target));
-    EXPECT_FALSE(w.scenery().modified);
+    EXPECT_FALSE(w.document().isModified());
     EXPECT_EQ(w.projectPath(), target);
     EXPECT_EQ(w.projectTitle(), QStringLiteral("first.brv"));
     EXPECT_EQ(w.windowTitle(), target + QStringLiteral(" - Brenvik v2.10"));
@@ -213,11 +213,11 @@ TEST(FileSave, UntitledOpensTheSaveDialogTitledWritesDirectly)
     EXPECT_TRUE(firstBytes.contains("\r\nFIN"));
 
     QFile::remove(target);
-    w.scenery().modified = true;
+    touchProject(w);
     EXPECT_TRUE(w.FileSave());
     EXPECT_EQ(d.prompter.shown().size(), 1u);  // no second dialog
     EXPECT_TRUE(QFile::exists(target));
-    EXPECT_FALSE(w.scenery().modified);
+    EXPECT_FALSE(w.document().isModified());
 }
 
 TEST(FileSave, SaveAsRefusesLongNamesAndCancelChangesNothing)
@@ -242,13 +242,13 @@ TEST(FileSave, FailedWriteKeepsTheModifiedFlagAndTheOldFile)
     Designer d(folder.path());
     ASSERT_TRUE(d.start());
     d.window.FileNew();
-    d.window.scenery().modified = true;
+    touchProject(d.window);
     const QString missing = folder.file(QStringLiteral("gone/x.brv"));
     d.prompter.queueFile(missing);
     EXPECT_FALSE(d.window.FileSave());
     ASSERT_EQ(d.prompter.messages().size(), 1u);
     EXPECT_EQ(d.prompter.messages()[0], QStringLiteral("The file ") + missing + QStringLiteral(" doesn't exist."));
-    EXPECT_TRUE(d.window.scenery().modified);
+    EXPECT_TRUE(d.window.document().isModified());
 }
 
 struct AskSaveCase {
@@ -271,7 +271,9 @@ TEST_P(AskSaveAnswers, AnswerDecidesSaveAndFlag)
     ASSERT_TRUE(d.start(project));
     const QByteArray before = folder.read(QStringLiteral("p/a.brv"));
     d.prompter.clear();
-    d.window.scenery().modified = c.modified;
+    if (c.modified) {
+        touchProject(d.window);
+    }
     if (c.answer) {
         d.prompter.queueAnswer(*c.answer);
     }
@@ -285,7 +287,7 @@ TEST_P(AskSaveAnswers, AnswerDecidesSaveAndFlag)
         EXPECT_TRUE(d.prompter.shown().empty());
     }
     EXPECT_EQ(folder.read(QStringLiteral("p/a.brv")) != before, c.written);
-    EXPECT_EQ(d.window.scenery().modified, c.modifiedAfter);
+    EXPECT_EQ(d.window.document().isModified(), c.modifiedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,15 +306,15 @@ TEST(AskSave, YesWithoutASaveKeepsTheProject)
     Designer d(folder.path());
     ASSERT_TRUE(d.start());
     d.window.FileNew();
-    d.window.scenery().modified = true;
+    touchProject(d.window);
     d.prompter.queueAnswer(Answer::Yes);
     EXPECT_EQ(d.window.AskSave(), Answer::Cancel);
-    EXPECT_TRUE(d.window.scenery().modified);
+    EXPECT_TRUE(d.window.document().isModified());
 
     d.prompter.queueAnswer(Answer::Yes);
     d.window.FileClose();
     EXPECT_TRUE(d.window.projectOpen());
-    EXPECT_TRUE(d.window.scenery().modified);
+    EXPECT_TRUE(d.window.document().isModified());
 }
 
 TEST(FileClose, CancelLeavesEverythingNoCloses)
@@ -325,7 +327,7 @@ TEST(FileClose, CancelLeavesEverythingNoCloses)
     ASSERT_TRUE(d.start());
     Form1& w = d.window;
     w.FileNew();
-    w.scenery().modified = true;
+    touchProject(w);
     d.prompter.queueAnswer(Answer::Cancel);
     w.FileClose();
     EXPECT_EQ(d.prompter.messages().at(0), QStringLiteral("Nouveau.brv a été modifié. Sauvegarder ?"));
@@ -333,10 +335,10 @@ TEST(FileClose, CancelLeavesEverythingNoCloses)
     EXPECT_TRUE(w.canvas()->isVisibleTo(&w));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Nouveau.brv - Brenvik v2.10"));
     for (int i : {2, 3, 4, 6, 8}) {
-        EXPECT_TRUE(fichier(w, i)->isEnabled()) << i;
+        EXPECT_TRUE(enabledByRule(fichier(w, i))) << i;
     }
-    EXPECT_TRUE(action(w, QStringLiteral("MNU_SectionsChoix_1"))->isEnabled());
-    EXPECT_TRUE(action(w, QStringLiteral("MNU_OptionsChoix_2"))->isEnabled());
+    EXPECT_TRUE(enabledByRule(action(w, QStringLiteral("MNU_SectionsChoix_1"))));
+    EXPECT_TRUE(enabledByRule(action(w, QStringLiteral("MNU_OptionsChoix_2"))));
 
     d.prompter.queueAnswer(Answer::No);
     w.FileClose();
@@ -352,7 +354,7 @@ TEST(FileClose, CancelLeavesEverythingNoCloses)
     EXPECT_FALSE(action(w, QStringLiteral("MNU_OptionsChoix_2"))->isEnabled());
     EXPECT_TRUE(fichier(w, 0)->isEnabled());
     EXPECT_TRUE(fichier(w, 1)->isEnabled());
-    EXPECT_FALSE(w.scenery().modified);
+    EXPECT_FALSE(w.document().isModified());
 }
 
 TEST(FileNew, ModifiedProjectIsAskedAboutFirst)
@@ -361,7 +363,7 @@ TEST(FileNew, ModifiedProjectIsAskedAboutFirst)
     const QString project = folder.writeProject(QStringLiteral("p/a.brv"), QStringLiteral("A"));
     Designer d(folder.path());
     ASSERT_TRUE(d.start(project));
-    d.window.scenery().modified = true;
+    touchProject(d.window);
     d.prompter.clear();
     d.prompter.queueAnswer(Answer::Cancel);
     d.window.FileNew();
@@ -371,7 +373,7 @@ TEST(FileNew, ModifiedProjectIsAskedAboutFirst)
     d.window.FileNew();
     EXPECT_EQ(d.window.projectPath(), QStringLiteral("New.brv"));
     EXPECT_EQ(d.window.windowTitle(), QStringLiteral("New.brv - Brenvik v2.10"));
-    EXPECT_FALSE(d.window.scenery().modified);
+    EXPECT_FALSE(d.window.document().isModified());
     EXPECT_FALSE(fichier(d.window, 9)->isEnabled());
     EXPECT_FALSE(fichier(d.window, 10)->isEnabled());
 }

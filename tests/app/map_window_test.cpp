@@ -166,10 +166,10 @@ TEST(MapWindow, ToolbarFileAndBuildImages)
     EXPECT_FLOAT_EQ(s.canvas().view().viewScale(), 1.0f);  // nothing to fit
 
     // Save writes the project.
-    s.w().scenery().modified = true;
+    touchProject(s.w());
     QFile::remove(other);
     QTest::mouseClick(s.image("ImageSave"), Qt::LeftButton);
-    EXPECT_FALSE(s.w().scenery().modified);
+    EXPECT_FALSE(s.w().document().isModified());
     EXPECT_TRUE(QFile::exists(other));
 
     // BGL: generates the source beside the project before building.

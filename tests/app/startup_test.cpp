@@ -74,7 +74,7 @@ TEST(Startup, FirstStartWritesDefaultSettingsAndStartsInEnglish)
         EXPECT_FALSE(enabled(w, off)) << off;
     }
     EXPECT_TRUE(enabled(w, "MNU_FichierChoix_12"));
-    EXPECT_TRUE(enabled(w, "MNU_OutilChoix_0"));
+    EXPECT_TRUE(enabledByRule(w.findChild<QAction*>(QStringLiteral("MNU_OutilChoix_0"))));
     for (const char* hidden : {"MNU_FichierChoix_13", "MNU_FichierChoix_14", "MNU_FichierChoix_17"}) {
         EXPECT_FALSE(visible(w, hidden)) << hidden;
     }
@@ -128,7 +128,7 @@ TEST(Startup, FrenchSettingsGiveFrenchMenusAndNewProjectTitle)
     EXPECT_TRUE(w.canvas()->isVisibleTo(&w));
     for (const char* on : {"MNU_FichierChoix_2", "MNU_FichierChoix_3", "MNU_FichierChoix_4", "MNU_FichierChoix_6",
                            "MNU_FichierChoix_8", "MNU_SectionsChoix_0", "MNU_SectionsChoix_2", "MNU_OptionsChoix_2"}) {
-        EXPECT_TRUE(enabled(w, on)) << on;
+        EXPECT_TRUE(enabledByRule(w.findChild<QAction*>(QString::fromLatin1(on)))) << on;
     }
     for (const char* off : {"MNU_FichierChoix_9", "MNU_FichierChoix_10", "MNU_SectionsChoix_4"}) {
         EXPECT_FALSE(enabled(w, off)) << off;
@@ -304,7 +304,7 @@ TEST(Shutdown, ModifiedProjectAndCancelKeepTheWindowOpen)
     ASSERT_TRUE(d.start());
     d.window.show();
     d.window.FileNew();
-    d.window.scenery().modified = true;
+    touchProject(d.window);
     folder.write(QStringLiteral("runfs.bat"), "x");
 
     d.prompter.queueAnswer(Answer::Cancel);
@@ -314,7 +314,7 @@ TEST(Shutdown, ModifiedProjectAndCancelKeepTheWindowOpen)
     EXPECT_EQ(d.prompter.shown()[0].text, QStringLiteral("New.brv has been modified. Save ?"));
     EXPECT_EQ(d.prompter.shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(d.prompter.shown()[0].buttons, MsgButtons::YesNoCancel);
-    EXPECT_TRUE(d.window.scenery().modified);
+    EXPECT_TRUE(d.window.document().isModified());
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("runfs.bat"))));
 
     // No: the changes are dropped and the program ends.

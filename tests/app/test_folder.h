@@ -17,6 +17,8 @@
 #include "settings/settings.h"
 #include "shell/main_window.h"
 
+#include "model/rows.h"
+
 namespace brv::test {
 
 inline QString makeShortTempFolder()
@@ -90,6 +92,23 @@ private:
     QString root_;
     QString folder_;
 };
+
+// Makes one change through the document's history, so that the project
+// counts as modified (the scene comment gets a new text).
+inline void touchProject(Form1& w)
+{
+    w.document().edit(QStringLiteral("test change"), {ModelPart::single(Record::Scene)}, [&w] {
+        Cell& c = w.scenery().record(Record::Scene).cell(rows::scene::Comment, 1);
+        c = Cell(c.toText() + "x");
+    });
+}
+
+// An entry that the menu rules enable is enabled once its command exists;
+// until then it stays disabled.
+inline bool enabledByRule(const QAction* a)
+{
+    return a->isEnabled() == Form1::handled(a);
+}
 
 // A main window over a test folder with a scripted prompter and a recording
 // launcher.

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "units/units.h"
 #include "map/map_rows.h"
 #include "map/renderer.h"
 #include "map/view_transform.h"
@@ -20,6 +21,7 @@ protected:
         ResetSettings(set);
         canvas(1000, 700);
         view(500, 350, 1.0f);
+        r.setSelection(&sel);
     }
 
     void canvas(int w, int h) {
@@ -54,6 +56,7 @@ protected:
     int countAll(const QColor& c) const { return count(img.rect(), c); }
 
     Scenery s;
+    Selection sel;
     Settings set;
     ViewTransform v;
     QImage img;
@@ -253,7 +256,7 @@ TEST_F(Render, SelectedRunwayIsDrawnInXor) {
     }
     EXPECT_EQ(img, plain);
 
-    s.selection.object[static_cast<int>(Kind::Piste)] = n;
+    sel.object[static_cast<int>(Kind::Piste)] = n;
     int noted = 0;
     r.setHooks({{}, {}, {}, [&] { ++noted; }});
     render();
@@ -387,7 +390,7 @@ TEST_F(Render, FuelAreaSquare) {
     render();
     EXPECT_EQ(at(650, 320), c.fuel);  // east side 50 m from the centre
     EXPECT_EQ(at(600, 300), c.fuel);  // north side
-    s.selection.fuel = true;
+    sel.fuel = true;
     render();
     EXPECT_EQ(at(650, 320), c.highlight);
 }
@@ -403,12 +406,20 @@ TEST_F(Render, StartPositionFromLatitudeAndLongitude) {
         o.cell(4, col) = lat[col - 1];
         o.cell(5, col) = lon[col - 1];
     }
+    // Drawn where its map position lies, floor(10 x 30.87) = 308 units north;
+    // drawing leaves the model alone.
+    const Object before = o;
     render();
-    EXPECT_EQ(o.cell(maprow::kPosY, 1).toNumber(), 308);  // floor(10 x 30.87)
-    EXPECT_EQ(o.cell(maprow::kPosX, 1).toNumber(), 0);
-    EXPECT_TRUE(o.cell(4, 1).isEmpty());
-    EXPECT_TRUE(o.cell(5, 6).isEmpty());
     EXPECT_GT(count(QRect(490, 350 - 308 - 12, 21, 25), c.startPosition), 10);
+    EXPECT_TRUE(s.object(Kind::Position, n) == before);
+    // Placing it, as the designer does on opening, stores that position.
+    EXPECT_TRUE(PlaceStartPositions(s));
+    const Object& placed = s.object(Kind::Position, n);
+    EXPECT_EQ(placed.cell(maprow::kPosY, 1).toNumber(), 308);
+    EXPECT_EQ(placed.cell(maprow::kPosX, 1).toNumber(), 0);
+    EXPECT_TRUE(placed.cell(4, 1).isEmpty());
+    EXPECT_TRUE(placed.cell(5, 6).isEmpty());
+    EXPECT_FALSE(PlaceStartPositions(s));
 }
 
 TEST_F(Render, StartPositionArrowScalesWithTheView) {
@@ -470,10 +481,10 @@ TEST_F(Render, OddCellsNeverBreakTheRedraw) {
     s.setExists(Record::Fuel, true);
     s.record(Record::Fuel).cell(maprow::fuel::kLargeur, 1) = Cell(1e15);
     s.record(Record::Fuel).cell(maprow::fuel::kLargeur, 2) = Cell("NM");
-    s.selection.object[static_cast<int>(Kind::Polygone)] = 99;
-    s.selection.polygonPoint = 500;
-    s.selection.object[static_cast<int>(Kind::Route)] = road;
-    s.selection.routePoint = 201;
+    sel.object[static_cast<int>(Kind::Polygone)] = 99;
+    sel.polygonPoint = 500;
+    sel.object[static_cast<int>(Kind::Route)] = road;
+    sel.routePoint = 201;
     for (float scale : {1.0f, 1e-30f, 1e30f}) {
         v.setViewScale(scale);
         render();
@@ -510,8 +521,8 @@ TEST_F(Render, AxesOnlyWhenTheGridIsOff) {
 TEST_F(Render, SelectedPointsGetACircle) {
     view(500, 350, 1.0f);
     const int pol = test::addPolygon(s, {{-100, 0, 0}, {100, 100, 0}, {100, -100, 0}});
-    s.selection.object[static_cast<int>(Kind::Polygone)] = pol;
-    s.selection.polygonPoint = 2;
+    sel.object[static_cast<int>(Kind::Polygone)] = pol;
+    sel.polygonPoint = 2;
     int noted = 0;
     r.setHooks({{}, {}, {}, [&] { ++noted; }});
     render();
@@ -521,10 +532,10 @@ TEST_F(Render, SelectedPointsGetACircle) {
     // Where the circle crosses an edge the two colours combine.
     EXPECT_EQ(at(600, 250 + 8).rgb(), c.highlight.rgb() ^ c.polygonEdge.rgb() ^ 0xff000000u);
 
-    s.selection.clear();
+    sel.clear();
     const int road = test::addRoad(s, {{-200, -100, 0}, {200, -100, 0}}, 20);
-    s.selection.object[static_cast<int>(Kind::Route)] = road;
-    s.selection.routePoint = 1;
+    sel.object[static_cast<int>(Kind::Route)] = road;
+    sel.routePoint = 1;
     v.setViewScale(2.0f);
     render();
     // 20 m at view scale 2 is 10 pixels wide: a circle of radius 11.
@@ -540,7 +551,7 @@ TEST_F(Render, RedrawCallsTheWindowHooksInOrder) {
     test::addBuilding(s, 0, 0, 10, 10, 0);
     render();
     EXPECT_EQ(calls, "BLLM");
-    s.selection.object[static_cast<int>(Kind::Batiment)] = 1;
+    sel.object[static_cast<int>(Kind::Batiment)] = 1;
     calls.clear();
     render();
     EXPECT_EQ(calls, "BLSLM");

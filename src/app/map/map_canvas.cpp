@@ -56,12 +56,13 @@ MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent)
 
 MapCanvas::~MapCanvas() = default;
 
-void MapCanvas::attach(Scenery& model, const Settings& settings)
+void MapCanvas::attach(const Scenery& model, const Settings& settings, const Selection* selection)
 {
     model_ = &model;
     settings_ = &settings;
     renderer_ = std::make_unique<MapRenderer>(model, view_, settings);
     renderer_->setOutlines(outlines_);
+    renderer_->setSelection(selection);
 }
 
 void MapCanvas::setOutlines(OutlineLookup lookup)

@@ -31,9 +31,10 @@ public:
 
     QSize sizeHint() const override { return {640, 480}; }
 
-    // Binds the canvas to the model it draws and the settings whose display
-    // options it follows; both outlive the canvas.
-    void attach(Scenery& model, const Settings& settings);
+    // Binds the canvas to the model it draws, the settings whose display
+    // options it follows and the selection it highlights; all outlive the
+    // canvas.
+    void attach(const Scenery& model, const Settings& settings, const Selection* selection = nullptr);
     void setOutlines(OutlineLookup lookup);
     void setHooks(RedrawHooks hooks);
 
@@ -83,7 +84,7 @@ private:
     QImage picture_;
     ViewTransform view_;
     std::unique_ptr<MapRenderer> renderer_;
-    Scenery* model_ = nullptr;
+    const Scenery* model_ = nullptr;
     const Settings* settings_ = nullptr;
     OutlineLookup outlines_;
     QScrollBar* hScroll_ = nullptr;

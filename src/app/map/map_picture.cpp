@@ -12,12 +12,6 @@ ScrollLayout openMapView(ViewTransform& view, const Scenery& model, const Settin
     return view.GraphResize(client.width(), client.height());
 }
 
-void clearMapSelection(Scenery& model)
-{
-    model.selection.clear();
-    model.newObject = false;
-}
-
 void drawMapPicture(QImage& picture, MapRenderer& renderer)
 {
     renderer.setCanvasSize(picture.width(), picture.height());
@@ -25,9 +19,8 @@ void drawMapPicture(QImage& picture, MapRenderer& renderer)
     renderer.GraphDraw(painter);
 }
 
-QImage renderMapPicture(Scenery& model, const Settings& settings, QSize size, const OutlineLookup& outlines)
+QImage renderMapPicture(const Scenery& model, const Settings& settings, QSize size, const OutlineLookup& outlines)
 {
-    clearMapSelection(model);
     ViewTransform view;
     openMapView(view, model, settings, size, outlines);
     MapRenderer renderer(model, view, settings);

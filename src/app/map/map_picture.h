@@ -24,14 +24,11 @@ inline constexpr QImage::Format kMapPictureFormat = QImage::Format_RGB32;
 ScrollLayout openMapView(ViewTransform& view, const Scenery& model, const Settings& settings, QSize client,
                          const OutlineLookup& outlines);
 
-// The model part of opening the map: nothing selected, no new object.
-void clearMapSelection(Scenery& model);
-
 // The full redraw into `picture` (the canvas size is the picture's size).
 void drawMapPicture(QImage& picture, MapRenderer& renderer);
 
 // A fresh picture of the given size showing the map as it looks right after
 // it was opened on a client area of that size, nothing selected.
-QImage renderMapPicture(Scenery& model, const Settings& settings, QSize size, const OutlineLookup& outlines);
+QImage renderMapPicture(const Scenery& model, const Settings& settings, QSize size, const OutlineLookup& outlines);
 
 }  // namespace brv

@@ -70,7 +70,7 @@ struct RunwayFrame {
 
 }  // namespace
 
-MapRenderer::MapRenderer(Scenery& model, const ViewTransform& view, const Settings& settings)
+MapRenderer::MapRenderer(const Scenery& model, const ViewTransform& view, const Settings& settings)
     : model_(model), view_(view), settings_(settings) {}
 
 void MapRenderer::setCanvasSize(int width, int height) {
@@ -79,7 +79,7 @@ void MapRenderer::setCanvasSize(int width, int height) {
 }
 
 bool MapRenderer::selected(Kind k, int n) const {
-    return model_.selection.object[static_cast<int>(k)] == n;
+    return selection_ && selection_->of(k) == n;
 }
 
 bool MapRenderer::clipped1000(const QPoint& px) const {
@@ -671,8 +671,16 @@ void MapRenderer::GraphDrawNdb(QPainter& p, int poly, const QColor& colour) {
 
 void MapRenderer::DrawStartPosition(QPainter& p, int index, const QColor& colour) {
     if (index < 1 || index > model_.count(Kind::Position)) return;
-    Object& o = model_.object(Kind::Position, index);
-    if (o.cell(maprow::kPosX, 1).isEmpty()) LatLonToXY(model_, o);
+    // A position given only by latitude and longitude is drawn where its
+    // map position will be once placed (the designer places it on opening).
+    Object placed;
+    const Object* op = &model_.object(Kind::Position, index);
+    if (op->cell(maprow::kPosX, 1).isEmpty()) {
+        placed = *op;
+        LatLonToXY(model_, placed);
+        op = &placed;
+    }
+    const Object& o = *op;
     const double px = num1(o, maprow::kPosX), py = num1(o, maprow::kPosY);
     if (clipped1000(QPoint(view_.toPixelX(px), view_.toPixelY(py)))) return;
     const double t = static_cast<float>(num1(o, maprow::position::kCap)) * kDegToRad;
@@ -701,7 +709,8 @@ void MapRenderer::GraphDraw(QPainter& p) {
     if (hooks_.refreshSelectionLabel) hooks_.refreshSelectionLabel();
     GraphGrid(p);
 
-    const Selection& sel = model_.selection;
+    static const Selection kNone;
+    const Selection& sel = selection_ ? *selection_ : kNone;
     auto noteSelected = [&] {
         if (hooks_.selectionDrawn) hooks_.selectionDrawn();
     };

@@ -21,6 +21,7 @@
 #include "map/macro_outline.h"
 #include "map/view_transform.h"
 #include "model/scenery.h"
+#include "model/selection.h"
 #include "settings/settings.h"
 
 namespace brv {
@@ -74,9 +75,9 @@ struct RedrawStats {
 
 class MapRenderer {
 public:
-    // The model is not const: drawing a start position that only carries a
-    // latitude and longitude stores its map position once.
-    MapRenderer(Scenery& model, const ViewTransform& view, const Settings& settings);
+    MapRenderer(const Scenery& model, const ViewTransform& view, const Settings& settings);
+    // The selection drawn highlighted (nullptr: nothing selected).
+    void setSelection(const Selection* selection) { selection_ = selection; }
 
     void setColours(const MapColours& c) { colours_ = c; }
     const MapColours& colours() const { return colours_; }
@@ -131,7 +132,8 @@ private:
     void ndbSymbol(QPainter& p, const QPoint& c);
     bool selected(Kind k, int n) const;
 
-    Scenery& model_;
+    const Scenery& model_;
+    const Selection* selection_ = nullptr;
     const ViewTransform& view_;
     const Settings& settings_;
     MapColours colours_;

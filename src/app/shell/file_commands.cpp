@@ -13,6 +13,7 @@
 #include "platform/pointer.h"
 #include "project/paths.h"
 #include "project/project.h"
+#include "units/units.h"
 #include "shell/main_window.h"
 
 namespace brv {
@@ -29,28 +30,11 @@ const char* const kLongNameFr =
     "Brenvik ne peut pas g\xc3\xa9rer les noms longs de Win95. Veuillez entrer un nom de fichier au format DOS, "
     "8+3 caract\xc3\xa8res maxi.";
 
-bool hasSeparator(const QString& path)
-{
-    return path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char('/'));
-}
-
 }  // namespace
 
 bool Form1::isUntitled() const
 {
-    return projectPath_ == QLatin1String("New.brv") || projectPath_ == QLatin1String("Nouveau.brv");
-}
-
-void Form1::setProject(const QString& path)
-{
-    projectPath_ = path;
-    if (hasSeparator(path)) {
-        projectTitle_ = QString::fromStdString(FileTitleOf(path.toStdString()));
-        projectFolder_ = QString::fromStdString(FolderOf(path.toStdString()));
-    } else {
-        projectTitle_ = path;
-        projectFolder_.clear();
-    }
+    return document_.path() == QLatin1String("New.brv") || document_.path() == QLatin1String("Nouveau.brv");
 }
 
 QString Form1::sceneName() const
@@ -59,7 +43,7 @@ QString Form1::sceneName() const
     if (row <= 0) {
         return {};
     }
-    return QString::fromStdString(scenery_.record(Record::Scene).cell(row, 1).toText());
+    return QString::fromStdString(scenery().record(Record::Scene).cell(row, 1).toText());
 }
 
 void Form1::addRecentFile(const QString& path)
@@ -84,11 +68,10 @@ void Form1::FileNew()
     }
     BusyPointer();
     const QString name = text("New.brv", "Nouveau.brv");
-    projectPath_ = name;
-    projectTitle_ = name;
-    projectFolder_ = programFolder_;
+    document_.setPath(name);
+    document_.setFolder(programFolder_);
     setBackgroundShown(false);
-    setWindowTitle(projectPath_ + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
+    setWindowTitle(document_.path() + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
     clearModel();
     setProjectEntries(true);
     menus_.fichierChoix[fichier::CopyBgl]->setEnabled(false);
@@ -124,11 +107,11 @@ void Form1::FileClose()
 
 Answer Form1::AskSave()
 {
-    if (!scenery_.modified) {
+    if (!document_.isModified()) {
         return Answer::No;
     }
     const Answer a = prompter_.message(
-        MsgIcon::Warning, projectTitle_ + text(" has been modified. Save ?", " a \xc3\xa9t\xc3\xa9 modifi\xc3\xa9. Sauvegarder ?"),
+        MsgIcon::Warning, document_.title() + text(" has been modified. Save ?", " a \xc3\xa9t\xc3\xa9 modifi\xc3\xa9. Sauvegarder ?"),
         MsgButtons::YesNoCancel);
     switch (a) {
     case Answer::Yes:
@@ -136,7 +119,7 @@ Answer Form1::AskSave()
         // let the caller throw the changes away.
         return FileSave() ? Answer::Yes : Answer::Cancel;
     case Answer::No:
-        scenery_.modified = false;
+        document_.markSaved();
         return Answer::No;
     default:
         return Answer::Cancel;
@@ -154,7 +137,7 @@ void Form1::FileOpen()
         request.mode = FileDialogRequest::Mode::Open;
         request.filter = text(kFilterEn, kFilterFr);
         request.selectedFilter = 0;
-        request.folder = projectFolder_.isEmpty() ? QDir::currentPath() : projectFolder_;
+        request.folder = document_.folder().isEmpty() ? QDir::currentPath() : document_.folder();
         const auto result = prompter_.fileDialog(request);
         if (!result) {
             if (projectOpen_) {
@@ -168,8 +151,8 @@ void Form1::FileOpen()
         }
         prompter_.message(MsgIcon::Error, text(kLongNameEn, kLongNameFr));
     }
-    setProject(chosen);
-    addRecentFile(projectPath_);
+    document_.setPath(chosen);
+    addRecentFile(document_.path());
     menus_.fichierChoix[fichier::CopyBgl]->setEnabled(true);
     menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(true);
     if (ChargerFichierBrv()) {
@@ -179,8 +162,8 @@ void Form1::FileOpen()
 
 void Form1::FileOpenDirect(const QString& argument)
 {
-    setProject(argument);
-    addRecentFile(projectPath_);
+    document_.setPath(argument);
+    addRecentFile(document_.path());
     menus_.fichierChoix[fichier::CopyBgl]->setEnabled(true);
     menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(true);
     if (ChargerFichierBrv()) {
@@ -201,7 +184,7 @@ void Form1::openRecent(int k)
     if (list[i].empty()) {
         return;
     }
-    setProject(QString::fromStdString(list[i]));
+    document_.setPath(QString::fromStdString(list[i]));
     if (k > 1) {
         std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         MajMenuFichier();
@@ -215,13 +198,13 @@ void Form1::openRecent(int k)
 bool Form1::ChargerFichierBrv()
 {
     BusyPointer();
-    setWindowTitle(projectPath_ + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
-    scenery_.modified = false;
+    setWindowTitle(document_.path() + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
+    document_.resetHistory();
     if (!LectureFichierBrv()) {
         NormalPointer();
         return false;
     }
-    setWindowTitle(projectPath_ + QStringLiteral(" - ") + sceneName() + QStringLiteral(" - ") +
+    setWindowTitle(document_.path() + QStringLiteral(" - ") + sceneName() + QStringLiteral(" - ") +
                    QString::fromLatin1(kCaption));
     setProjectEntries(true);
     setBackgroundShown(false);
@@ -233,21 +216,26 @@ bool Form1::LectureFichierBrv()
 {
     ProjectContext ctx;
     ctx.language = language();
-    ctx.projectFolder = projectFolder_.toStdString();
+    ctx.projectFolder = document_.folder().toStdString();
     ctx.hooks = catalogueHooks();
     if (catalogue_.built()) {
         ctx.onUserMacro = onUserMacro_;
     }
     macroOutlines_.reset();
     catalogueMessages_.clear();
-    const LoadResult r = brv::LectureFichierBrv(projectPath_.toStdString(), scenery_, ctx);
+    const LoadResult r = brv::LectureFichierBrv(document_.path().toStdString(), scenery(), ctx);
     NormalPointer();
     showCatalogueMessages();
     if (r.ok()) {
+        // Start positions given by latitude and longitude get their map
+        // position once, when the project opens in the designer.
+        PlaceStartPositions(scenery());
+        document_.resetHistory();
         return true;
     }
+    document_.modelChanged();
     prompter_.message(MsgIcon::Error,
-                      QString::fromStdString(loadFailureMessage(r, projectPath_.toStdString(), language())));
+                      QString::fromStdString(loadFailureMessage(r, document_.path().toStdString(), language())));
     return false;
 }
 
@@ -257,14 +245,15 @@ bool Form1::WriteProjectFile()
     const QLocale locale;
     const QString stamp = locale.toString(QDate::currentDate(), QLocale::ShortFormat) + QStringLiteral(" - ") +
                           locale.toString(QTime::currentTime(), QLocale::ShortFormat);
-    const WriteResult r = brv::WriteProjectFile(projectPath_.toStdString(), scenery_, stamp.toStdString());
+    const WriteResult r = brv::WriteProjectFile(document_.path().toStdString(), scenery(), stamp.toStdString());
     NormalPointer();
     if (r.ok()) {
+        document_.markSaved();
         return true;
     }
     // The modified flag stays as it was: nothing of the project was saved.
     prompter_.message(MsgIcon::Error,
-                      QString::fromStdString(writeFailureMessage(r, projectPath_.toStdString(), language())));
+                      QString::fromStdString(writeFailureMessage(r, document_.path().toStdString(), language())));
     return false;
 }
 
@@ -284,8 +273,8 @@ bool Form1::EnregistrerSous()
         request.mode = FileDialogRequest::Mode::Save;
         request.filter = text(kFilterEn, kFilterFr);
         request.selectedFilter = 0;
-        request.folder = projectFolder_.isEmpty() ? QDir::currentPath() : projectFolder_;
-        request.fileName = projectTitle_;
+        request.folder = document_.folder().isEmpty() ? QDir::currentPath() : document_.folder();
+        request.fileName = document_.title();
         request.defaultSuffix = QStringLiteral("brv");
         const auto result = prompter_.fileDialog(request);
         if (!result) {
@@ -297,9 +286,9 @@ bool Form1::EnregistrerSous()
         }
         prompter_.message(MsgIcon::Error, text(kLongNameEn, kLongNameFr));
     }
-    setProject(chosen);
-    setWindowTitle(projectPath_ + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
-    addRecentFile(projectPath_);
+    document_.setPath(chosen);
+    setWindowTitle(document_.path() + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
+    addRecentFile(document_.path());
     return WriteProjectFile();
 }
 

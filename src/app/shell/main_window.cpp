@@ -1,4 +1,3 @@
-#include "shell/texts.h"
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -6,12 +5,14 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QUndoStack>
 
 #include "build/build_controller.h"
 #include "map/map_canvas.h"
 #include "platform/pointer.h"
 #include "platform/program_folder.h"
 #include "shell/splash.h"
+#include "shell/texts.h"
 
 namespace brv {
 
@@ -27,8 +28,8 @@ Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolde
     setCentralWidget(central);
 
     menus_ = buildMainMenus(menuBar(), this);
-    builder_ = new BuildController(scenery_, settings_, programFolder_, prompter_, launcher_, this);
-    builder_->setProject([this] { return projectPath_; }, [this] { return projectFolder_; });
+    builder_ = new BuildController(scenery(), settings_, programFolder_, prompter_, launcher_, this);
+    builder_->setProject([this] { return document_.path(); }, [this] { return document_.folder(); });
     builder_->setSaveProject([this] { return FileSave(); });
     builder_->setCatalogue(&catalogue_);
     builder_->setRedrawMap([this] { redrawMap(); });
@@ -131,7 +132,8 @@ void Form1::clearModel()
     }
     macroOutlines_.reset();
     catalogueMessages_.clear();
-    ClearModel(scenery_, language(), catalogueHooks());
+    ClearModel(scenery(), language(), catalogueHooks());
+    document_.resetHistory();
     showCatalogueMessages();
 }
 
@@ -186,18 +188,70 @@ void Form1::connectMenus()
     }
     connect(menus_.outilChoix[3], &QAction::triggered, this, [this] { startTextEditor(); });
     connect(menus_.outilChoix[4], &QAction::triggered, this, [this] { startCalculator(); });
+
+    // Undo and Redo follow the project's history.
+    QUndoStack& stack = document_.undoStack();
+    QAction* undo = menus_.editionChoix[edition::Undo];
+    QAction* redo = menus_.editionChoix[edition::Redo];
+    connect(undo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    markHandled({undo, redo});
+
+    // Every entry listed here has its command; the others stay disabled.
+    for (int i : {fichier::New, fichier::Open, fichier::Save, fichier::SaveAs, fichier::Close, fichier::Generate,
+                  fichier::CopyBgl, fichier::ExecuteFs, fichier::Exit, fichier::Recent1, fichier::Recent1 + 1,
+                  fichier::Recent1 + 2, fichier::Recent1 + 3}) {
+        markHandled({menus_.fichierChoix[static_cast<std::size_t>(i)]});
+    }
+    markHandled({menus_.optionsChoix[0], menus_.langageChoix[0], menus_.langageChoix[1], menus_.outilChoix[3],
+                 menus_.outilChoix[4]});
+    disableUnhandledEntries();
+}
+
+void Form1::markHandled(std::initializer_list<QAction*> actions)
+{
+    for (QAction* a : actions) {
+        a->setProperty("brvHandled", true);
+    }
+}
+
+bool Form1::handled(const QAction* a)
+{
+    return a->isSeparator() || a->property("brvHandled").toBool();
+}
+
+void Form1::setEntryEnabled(QAction* a, bool on)
+{
+    a->setEnabled(on && handled(a));
+}
+
+void Form1::disableUnhandledEntries()
+{
+    for (auto* list : {&menus_.fichierChoix, &menus_.editionChoix, &menus_.sectionsChoix, &menus_.optionsChoix,
+                       &menus_.outilChoix, &menus_.aideChoix}) {
+        for (QAction* a : *list) {
+            if (!handled(a)) {
+                a->setEnabled(false);
+            }
+        }
+    }
+    if (!handled(menus_.morvaAbout)) {
+        menus_.morvaAbout->setEnabled(false);
+    }
 }
 
 void Form1::setProjectEntries(bool open)
 {
     auto& f = menus_.fichierChoix;
     for (int i : {fichier::Save, fichier::SaveAs, fichier::Close, fichier::BackgroundMap, fichier::Generate}) {
-        f[static_cast<std::size_t>(i)]->setEnabled(open);
+        setEntryEnabled(f[static_cast<std::size_t>(i)], open);
     }
     for (int i = 0; i <= 2; ++i) {
-        menus_.sectionsChoix[static_cast<std::size_t>(i)]->setEnabled(open);
+        setEntryEnabled(menus_.sectionsChoix[static_cast<std::size_t>(i)], open);
     }
-    menus_.optionsChoix[2]->setEnabled(open);
+    setEntryEnabled(menus_.optionsChoix[2], open);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/prompter.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
+#include "shell/project_document.h"
 #include "shell/splash.h"
 
 namespace brv {
@@ -75,11 +77,13 @@ public:
     const std::string& textureHeader() const { return textureHeader_; }
 
     // ---- project and File menu (shell/file_commands.cpp) ----
-    Scenery& scenery() { return scenery_; }
-    const Scenery& scenery() const { return scenery_; }
-    QString projectPath() const { return projectPath_; }
-    QString projectTitle() const { return projectTitle_; }
-    QString projectFolder() const { return projectFolder_; }
+    ProjectDocument& document() { return document_; }
+    const ProjectDocument& document() const { return document_; }
+    Scenery& scenery() { return document_.scenery(); }
+    const Scenery& scenery() const { return document_.scenery(); }
+    QString projectPath() const { return document_.path(); }
+    QString projectTitle() const { return document_.title(); }
+    QString projectFolder() const { return document_.folder(); }
     bool projectOpen() const { return projectOpen_; }
     bool isUntitled() const;
 
@@ -139,6 +143,9 @@ public:
     Prompter& prompter() { return prompter_; }
     Launcher& launcher() { return launcher_; }
 
+    // Menu entries whose command exists; the others are never enabled.
+    static bool handled(const QAction* a);
+
 signals:
     void languageChanged(Language language);
 
@@ -149,7 +156,9 @@ protected:
 private:
     void finishStartUp();
     void connectMenus();
-    void setProject(const QString& path);
+    static void markHandled(std::initializer_list<QAction*> actions);
+    void setEntryEnabled(QAction* a, bool on);
+    void disableUnhandledEntries();
     void setProjectEntries(bool open);
     QString sceneName() const;
     void languageEntry(int index);
@@ -166,7 +175,7 @@ private:
     Launcher& launcher_;
     QString programFolder_;
     Settings settings_;
-    Scenery scenery_;
+    ProjectDocument document_;
     MainMenus menus_;
     MapCanvas* Pic = nullptr;
     MapToolbar* PicHaut = nullptr;
@@ -183,9 +192,6 @@ private:
     CatalogueHooks catalogueHooks_;
     std::function<void(Scenery&, int)> onUserMacro_;
 
-    QString projectPath_;
-    QString projectTitle_;
-    QString projectFolder_;
     bool projectOpen_ = false;
     bool backgroundShown_ = false;
 };

@@ -24,7 +24,10 @@ void Form1::buildMapArea(QWidget* central)
     // The canvas takes the whole client area; the toolbar strip and the
     // status bar lie over its top and bottom edges.
     Pic = new MapCanvas(central);
-    Pic->attach(scenery_, settings_);
+    Pic->attach(scenery(), settings_, &document_.selection());
+    // Every change of the model or of the selection is drawn at once.
+    connect(&document_, &ProjectDocument::changed, this, [this] { redrawMap(); });
+    connect(&document_, &ProjectDocument::selectionChanged, this, [this] { redrawMap(); });
     Pic->setOutlines([this](int s) { return static_cast<const MacroOutlines&>(macroOutlines_).slot(s); });
     PicHaut = new MapToolbar(programFolder_, central);
     PicBas = new MapStatusBar(central);
@@ -110,7 +113,8 @@ void Form1::GraphInit()
     Pic->show();
     Pic->openMap();
     applyDisplayOptions();
-    clearMapSelection(scenery_);
+    document_.clearSelection();
+    document_.setNewObject(false);
     Pic->setFocus(Qt::OtherFocusReason);
 }
 
@@ -139,7 +143,7 @@ void Form1::ShowPositionStatus(const MapPoint& p)
     const QLocale locale;
     PicBas->mapLabel()->setText(mapPositionLabel(p, language(), locale));
     PicBas->realLabel()->setText(
-        realPositionLabel(scenery_, p, displayOption(settings_, DisplayOption::ShowLatLon), language(), locale));
+        realPositionLabel(scenery(), p, displayOption(settings_, DisplayOption::ShowLatLon), language(), locale));
 }
 
 }  // namespace brv

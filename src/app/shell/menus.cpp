@@ -38,10 +38,15 @@ const std::array<MenuEntry, 18> kFichier{{
 }};
 
 // MNU_EditionChoix
-const std::array<MenuEntry, 3> kEdition{{
+// (Undo and Redo follow the project's history. Ctrl+Y belongs to the tile
+// calculator of the Tools menu, so Redo takes Ctrl+Shift+Z.)
+const std::array<MenuEntry, 6> kEdition{{
     {"&Cut", "&Couper", "Ctrl+X", false, true},
     {"C&opy", "Cop&ier", "Ctrl+C", false, true},
     {"&Paste", "C&oller", "Ctrl+V", false, true},
+    {nullptr, nullptr, "", true, true},
+    {"&Undo", "&Annuler", "Ctrl+Z", false, true},
+    {"&Redo", "&R\xc3\xa9tablir", "Ctrl+Shift+Z", false, true},
 }};
 
 // MNU_SectionsChoix

@@ -28,6 +28,10 @@ constexpr int New = 0, Open = 1, Save = 2, SaveAs = 3, Close = 4, BackgroundMap 
               CopyBgl = 9, ExecuteFs = 10, Exit = 12, RecentSeparator = 13, Recent1 = 14;
 }
 constexpr int kSectionsEntries = 17;  // MNU_SectionsChoix 0..16
+// Edit entries.
+namespace edition {
+constexpr int Cut = 0, Copy = 1, Paste = 2, Undo = 4, Redo = 5;
+}
 
 struct MainMenus {
     QMenu* fichier = nullptr;   // MNU_Fichier

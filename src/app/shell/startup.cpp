@@ -28,8 +28,8 @@ bool Form1::startUp(const StartupOptions& options)
     startUpComplete_ = false;
 
     // 1. A fresh model, no project, the bare caption.
-    ClearModel(scenery_, Language::English, nullptr);
-    scenery_.modified = false;
+    ClearModel(scenery(), Language::English, nullptr);
+    document_.resetHistory();
     setWindowTitle(QString::fromLatin1(kCaption));
 
     // 2. Every relative name below is a file of the program folder.
@@ -151,8 +151,8 @@ void Form1::finishStartUp()
         splash_->deleteLater();
     }
     // 12. Metres per arc second until a project's reference point is known.
-    scenery_.reference.metresPerSecondLat = 30.87f;
-    scenery_.reference.metresPerSecondLon = 30.87f;
+    scenery().reference.metresPerSecondLat = 30.87f;
+    scenery().reference.metresPerSecondLon = 30.87f;
     startUpComplete_ = true;
     // 13. The project of the command line.
     if (!startupOptions_.commandLineProject.isEmpty()) {

@@ -39,8 +39,8 @@ void WriteStartMenu(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
         Object o = s.object(Kind::Position, i);
         // A start position read with latitude and longitude but no X gets
         // its map point as the map gives it on drawing; the model is left
-        // as it is. (LatLonToXY only reads the model's reference point.)
-        if (o.cell(1, 1).isEmpty() && !o.cell(4, 1).toText().empty()) LatLonToXY(const_cast<Scenery&>(s), o);
+        // as it is.
+        if (o.cell(1, 1).isEmpty() && !o.cell(4, 1).toText().empty()) LatLonToXY(s, o);
         const LatLon ll = stationPos(s, o);
         out.line(ctx.p + "MenuEntry(    " + ll.lat + " " + ll.lon + " " + ctx.alt + " " + o.cell(6, 1).toText() + " " +
                  freq(o.cell(7, 1)) + " " + freq(o.cell(8, 1)) + " " + o.cell(9, 1).toText() + " " +

@@ -282,11 +282,6 @@ int CreateObjectAt(Scenery& s, Kind k, double mapX, double mapY, double unitsPer
         pt.y = static_cast<std::int32_t>(num::nearestEven(mapY + offsets[p].dy * unitsPerPixel));
         pt.taxi = 0;
     }
-    s.selection.clear();
-    s.selection.object[static_cast<int>(k)] = n;
-    if (k == Kind::Polygone) s.selection.polygonPoint = 1;
-    if (k == Kind::Route) s.selection.routePoint = 1;
-    s.newObject = true;
     return n;
 }
 
@@ -301,22 +296,13 @@ bool CreateFuel(Scenery& s, int x, int y) {
     f.cell(2, 1) = Cell(y);
     for (const CreationValue& v : fuelCreationDefaults()) f.cell(v.row, v.col) = v.value;
     s.setExists(Record::Fuel, true);
-    s.selection.clear();
-    s.selection.fuel = true;
-    s.newObject = true;
     return true;
 }
 
 void CancelNewObject(Scenery& s, Kind k, int n) {
     if (n >= 1 && n <= s.count(k)) s.removeInstance(k, n);
-    s.selection.clear();
-    s.newObject = false;
 }
 
-void CancelNewFuel(Scenery& s) {
-    s.setExists(Record::Fuel, false);
-    s.selection.clear();
-    s.newObject = false;
-}
+void CancelNewFuel(Scenery& s) { s.setExists(Record::Fuel, false); }
 
 }  // namespace brv

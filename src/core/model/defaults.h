@@ -48,8 +48,8 @@ const std::vector<PixelOffset>& creationPointOffsets(Kind k);
 // What a creation writes into a new instance: the key texts of all rows, the
 // position (rows -POSX/-POSY where the kind has them) and the creation
 // defaults. Returns the new instance number, or 0 when the kind is full
-// (the caller shows kindInfo(k).fullMessage*). Makes the new object the
-// selected one and sets the new-object flag.
+// (the caller shows kindInfo(k).fullMessage*). Selecting the new object and
+// the new-object flag are the editor's (see Selection::ofNew).
 // Polygon and road points are placed at creationPointOffsets taken as
 // map units (one unit per pixel); CreateObjectAt takes the view's scale.
 int CreateObject(Scenery& s, Kind k, int x, int y);

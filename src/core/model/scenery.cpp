@@ -43,6 +43,12 @@ void Scenery::removeInstance(Kind k, int n) {
     table.erase(table.begin() + (n - 1));
 }
 
+void Scenery::insertInstance(Kind k, int n, Object o) {
+    auto& table = tables_[idx(k)];
+    if (n < 1 || n > static_cast<int>(table.size()) + 1) return;
+    table.insert(table.begin() + (n - 1), std::move(o));
+}
+
 void Scenery::reset() {
     for (auto& t : tables_) t.clear();
     for (int r = 0; r < kRecordCount; ++r) records_[r] = makeRecord(static_cast<Record>(r));
@@ -51,9 +57,6 @@ void Scenery::reset() {
     scale = 1.0f;
     inverseScale = 1.0f;
     magVar = 0.0f;
-    modified = false;
-    newObject = false;
-    selection.clear();
     reference = ReferenceValues{};
 }
 

@@ -27,12 +27,14 @@ constexpr int kMaxIncludes = 12;      // entries of the include list
 // One row: the key text in column 0, values in columns 1..10.
 struct Row {
     std::array<Cell, kMaxColumns> c;
+    bool operator==(const Row&) const = default;
 };
 
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
     int taxi = 0;  // polygons only: 1 marks the edge that ends at this point
+    bool operator==(const Point&) const = default;
 };
 
 // One object (or one single record): rows 1..rowCount, and for polygons and
@@ -54,6 +56,8 @@ public:
 
     void clearCells();  // every cell of every row becomes empty (points kept)
 
+    bool operator==(const Object&) const = default;
+
 private:
     std::vector<Row> rows_;      // index 0 unused
     std::vector<Point> points_;  // index 0 unused; empty for kinds without points
@@ -63,6 +67,7 @@ private:
 struct IncludeEntry {
     Cell file;
     Cell params;
+    bool operator==(const IncludeEntry&) const = default;
 };
 
 // Values derived from the REFERENCE record (see UpdateReference).
@@ -73,16 +78,6 @@ struct ReferenceValues {
     float lonDegrees = 0, lonMinutes = 0, lonSeconds = 0;
     float metresPerSecondLat = 30.87f;
     float metresPerSecondLon = 30.87f;
-};
-
-// Selection: the selected object of each kind (0 for none) and the selected
-// point of a polygon or road (0 for none). At most one object is selected.
-struct Selection {
-    std::array<int, kKindCount> object{};
-    bool fuel = false;
-    int polygonPoint = 0;
-    int routePoint = 0;
-    void clear() { *this = Selection{}; }
 };
 
 class Scenery {
@@ -98,6 +93,11 @@ public:
     int addInstance(Kind k);
     // Removes instance n; later instances move down.
     void removeInstance(Kind k, int n);
+    // Puts `o` in as instance n (1..count+1); later instances move up.
+    void insertInstance(Kind k, int n, Object o);
+    // The whole table of a kind (instance n at index n - 1).
+    const std::vector<Object>& table(Kind k) const { return tables_[idx(k)]; }
+    void setTable(Kind k, std::vector<Object> t) { tables_[idx(k)] = std::move(t); }
 
     Object& record(Record r) { return records_[static_cast<int>(r)]; }
     const Object& record(Record r) const { return records_[static_cast<int>(r)]; }
@@ -108,13 +108,10 @@ public:
     std::vector<IncludeEntry>& includes() { return includes_; }
     const std::vector<IncludeEntry>& includes() const { return includes_; }
 
-    // Model-wide state.
+    // Values derived from the records (FillDefaults and UpdateReference).
     float scale = 1.0f;         // GENERAL -ECHELLE, map units per metre
     float inverseScale = 1.0f;  // metres per map unit
     float magVar = 0.0f;        // SCENE -CORMAG
-    bool modified = false;
-    bool newObject = false;
-    Selection selection;
     ReferenceValues reference;
 
     // Empties every table, record and list and resets the state; does not

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/kinds.h"
+#include "model/rows.h"
 #include "project/paths.h"
 #include "text/cp1252.h"
 #include "text/numbers.h"
@@ -644,7 +645,6 @@ LoadResult readProject(const std::string& bytes, Scenery& s, const ProjectContex
     }
 
     FillDefaults(s, ctx.language, ctx.hooks);
-    s.modified = false;
     return {};
 }
 
@@ -779,17 +779,15 @@ public:
         out_ += "\r\n";
     }
 
-    // Writes a row; the escaped column (0 when none) goes out escaped and is
-    // left in the model as a reload would read it.
-    void row(const std::string& key, Object& o, int r, const Shape& shape, int escapedColumn) {
+    // Writes a row; the escaped column (0 when none) goes out escaped.
+    // `emptyFirst` writes column 1 as an empty cell.
+    void row(const std::string& key, const Object& o, int r, const Shape& shape, int escapedColumn,
+             bool emptyFirst = false) {
         out_ += key;
         out_ += ' ';
         for (int c = 1; c <= shape.last; ++c) {
-            std::string text = o.cell(r, c).toText();
-            if (c == escapedColumn && o.cell(r, c).isText()) {
-                text = EscapeText(std::move(text));
-                o.cell(r, c) = textCell(UnescapeText(text));
-            }
+            std::string text = (emptyFirst && c == 1) ? std::string() : o.cell(r, c).toText();
+            if (c == escapedColumn && o.cell(r, c).isText()) text = EscapeText(std::move(text));
             if (shape.numeric & N(c)) text = PointDecimal(std::move(text));
             out_ += text;
             if (!(shape.end && c == shape.last)) out_ += ' ';
@@ -811,22 +809,19 @@ int pointCount(const Object& o, int maxRow) {
     return static_cast<int>(v);
 }
 
-void writeRecord(Writer& w, Scenery& s, Record r) {
+void writeRecord(Writer& w, const Scenery& s, Record r) {
     const RecordInfo& info = recordInfo(r);
-    Object& o = s.record(r);
+    const Object& o = s.record(r);
     w.line(info.keyword);
     for (int row = 1; row <= info.rowCount; ++row)
         w.row(info.keys[static_cast<std::size_t>(row)], o, row, recordShape(r, row),
               escapedRecordCell(r, row) ? 1 : 0);
 }
 
-void writeObject(Writer& w, Scenery& s, Kind k, int n) {
+void writeObject(Writer& w, const Scenery& s, Kind k, int n) {
     const KindInfo& info = kindInfo(k);
-    Object& o = s.object(k, n);
+    const Object& o = s.object(k, n);
     w.line(std::string(info.keyword) + " " + std::to_string(n));
-    if (k == Kind::Piste)
-        for (int row : {15, 16})
-            if (o.cell(row, 1).equals("0")) o.cell(row, 1).clear();
     const bool sizeByTaille = k == Kind::Poly3d && o.cell(7, 1).toNumber() == 0.0;
     for (int row = 1; row <= info.rowCount; ++row) {
         const std::string& key = info.keys[static_cast<std::size_t>(row)];
@@ -836,7 +831,10 @@ void writeObject(Writer& w, Scenery& s, Kind k, int n) {
             w.line(key);
             continue;
         }
-        w.row(key, o, row, kindShape(k, row), escapedKindColumn(k, row));
+        // An ILS frequency of "0" means no ILS and is written empty.
+        const bool noIls = k == Kind::Piste && (row == rows::piste::IlsDebut || row == rows::piste::IlsFin) &&
+                           o.cell(row, 1).equals("0");
+        w.row(key, o, row, kindShape(k, row), escapedKindColumn(k, row), noIls);
     }
     if (info.hasPoints) {
         const int count = pointCount(o, info.maxRow);
@@ -853,7 +851,7 @@ void writeObject(Writer& w, Scenery& s, Kind k, int n) {
 
 }  // namespace
 
-std::string projectFileText(Scenery& s, const std::string& title, const std::string& dateTime) {
+std::string projectFileText(const Scenery& s, const std::string& title, const std::string& dateTime) {
     Writer w;
     w.line("; " + title + "       " + dateTime + "       Brenvik v2.10");
     w.blank();
@@ -897,7 +895,7 @@ std::string projectFileText(Scenery& s, const std::string& title, const std::str
     return cp1252::fromUtf8(w.text());
 }
 
-WriteResult WriteProjectFile(const std::string& path, Scenery& s, const std::string& dateTime) {
+WriteResult WriteProjectFile(const std::string& path, const Scenery& s, const std::string& dateTime) {
     std::string title = FileTitleOf(path);
     if (title.empty()) title = path;
     const std::string bytes = projectFileText(s, title, dateTime);
@@ -915,7 +913,6 @@ WriteResult WriteProjectFile(const std::string& path, Scenery& s, const std::str
         r.code = error.empty() ? "write" : error;
         return r;
     }
-    s.modified = false;
     return r;
 }
 

@@ -55,10 +55,9 @@ LoadResult LectureFichierBrv(const std::string& path, Scenery& s, const ProjectC
 std::string loadFailureMessage(const LoadResult& r, const std::string& path, Language language);
 
 // The file as written (Windows-1252 bytes, CR LF). dateTime is the
-// "date - time" text of the comment line. Free-text cells go through
-// EscapeText and come back through UnescapeText, so the model afterwards
-// holds what a reload of the file would give.
-std::string projectFileText(Scenery& s, const std::string& title, const std::string& dateTime);
+// "date - time" text of the comment line. Free-text cells are written
+// through EscapeText; the model is not changed.
+std::string projectFileText(const Scenery& s, const std::string& title, const std::string& dateTime);
 
 enum class WriteStatus { Ok, Missing, Failed };
 struct WriteResult {
@@ -66,10 +65,9 @@ struct WriteResult {
     std::string code;
     bool ok() const { return status == WriteStatus::Ok; }
 };
-// WriteProjectFile: writes through a temporary file renamed over the old one;
-// clears the modified flag only on success. Missing when the folder does not
-// exist.
-WriteResult WriteProjectFile(const std::string& path, Scenery& s, const std::string& dateTime);
+// WriteProjectFile: writes through a temporary file renamed over the old one.
+// Missing when the folder does not exist.
+WriteResult WriteProjectFile(const std::string& path, const Scenery& s, const std::string& dateTime);
 
 // The message box text of a failed write (the "doesn't exist" text when the
 // file's folder is missing, else the failure's code).

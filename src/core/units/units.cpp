@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/rows.h"
 #include "text/numbers.h"
 
 namespace brv {
@@ -227,7 +228,7 @@ LatLonTexts XYToLatLonText(const Scenery& s, float x, float y) {
     return t;
 }
 
-void LatLonToXY(Scenery& s, Object& position) {
+void LatLonToXY(const Scenery& s, Object& position) {
     const ReferenceValues& r = s.reference;
     float latR = r.latDegrees * 3600.0f + r.latMinutes * 60.0f + r.latSeconds;
     if (r.latHemisphere == "S") latR = -latR;
@@ -246,6 +247,31 @@ void LatLonToXY(Scenery& s, Object& position) {
         position.cell(kPosLatitudeRow, c).clear();
         position.cell(kPosLongitudeRow, c).clear();
     }
+}
+
+void UpdateDerivedValues(Scenery& s) {
+    const double scale = s.record(Record::General).cell(rows::general::Echelle, 1).toNumber();
+    if (std::isfinite(scale) && std::fabs(scale) <= std::numeric_limits<float>::max() &&
+        static_cast<float>(scale) != 0.0f) {
+        s.scale = static_cast<float>(scale);
+        s.inverseScale = 1.0f / s.scale;
+    }
+    const double magVar = s.record(Record::Scene).cell(rows::scene::Cormag, 1).toNumber();
+    if (std::isfinite(magVar) && std::fabs(magVar) <= std::numeric_limits<float>::max())
+        s.magVar = static_cast<float>(magVar);
+    UpdateReference(s);
+}
+
+bool PlaceStartPositions(Scenery& s) {
+    bool changed = false;
+    for (int n = 1; n <= s.count(Kind::Position); ++n) {
+        Object& o = s.object(Kind::Position, n);
+        if (o.cell(kPosXRow, 1).isEmpty()) {
+            LatLonToXY(s, o);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 }  // namespace brv

@@ -40,6 +40,15 @@ LatLonTexts XYToLatLonText(const Scenery& s, float x, float y);
 
 // A start position that carries latitude and longitude but no X: sets -POSX
 // and -POSY and empties the -LATITUDE and -LONGITUDE rows.
-void LatLonToXY(Scenery& s, Object& position);
+void LatLonToXY(const Scenery& s, Object& position);
+// Gives every start position that has no map position yet (only a latitude
+// and longitude) its map position, as the designer does once a project is
+// open. True when one was placed.
+bool PlaceStartPositions(Scenery& s);
+// Recomputes the values derived from the GENERAL, REFERENCE and SCENE
+// records (scale and its inverse, magnetic variation, the reference values)
+// after one of them changed. A scale that is 0 or not a number keeps the
+// previous one.
+void UpdateDerivedValues(Scenery& s);
 
 }  // namespace brv

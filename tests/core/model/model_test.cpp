@@ -118,7 +118,6 @@ TEST(FillDefaults, ClearedModel) {
     EXPECT_EQ(s.record(Record::Inclure).cell(3, 1).toText(), "0");
     EXPECT_EQ(s.record(Record::Fuel).cell(3, 2).toText(), "M");
     EXPECT_FALSE(s.exists(Record::Fuel));
-    EXPECT_FALSE(s.modified);
     EXPECT_EQ(s.scale, 1.0f);
 
     Scenery fr;
@@ -275,11 +274,8 @@ TEST(Create, CapacityRefusals) {
         Scenery s;
         ClearModel(s, Language::English);
         for (int i = 1; i <= c.capacity; ++i) ASSERT_EQ(CreateObject(s, c.kind, i, i), i);
-        s.newObject = false;
         EXPECT_EQ(CreateObject(s, c.kind, 0, 0), 0);
         EXPECT_EQ(s.count(c.kind), c.capacity);
-        EXPECT_FALSE(s.newObject);
-        EXPECT_EQ(s.selection.object[static_cast<int>(c.kind)], c.capacity);
         EXPECT_STREQ(kindInfo(c.kind).fullMessageEn, c.messageEn);
     }
     EXPECT_STREQ(kindInfo(Kind::Batiment).fullMessageFr, "Le nombre maximum de b\xC3\xA2timents est atteint.");
@@ -291,7 +287,6 @@ TEST(Create, FuelArea) {
     ASSERT_TRUE(CreateFuel(s, 5, 6));
     EXPECT_EQ(s.record(Record::Fuel).cell(1, 1).toText(), "5");
     EXPECT_EQ(s.record(Record::Fuel).cell(3, 1).toText(), "100");
-    EXPECT_TRUE(s.selection.fuel);
     EXPECT_FALSE(CreateFuel(s, 1, 1));
     EXPECT_EQ(s.record(Record::Fuel).cell(1, 1).toText(), "5");
     EXPECT_STREQ(fuelExistsMessage(Language::English), "Only one fuel area is allowed.");
@@ -307,7 +302,6 @@ TEST(Create, DefaultsKeysSelectionAndCancel) {
     Scenery s;
     ClearModel(s, Language::English);
     CreateObject(s, Kind::Batiment, 1, 1);
-    s.newObject = false;
     const int n = CreateObject(s, Kind::Piste, 120, -40);
     ASSERT_EQ(n, 1);
     const Object& p = s.object(Kind::Piste, n);
@@ -320,9 +314,6 @@ TEST(Create, DefaultsKeysSelectionAndCancel) {
     EXPECT_EQ(p.cell(8, 1).toText(), "BETON");
     EXPECT_EQ(p.cell(36, 1).toText(), "0");
     EXPECT_TRUE(p.cell(17, 1).isEmpty());
-    EXPECT_TRUE(s.newObject);
-    EXPECT_EQ(s.selection.object[static_cast<int>(Kind::Piste)], 1);
-    EXPECT_EQ(s.selection.object[static_cast<int>(Kind::Batiment)], 0);
 
     const int d = CreateObject(s, Kind::Dyn, 0, 0);
     for (int c = 1; c <= 5; ++c) EXPECT_EQ(s.object(Kind::Dyn, d).cell(5, c).toText(), "00");
@@ -333,8 +324,6 @@ TEST(Create, DefaultsKeysSelectionAndCancel) {
     const int v = CreateObject(s, Kind::Vor, 3, 4);
     CancelNewObject(s, Kind::Vor, v);
     EXPECT_EQ(s.count(Kind::Vor), before);
-    EXPECT_FALSE(s.newObject);
-    EXPECT_EQ(s.selection.object[static_cast<int>(Kind::Vor)], 0);
 }
 
 TEST(Create, PolygonAndRoadPointsFollowTheViewScale) {
@@ -351,7 +340,6 @@ TEST(Create, PolygonAndRoadPointsFollowTheViewScale) {
     EXPECT_EQ(p.point(2).y, 1);
     EXPECT_EQ(p.point(3).x, 50);
     EXPECT_EQ(p.point(3).taxi, 0);
-    EXPECT_EQ(s.selection.polygonPoint, 1);
     const int r = CreateObjectAt(s, Kind::Route, -10.5, 0, 1.0);
     EXPECT_EQ(s.object(Kind::Route, r).point(1).x, -30);
     EXPECT_EQ(s.object(Kind::Route, r).point(2).x, 10);

@@ -157,10 +157,14 @@ TEST(ProjectFile, EscapedCellsAndModelAfterSave) {
     EXPECT_TRUE(hasLine(text, "-ILSDEBUT =  110.3     ILS_one     "));
     EXPECT_TRUE(hasLine(text, "-COMMENT =  snake_case_name  "));
     EXPECT_TRUE(hasLine(text, "-TYPE =  a_b  "));
-    // The model now holds what a reload gives: "_" came back as a space.
-    EXPECT_EQ(s.object(Kind::Batiment, b).cell(10, 1).toText(), "snake case name");
-    EXPECT_EQ(s.object(Kind::Batiment, b).cell(6, 1).toText(), "a_b");
+    // Writing leaves the model as it was; a reload reads "_" as a space.
+    EXPECT_EQ(s.object(Kind::Batiment, b).cell(10, 1).toText(), "snake_case name");
     EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "My airport");
+    Scenery back;
+    ASSERT_TRUE(load(text, back).ok());
+    EXPECT_EQ(back.object(Kind::Batiment, b).cell(10, 1).toText(), "snake case name");
+    EXPECT_EQ(back.object(Kind::Batiment, b).cell(6, 1).toText(), "a_b");
+    EXPECT_EQ(back.record(Record::Scene).cell(1, 1).toText(), "My airport");
 }
 
 TEST(ProjectFile, AtisTextIsFoldedAndAccentsAreWindows1252) {
@@ -563,10 +567,10 @@ TEST(ProjectWriter, ObjectShapes) {
     EXPECT_TRUE(hasLine(text, "-POLY3D = "));
     EXPECT_TRUE(hasLine(text, "-LARGEUR =  12.5  "));
     EXPECT_TRUE(hasLine(text, "-TYPE =  a,b       "));
-    // The "0" ILS frequencies are emptied before writing.
+    // A "0" ILS frequency is written empty; the model keeps it.
     EXPECT_TRUE(hasLine(text, "-ILSDEBUT =            "));
     EXPECT_TRUE(hasLine(text, "-ILSFIN =    3        "));
-    EXPECT_TRUE(s.object(Kind::Piste, pis).cell(15, 1).isEmpty());
+    EXPECT_TRUE(s.object(Kind::Piste, pis).cell(15, 1).equals("0"));
 
     Scenery back;
     ASSERT_TRUE(load(text, back).ok());
@@ -622,20 +626,17 @@ TEST_F(ProjectFiles, WriteAndReadBack) {
     Scenery s;
     ClearModel(s, Language::English);
     CreateObject(s, Kind::Vor, 10, 20);
-    s.modified = true;
     const std::string path = (dir_ / "a.brv").string();
     ASSERT_TRUE(WriteProjectFile(path, s, "d - t").ok());
-    EXPECT_FALSE(s.modified);
     const std::string bytes = readAll(path);
     EXPECT_EQ(bytes.rfind("; a.brv       d - t       Brenvik v2.10\r\n", 0), 0u);
     Scenery back;
     ASSERT_TRUE(LectureFichierBrv(path, back, ProjectContext{}).ok());
     EXPECT_EQ(back.count(Kind::Vor), 1);
-    EXPECT_FALSE(back.modified);
 }
 
 #if !defined(_WIN32)
-TEST_F(ProjectFiles, FailedWriteKeepsOldFileAndModifiedFlag) {
+TEST_F(ProjectFiles, FailedWriteKeepsOldFile) {
     const std::string path = (dir_ / "keep.brv").string();
     {
         std::ofstream out(path, std::ios::binary);
@@ -643,7 +644,6 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFileAndModifiedFlag) {
     }
     Scenery s;
     ClearModel(s, Language::English);
-    s.modified = true;
     // A file-size limit smaller than the project makes the write fail half
     // way, whatever the rights of the user running the test.
     rlimit old{};
@@ -657,7 +657,6 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFileAndModifiedFlag) {
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(r.status, WriteStatus::Failed);
     EXPECT_FALSE(r.code.empty());
-    EXPECT_TRUE(s.modified);
     EXPECT_EQ(readAll(path), "old contents");
     // No temporary file is left beside it.
     int files = 0;
@@ -672,11 +671,9 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFileAndModifiedFlag) {
 TEST_F(ProjectFiles, MissingFolderAndMissingFile) {
     Scenery s;
     ClearModel(s, Language::English);
-    s.modified = true;
     const std::string path = (dir_ / "nofolder" / "x.brv").string();
     const WriteResult w = WriteProjectFile(path, s, "d - t");
     EXPECT_EQ(w.status, WriteStatus::Missing);
-    EXPECT_TRUE(s.modified);
     EXPECT_EQ(writeFailureMessage(w, path, Language::English), "The file " + path + " doesn't exist.");
 
     const LoadResult r = LectureFichierBrv(path, s, ProjectContext{});
