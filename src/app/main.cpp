@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "shell/command_line.h"
 #include "shell/export_map.h"
+#include "shell/gallery.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv)
@@ -61,6 +62,10 @@ int main(int argc, char** argv)
         return brv::runBatchBuild(project, early.copy, out, err);
     }
 
+    // The window gallery draws every window off screen.
+    if (early.action == brv::CommandLine::Action::Screenshots && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvik"));
     QApplication::setApplicationVersion(QStringLiteral("2.10"));
@@ -73,6 +78,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brenvik: %s\n\n%s", cl.error.toLocal8Bit().constData(),
                      brv::commandLineUsage().toLocal8Bit().constData());
         return 2;
+    }
+
+    if (cl.action == brv::CommandLine::Action::Screenshots) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return brv::runGallery(cl.output, cl.language, cl.project, brv::programFolder(), out, err);
     }
 
     brv::StartupOptions options;

@@ -59,7 +59,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
             return out;
         }
         if (!optionsEnded && (arg == QLatin1String("--generate") || arg == QLatin1String("--build") ||
-                              arg == QLatin1String("--export-map"))) {
+                              arg == QLatin1String("--export-map") || arg == QLatin1String("--screenshots"))) {
             if (!batchOption.isEmpty() && batchOption != arg) {
                 return fail(batchOption + QStringLiteral(" and ") + arg + QStringLiteral(" cannot be used together"));
             }
@@ -94,8 +94,30 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (out.copy && batchOption != QLatin1String("--build")) {
         return fail(QStringLiteral("--copy goes with --build"));
     }
-    if (batchOption != QLatin1String("--export-map") && (!sizeText.isNull() || !languageText.isNull())) {
-        return fail(QStringLiteral("--size and --language go with --export-map"));
+    if (batchOption != QLatin1String("--export-map") && !sizeText.isNull()) {
+        return fail(QStringLiteral("--size goes with --export-map"));
+    }
+    if (batchOption != QLatin1String("--export-map") && batchOption != QLatin1String("--screenshots") &&
+        !languageText.isNull()) {
+        return fail(QStringLiteral("--language goes with --export-map or --screenshots"));
+    }
+    if (!languageText.isNull()) {
+        if (languageText == QLatin1String("en")) {
+            out.language = Language::English;
+        } else if (languageText == QLatin1String("fr")) {
+            out.language = Language::French;
+        } else {
+            return fail(QStringLiteral("--language takes en or fr, not ") + languageText);
+        }
+    }
+    if (batchOption == QLatin1String("--screenshots")) {
+        if (words.isEmpty()) {
+            return fail(QStringLiteral("--screenshots needs a folder"));
+        }
+        out.output = words.takeFirst();
+        out.project = words.join(QLatin1Char(' '));
+        out.action = CommandLine::Action::Screenshots;
+        return out;
     }
     if (batchOption == QLatin1String("--export-map")) {
         if (words.size() != 2) {
@@ -106,15 +128,6 @@ CommandLine parseCommandLine(const QStringList& arguments)
         if (!sizeText.isNull() && !parseSize(sizeText, out.size)) {
             return fail(QStringLiteral("--size takes WIDTHxHEIGHT, each from 1 to %1 pixels, not ").arg(kMaxExportSide) +
                         sizeText);
-        }
-        if (!languageText.isNull()) {
-            if (languageText == QLatin1String("en")) {
-                out.language = Language::English;
-            } else if (languageText == QLatin1String("fr")) {
-                out.language = Language::French;
-            } else {
-                return fail(QStringLiteral("--language takes en or fr, not ") + languageText);
-            }
         }
         out.action = CommandLine::Action::ExportMap;
         return out;
@@ -143,6 +156,7 @@ QString commandLineUsage()
         "       brenvik --generate PROJECT.brv\n"
         "       brenvik --build PROJECT.brv [--copy]\n"
         "       brenvik --export-map PROJECT.brv OUT.png [--size WIDTHxHEIGHT] [--language en|fr]\n"
+        "       brenvik --screenshots DIR [--language en|fr] [PROJECT.brv]\n"
         "\n"
         "Brenvik v2.10, the airport scenery designer.\n"
         "\n"
@@ -164,12 +178,18 @@ QString commandLineUsage()
         "                        and write it as a PNG picture; exits 0, or prints\n"
         "                        the designer's message on standard error and exits 1\n"
         "  --size WxH            with --export-map: canvas size (default 1280x800)\n"
-        "  --language en|fr      with --export-map: language of the messages (default:\n"
+        "  --screenshots DIR [PROJECT]\n"
+        "                        open every window and dialog of the designer in\n"
+        "                        turn on the project (default: the sample airport of\n"
+        "                        the program folder) and write each one's picture as\n"
+        "                        DIR/NAME.png; brenvik.ini is not written\n"
+        "  --language en|fr      with --export-map: language of the messages; with\n"
+        "                        --screenshots: language of the windows (default:\n"
         "                        the language of brenvik.ini)\n"
         "  -h, --help            show this text and end\n"
         "  --                    end of options (for a project name beginning with \"-\")\n"
         "\n"
-        "Batch modes need no display and show no window.\n"
+        "Batch modes and --screenshots need no display and show no window.\n"
         "The program keeps its settings in brenvik.ini beside the executable;\n"
         "its folder and every project path must use names of at most 8 characters.\n");
 }

@@ -5,6 +5,7 @@
 //   brenvik --generate PROJECT.brv
 //   brenvik --build PROJECT.brv [--copy]
 //   brenvik --export-map PROJECT.brv OUT.png [--size WIDTHxHEIGHT] [--language en|fr]
+//   brenvik --screenshots DIR [--language en|fr] [PROJECT.brv]
 //   brenvik --help
 //
 // Batch modes need no display and show no window; each one gets its own
@@ -20,13 +21,13 @@
 namespace brv {
 
 struct CommandLine {
-    enum class Action { Run, Help, Error, Generate, Build, ExportMap };
+    enum class Action { Run, Help, Error, Generate, Build, ExportMap, Screenshots };
     Action action = Action::Run;
     QString project;  // empty: start without a project
     bool copy = false;  // --build --copy
-    QString output;                 // --export-map: the PNG file
+    QString output;                 // --export-map: the PNG file; --screenshots: the folder
     QSize size{1280, 800};          // --export-map --size
-    std::optional<Language> language;  // --export-map --language; none: the settings'
+    std::optional<Language> language;  // --export-map, --screenshots --language; none: the settings'
     QString error;    // Action::Error: what was wrong
 };
 

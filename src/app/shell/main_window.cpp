@@ -70,6 +70,9 @@ QString Form1::settingsPath() const
 
 bool Form1::MajFichierConfig()
 {
+    if (settingsReadOnly_) {
+        return true;
+    }
     return brv::MajFichierConfig(programFolder_.toStdString(), settings_);
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "map/view_transform.h"
 #include "model/defaults.h"
 #include "model/scenery.h"
+#include "platform/help.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "settings/settings.h"
@@ -71,6 +73,9 @@ public:
     const Settings& settings() const { return settings_; }
     // Writes brenvik.ini into the program folder; false when it cannot.
     bool MajFichierConfig();
+    // The window gallery shows the windows without touching the settings
+    // file: with this set, MajFichierConfig writes nothing.
+    void setSettingsReadOnly(bool on) { settingsReadOnly_ = on; }
     QString programFolder() const { return programFolder_; }
     QString settingsPath() const;
     // The first 1078 bytes of resource/r8bmp.dat, read at start-up.
@@ -142,6 +147,9 @@ public:
     MapStatusBar* statusStrip() const { return PicBas; }
     Prompter& prompter() { return prompter_; }
     Launcher& launcher() { return launcher_; }
+    // Help on the designer (contents, topics, search).
+    HelpService& help() { return *help_; }
+    void setHelp(std::unique_ptr<HelpService> help) { help_ = std::move(help); }
 
     // Menu entries whose command exists; the others are never enabled.
     static bool handled(const QAction* a);
@@ -194,6 +202,8 @@ private:
 
     bool projectOpen_ = false;
     bool backgroundShown_ = false;
+    bool settingsReadOnly_ = false;
+    std::unique_ptr<HelpService> help_ = std::make_unique<RecordingHelp>();
 };
 
 }  // namespace brv

@@ -1,0 +1,52 @@
+#include "editors/object_editors.h"
+
+#include "shell/main_window.h"
+
+namespace brv {
+
+const ObjectEditors& objectEditors()
+{
+    static const ObjectEditors editors = [] {
+        ObjectEditors e;
+        // One line per dialog family.
+        return e;
+    }();
+    return editors;
+}
+
+bool openObjectEditor(Form1& window, Kind k, int n)
+{
+    const ObjectEditor& e = objectEditors().kind[static_cast<std::size_t>(k)];
+    if (!e || n < 1 || n > window.scenery().count(k)) {
+        return false;
+    }
+    e(window, n);
+    return true;
+}
+
+bool openFuelEditor(Form1& window)
+{
+    const auto& e = objectEditors().fuel;
+    if (!e || !window.scenery().exists(Record::Fuel)) {
+        return false;
+    }
+    e(window);
+    return true;
+}
+
+void runObjectDialog(Form1& window, const QString& undoText, const std::vector<ModelPart>& parts,
+                     const std::function<bool()>& run)
+{
+    ProjectDocument& doc = window.document();
+    if (doc.newObject()) {
+        if (run()) {
+            doc.commitCreate(undoText);
+        } else {
+            doc.cancelCreate();
+        }
+        return;
+    }
+    doc.edit(undoText, parts, [&run] { run(); });
+}
+
+}  // namespace brv

@@ -1,0 +1,72 @@
+#pragma once
+// The common ground of the designer's dialogs: modal, texts in the language
+// in force, F1 and the Help button open the dialog's help topic, and a
+// failed check shows its message in an error box titled "Brenvik" and puts
+// the focus on the field. Each dialog adds its three steps (load the fields
+// from the model, check them, store them) that tests call without exec().
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "platform/help.h"
+#include "platform/prompter.h"
+#include "text/language.h"
+
+class QLineEdit;
+class QPushButton;
+class QLabel;
+
+namespace brv {
+
+class DesignerDialog : public QDialog {
+    Q_OBJECT
+public:
+    DesignerDialog(Language language, Prompter& prompter, HelpService* help, int helpTopic,
+                   QWidget* parent = nullptr);
+
+    Language language() const { return language_; }
+    Prompter& prompter() { return prompter_; }
+    int helpTopic() const { return helpTopic_; }
+    // The English or the French text.
+    QString text(const char* en, const char* fr) const;
+    // Opens the dialog's help topic (nothing without a help service).
+    void showHelp();
+
+    // A failed check: the error box with the text, the focus (and the
+    // selection of its text) on the field. Always false.
+    bool fail(QWidget* field, const QString& message);
+    bool fail(QWidget* field, const char* en, const char* fr) { return fail(field, text(en, fr)); }
+
+    // The three buttons most dialogs have, named as the designer names them
+    // ("OKButton", "CancelButton", "HelpButton"); Help opens the topic.
+    QPushButton* makeOkButton();
+    QPushButton* makeCancelButton();
+    QPushButton* makeHelpButton();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Language language_;
+    Prompter& prompter_;
+    HelpService* help_;
+    int helpTopic_;
+};
+
+// A caption label that gives its "&" letter and its name to a field: the
+// letter reaches the field from the keyboard, screen readers name the field
+// by the label's text.
+QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent = nullptr);
+
+// Text fields select their whole text when they get the focus.
+void selectOnFocus(QLineEdit* field);
+
+// A number typed by the user, read with the system locale's decimal
+// separator (a "." is taken too, as everywhere in the designer's files);
+// nothing when the text is not a number. Blanks around it are ignored.
+std::optional<double> readUserNumber(const QString& text);
+// A number shown in a field, with the system locale's separator.
+QString showUserNumber(double value);
+
+}  // namespace brv
