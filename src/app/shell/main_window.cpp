@@ -202,6 +202,9 @@ void Form1::connectMenus()
     connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     markHandled({undo, redo});
 
+    // The menu entries of the window families, each connected in its own
+    // files (one line per family).
+
     // Every entry listed here has its command; the others stay disabled.
     for (int i : {fichier::New, fichier::Open, fichier::Save, fichier::SaveAs, fichier::Close, fichier::Generate,
                   fichier::CopyBgl, fichier::ExecuteFs, fichier::Exit, fichier::Recent1, fichier::Recent1 + 1,

@@ -152,7 +152,11 @@ public:
     void setHelp(std::unique_ptr<HelpService> help) { help_ = std::move(help); }
 
     // Menu entries whose command exists; the others are never enabled.
+    // Whoever connects an entry marks it handled.
+    static void markHandled(std::initializer_list<QAction*> actions);
     static bool handled(const QAction* a);
+    // Enables an entry when its command exists (else keeps it disabled).
+    void setEntryEnabled(QAction* a, bool on);
 
 signals:
     void languageChanged(Language language);
@@ -164,7 +168,6 @@ protected:
 private:
     void finishStartUp();
     void connectMenus();
-    static void markHandled(std::initializer_list<QAction*> actions);
     void setEntryEnabled(QAction* a, bool on);
     void disableUnhandledEntries();
     void setProjectEntries(bool open);
