@@ -86,6 +86,8 @@ int run(const std::vector<std::string>& args, const char* environment, Storage& 
         console.write(failure);
         return 1;
     }
+    // A control file may not become the output, whichever item names it.
+    if (args.size() == 1) session.linker().setControlFile(args[0]);
     if (environment) {
         for (const Item& item : splitWords(environment))
             if (!session.handle(item)) return 1;
@@ -100,7 +102,6 @@ int run(const std::vector<std::string>& args, const char* environment, Storage& 
             console.say("cannot open control file: %s\n", path.c_str());
             return 1;
         }
-        session.linker().setControlFile(path);
         ControlLines lines;
         const auto handle = [&session](const Item& item) { return session.handle(item); };
         char piece[16384];

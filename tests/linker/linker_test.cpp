@@ -223,6 +223,12 @@ TEST_F(Zelkor, ControlFileIsNeverTheOutput)
         EXPECT_TRUE(hasLine(r, "destination file is the control file: " + output)) << r.out;
         EXPECT_EQ(get("ctl.txt"), Bytes(text.begin(), text.end()));
     }
+    // Named by the variable, before the control file's own lines.
+    putText("ctl.txt", "a.bgl\r\n");
+    const auto r = run({"ctl.txt"}, std::string("ctl.txt"));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_TRUE(hasLine(r, "destination file is the control file: ctl.txt")) << r.out;
+    EXPECT_EQ(get("ctl.txt"), Bytes({'a', '.', 'b', 'g', 'l', '\r', '\n'}));
 }
 
 // ------------------------------------------------------------------ control file as a stream
