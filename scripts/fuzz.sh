@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and the sanitizers, and runs each
-# for the given number of seconds (default 15) from its seed corpus.
+# for the given number of seconds (default 15) from its seed corpus, then
+# says how many inputs each one tried.
+#
+# The targets are built with -O1: unoptimised, every inlined standard
+# library call stays a call that the coverage instrumentation and the
+# sanitizers wrap, and a target tries about six times fewer inputs in the
+# same time. Assertions stay on.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-15}"
 BUILD="${BRENVIK_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+mkdir -p "$BUILD"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DBRENVIK_BUILD_FUZZ=ON -DBRENVIK_SANITIZE=ON \
-  -DBRENVIK_BUILD_APP=OFF -DBRENVIK_BUILD_TESTS=OFF > "$BUILD.log" 2>&1 || { cat "$BUILD.log"; exit 1; }
+  -DBRENVIK_BUILD_APP=OFF -DBRENVIK_BUILD_TESTS=OFF > "$BUILD/configure.log" 2>&1 || { cat "$BUILD/configure.log"; exit 1; }
 cmake --build "$BUILD" -j "$(nproc)"
 status=0
 for target in "$BUILD"/fuzz/*_fuzz; do
@@ -20,8 +27,12 @@ for target in "$BUILD"/fuzz/*_fuzz; do
   args=("$corpus")
   [ -d "$seeds" ] && args+=("$seeds")
   echo "fuzz: $name for ${SECONDS_EACH}s"
-  if ! "$target" -max_total_time="$SECONDS_EACH" -print_final_stats=0 "${args[@]}" > "$BUILD/$name.log" 2>&1; then
+  if ! "$target" -max_total_time="$SECONDS_EACH" -print_final_stats=1 "${args[@]}" > "$BUILD/$name.log" 2>&1; then
     echo "fuzz: $name found a fault:"; tail -60 "$BUILD/$name.log"; status=1
+    continue
   fi
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$BUILD/$name.log")"
+  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$BUILD/$name.log")"
+  echo "fuzz: $name tried ${runs:-?} inputs, ${rate:-?} a second"
 done
 exit $status
