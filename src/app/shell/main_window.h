@@ -168,7 +168,6 @@ protected:
 private:
     void finishStartUp();
     void connectMenus();
-    void setEntryEnabled(QAction* a, bool on);
     void disableUnhandledEntries();
     void setProjectEntries(bool open);
     QString sceneName() const;
