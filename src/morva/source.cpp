@@ -170,14 +170,6 @@ bool Lexer::next(Statement& st, std::vector<LexError>& errors) {
     return false;
 }
 
-LexResult lex(std::string_view source) {
-    LexResult r;
-    Lexer lexer(source);
-    Statement st;
-    while (lexer.next(st, r.errors)) r.statements.push_back(std::move(st));
-    return r;
-}
-
 std::optional<std::int64_t> parseInt(std::string_view t) {
     std::size_t i = 0;
     bool neg = false;

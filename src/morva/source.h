@@ -63,13 +63,6 @@ private:
     std::vector<Token> back_;  // put back, the next to read last
 };
 
-struct LexResult {
-    std::vector<Statement> statements;
-    std::vector<LexError> errors;
-};
-// The whole source at once.
-LexResult lex(std::string_view source);
-
 // Value forms.
 std::optional<std::int64_t> parseInt(std::string_view t);      // [-+]digits
 std::optional<double> parseNumber(std::string_view t);         // [-+]digits[.digits] or .digits
