@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gen/runways.h"
+#include "model/rows.h"
 #include "text/numbers.h"
 #include "units/units.h"
 
@@ -41,10 +42,6 @@ int densityNumber(const std::string& detail) {
     return 0;
 }
 
-// DYN rows.
-enum { kPosX = 1, kPosY = 2, kType = 3, kOrientation = 4, kColour = 5, kDetail = 6 };
-// DYN2 rows.
-enum { kTrafficType = 1, kTrafficColour = 2, kTrafficDetail = 3 };
 
 void writeColours(const Object& o, int colourRow, const TypeConstants& t, SourceWriter& out) {
     for (int n = 0; n < t.colourLines; ++n)
@@ -65,7 +62,7 @@ Vec vec(double angleDeg, double len) {
 
 // Why the runway traffic cannot be written; empty when it can.
 std::string trafficProblem(const Scenery& s, const GenContext& ctx) {
-    const std::string type = upper(s.record(Record::Dyn2).cell(kTrafficType, 1));
+    const std::string type = upper(s.record(Record::Dyn2).cell(rows::dyn2::Type, 1));
     CircuitConstants cc;
     if (!circuitConstants(type, cc)) {
         return ctx.language == Language::French
@@ -84,7 +81,7 @@ std::string trafficProblem(const Scenery& s, const GenContext& ctx) {
 
 void writeTraffic(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& d = s.record(Record::Dyn2);
-    const std::string type = upper(d.cell(kTrafficType, 1));
+    const std::string type = upper(d.cell(rows::dyn2::Type, 1));
     const TypeConstants t = typeConstants(type);
     CircuitConstants cc;
     circuitConstants(type, cc);
@@ -92,7 +89,7 @@ void writeTraffic(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
 
     out.blank();
     out.line(":DYN_OBJ_DYN2");
-    writeColours(d, kTrafficColour, t, out);
+    writeColours(d, rows::dyn2::Couleur, t, out);
 
     const double half = b / 2;
     const double loop = 2 * (a + b);
@@ -184,29 +181,29 @@ void WriteDynamicScenery(const Scenery& s, const GenContext& ctx, SourceWriter& 
 
     for (int i = 1; i <= n; ++i) {
         const Object& o = s.object(Kind::Dyn, i);
-        const std::string type = upper(o.cell(kType, 1));
+        const std::string type = upper(o.cell(rows::dyn::Type, 1));
         const TypeConstants t = typeConstants(type);
         out.line(":OBJ_" + pw(i));
         out.line("   Pattern(   :DYN_" + pw(i) + "  " + (type == "HELI" ? std::string("FE10") : type) + "  " +
-                 pw(t.patternKind) + "  " + pw(densityNumber(upper(o.cell(kDetail, 1)))) + "  )");
+                 pw(t.patternKind) + "  " + pw(densityNumber(upper(o.cell(rows::dyn::Detail, 1)))) + "  )");
     }
     if (traffic) {
         const Object& d = s.record(Record::Dyn2);
         out.line(":OBJ_DYN2");
-        out.line("   Pattern(   :DYN_OBJ_DYN2  " + upper(d.cell(kTrafficType, 1)) + "  3  " +
-                 pw(densityNumber(upper(d.cell(kTrafficDetail, 1)))) + "  )");
+        out.line("   Pattern(   :DYN_OBJ_DYN2  " + upper(d.cell(rows::dyn2::Type, 1)) + "  3  " +
+                 pw(densityNumber(upper(d.cell(rows::dyn2::Detail, 1)))) + "  )");
     }
     out.line("   Exit");
 
     for (int i = 1; i <= n; ++i) {
         const Object& o = s.object(Kind::Dyn, i);
-        const TypeConstants t = typeConstants(upper(o.cell(kType, 1)));
-        const LatLon ll = latLon(s, o.cell(kPosX, 1).toNumber(), o.cell(kPosY, 1).toNumber());
+        const TypeConstants t = typeConstants(upper(o.cell(rows::dyn::Type, 1)));
+        const LatLon ll = latLon(s, o.cell(rows::dyn::PosX, 1).toNumber(), o.cell(rows::dyn::PosY, 1).toNumber());
         out.blank();
         out.line(":DYN_" + pw(i));
-        writeColours(o, kColour, t, out);
+        writeColours(o, rows::dyn::Couleur, t, out);
         out.line("    Setpos(   " + ll.lat + "  " + ll.lon + "  " + heightText(ctx, t) + "  )");
-        out.line("    Heading(   " + pw(floorWhole(o.cell(kOrientation, 1).toNumber())) + "  )");
+        out.line("    Heading(   " + pw(floorWhole(o.cell(rows::dyn::Orientation, 1).toNumber())) + "  )");
         out.line("    Sleep");
         out.line("    Jump(      :DYN_" + pw(i) + "  )");
     }

@@ -9,6 +9,7 @@
 #include "gen/navaids.h"
 #include "gen/runways.h"
 #include "project/paths.h"
+#include "model/rows.h"
 #include "text/numbers.h"
 #include "tiles/tiles.h"
 #include "units/units.h"
@@ -56,7 +57,7 @@ void writeHeader(const GenContext& ctx, const GenerateOptions& opt, SourceWriter
 void writeFrame(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     double lat = 0, lon = 0;
     referenceDegrees(s, lat, lon);
-    const float c = static_cast<float>(s.record(Record::Scene).cell(4, 3).toNumber());
+    const float c = static_cast<float>(s.record(Record::Scene).cell(rows::scene::Paysage, 3).toNumber());
     const double half = static_cast<double>(c) / 2;
     const std::string n = num::format(lat + half, "###0.00");
     const std::string so = num::format(lat - half, "###0.00");
@@ -69,26 +70,26 @@ void writeFrame(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     out.line("set( areamx 64 )");
     out.blank();
     const std::string copyright =
-        "Copyright(    " + s.record(Record::General).cell(2, 1).toText() + " [" + kProduct + "]";
+        "Copyright(    " + s.record(Record::General).cell(rows::general::Auteur, 1).toText() + " [" + kProduct + "]";
     out.line(ctx.p + utf8Prefix(copyright, 78) + " )");
     out.blank();
 }
 
 void writeExclusion(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& scene = s.record(Record::Scene);
-    if (scene.cell(6, 1).toText().empty()) return;
-    const std::string mask = num::hex(wholeOf(scene.cell(6, 5).toNumber()));
+    if (scene.cell(rows::scene::Exclusion, 1).toText().empty()) return;
+    const std::string mask = num::hex(wholeOf(scene.cell(rows::scene::Exclusion, 5).toNumber()));
     out.line("GenExcl(  " + ctx.excPath + "  " + mask);
-    const double len = scene.cell(6, 1).toNumber();
-    const double wid = scene.cell(6, 3).toNumber();
+    const double len = scene.cell(rows::scene::Exclusion, 1).toNumber();
+    const double wid = scene.cell(rows::scene::Exclusion, 3).toNumber();
     auto half = [&](double v, const Cell& unit) {
         return static_cast<float>(
             genMetresWhole(ctx, Cell(v / 2), unit, ctx.tr("SCENE -EXCLUSION", "SCENE -EXCLUSION")));
     };
-    const float xe = ctx.scale * half(len, scene.cell(6, 2));
-    const float xw = ctx.scale * half(-len, scene.cell(6, 2));
-    const float yn = ctx.scale * half(wid, scene.cell(6, 4));
-    const float ys = ctx.scale * half(-wid, scene.cell(6, 4));
+    const float xe = ctx.scale * half(len, scene.cell(rows::scene::Exclusion, 2));
+    const float xw = ctx.scale * half(-len, scene.cell(rows::scene::Exclusion, 2));
+    const float yn = ctx.scale * half(wid, scene.cell(rows::scene::Exclusion, 4));
+    const float ys = ctx.scale * half(-wid, scene.cell(rows::scene::Exclusion, 4));
     const LatLon ne = latLon(s, xe, yn);
     const LatLon sw = latLon(s, xw, ys);
     const std::string body = "          " + ne.lat + "  " + sw.lat + "  " + ne.lon + "  " + sw.lon;
@@ -110,7 +111,7 @@ void writeTileBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
     if (r.lonHemisphere == "W") lambda = -lambda;
     const tiles::TilePosition t = tiles::locateTile(phi, lambda, m);
 
-    const std::string code = scene.cell(4, 1).toText();
+    const std::string code = scene.cell(rows::scene::Paysage, 1).toText();
     const std::string tileText = code == "0000" ? std::string(" 01   00  0000  ") : code + "  00  1111  ";
 
     out.blank();
@@ -118,7 +119,7 @@ void writeTileBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
     out.line(ctx.tr(";       synthetic scenery blocks", ";       paysage synthétique"));
     out.blank();
 
-    const double n = scene.cell(4, 2).toNumber();
+    const double n = scene.cell(rows::scene::Paysage, 2).toNumber();
     int reach = 0;
     if (n > 3) reach = 2;
     else if (n > 1) reach = 1;
@@ -137,10 +138,10 @@ void writeIncludes(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& inc = s.record(Record::Inclure);
     out.line(";");
     out.line(ctx.tr(";       include and macro files", ";       fichiers inclus et macros"));
-    const std::string oavi = inc.cell(1, 1).toText();
+    const std::string oavi = inc.cell(rows::inclure::Oavi, 1).toText();
     if (!oavi.empty()) out.line("Include(  " + ctx.join(ctx.projDir, oavi) + "  )");
     const auto& list = s.includes();
-    const std::int64_t max = wholeOf(inc.cell(3, 1).toNumber());
+    const std::int64_t max = wholeOf(inc.cell(rows::inclure::Max, 1).toNumber());
     const std::int64_t n = std::min<std::int64_t>(max, static_cast<std::int64_t>(list.size()));
     for (std::int64_t i = 0; i < n; ++i)
         out.line("Macro(  " + ctx.join(ctx.projDir, list[i].file.toText()) + "  " + list[i].params.toText() + "  )");
@@ -162,10 +163,10 @@ bool CheckMountainPolygons(const Scenery& s, Language language, std::string* mes
     const int n = s.count(Kind::Polygone);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
-            const Cell& base = s.object(Kind::Polygone, j).cell(5, 3);
+            const Cell& base = s.object(Kind::Polygone, j).cell(rows::polygone::Altitude, 3);
             if (base.toText().empty() || base.toNumber() != i) continue;
-            const double pi = s.object(Kind::Polygone, i).cell(9, 1).toNumber();
-            const double pj = s.object(Kind::Polygone, j).cell(9, 1).toNumber();
+            const double pi = s.object(Kind::Polygone, i).cell(rows::polygone::Max, 1).toNumber();
+            const double pj = s.object(Kind::Polygone, j).cell(rows::polygone::Max, 1).toNumber();
             if (pi != pj) {
                 if (message) *message = mountainMessage(language, i, j);
                 return false;
@@ -192,7 +193,7 @@ GenContext makeGenContext(const Scenery& s, const GenerateOptions& opt) {
     ctx.bglPath = ctx.join(ctx.projDir, ctx.bgl);
 
     const Object& scene = s.record(Record::Scene);
-    if (!scene.cell(6, 1).toText().empty()) {
+    if (!scene.cell(rows::scene::Exclusion, 1).toText().empty()) {
         ctx.excName = (utf8Length(ctx.base) >= 5 ? utf8Prefix(ctx.base, 4) : ctx.base) + "_exc.bgl";
         ctx.excPath = ctx.join(ctx.projDir, ctx.excName);
         ctx.excSceneryPath = opt.fsSceneryPath + ctx.excName;
@@ -201,21 +202,21 @@ GenContext makeGenContext(const Scenery& s, const GenerateOptions& opt) {
     ctx.oavi = opt.oaviMode != "0";
     ctx.p = ctx.oavi ? "; OAVI mode   " : "";
     ctx.scale = s.scale;
-    ctx.magVar = static_cast<float>(scene.cell(3, 1).toNumber());
+    ctx.magVar = static_cast<float>(scene.cell(rows::scene::Cormag, 1).toNumber());
 
-    ctx.altWhole = genMetresWhole(ctx, scene.cell(2, 1), scene.cell(2, 2), "SCENE -ALTITUDE");
-    ctx.altMetres = genMetres(ctx, scene.cell(2, 1), scene.cell(2, 2), "SCENE -ALTITUDE");
+    ctx.altWhole = genMetresWhole(ctx, scene.cell(rows::scene::Altitude, 1), scene.cell(rows::scene::Altitude, 2), "SCENE -ALTITUDE");
+    ctx.altMetres = genMetres(ctx, scene.cell(rows::scene::Altitude, 1), scene.cell(rows::scene::Altitude, 2), "SCENE -ALTITUDE");
     ctx.alt = num::strDouble(static_cast<double>(ctx.altWhole));
     ctx.altm = num::pointDecimal(num::strDouble(ctx.altMetres));
 
     const Object& general = s.record(Record::General);
-    const std::int64_t rangeM = genMetresWhole(ctx, general.cell(4, 1), general.cell(4, 2), "GENERAL -RANGE");
+    const std::int64_t rangeM = genMetresWhole(ctx, general.cell(rows::general::Range, 1), general.cell(rows::general::Range, 2), "GENERAL -RANGE");
     ctx.rangeKmValue = wholeOf(static_cast<double>(rangeM) / 1000);
     ctx.rangeKm = pw(ctx.rangeKmValue);
     return ctx;
 }
 
-GenerateResult GenerateSourceText(Scenery& s, const GenerateOptions& opt, SourceWriter& out) {
+GenerateResult GenerateSourceText(const Scenery& s, const GenerateOptions& opt, SourceWriter& out) {
     GenerateResult res;
     std::string message;
     if (!CheckMountainPolygons(s, opt.language, &message)) {
@@ -229,12 +230,6 @@ GenerateResult GenerateSourceText(Scenery& s, const GenerateOptions& opt, Source
         if (opt.progress) opt.progress(k, std::min(1.0, (k + 1) / 10.0));
         ++k;
     };
-
-    // Generation empties ILS frequencies of "0"; a generation that stops on
-    // an error gives them back so that the model stays as it was.
-    std::vector<std::pair<Cell, Cell>> ilsFrequencies;
-    for (int i = 1; i <= s.count(Kind::Piste); ++i)
-        ilsFrequencies.emplace_back(s.object(Kind::Piste, i).cell(15, 1), s.object(Kind::Piste, i).cell(16, 1));
 
     try {
         res.context = makeGenContext(s, opt);
@@ -264,7 +259,7 @@ GenerateResult GenerateSourceText(Scenery& s, const GenerateOptions& opt, Source
         WriteNdbLines(s, ctx, w);
         WriteMarkerLines(s, ctx, w);
 
-        if (upper(s.record(Record::Scene).cell(4, 1)) != "NO") writeTileBlock(s, ctx, w);
+        if (upper(s.record(Record::Scene).cell(rows::scene::Paysage, 1)) != "NO") writeTileBlock(s, ctx, w);
         w.blank();
         w.blank();
         w.blank();
@@ -296,10 +291,6 @@ GenerateResult GenerateSourceText(Scenery& s, const GenerateOptions& opt, Source
 
         out = std::move(w);
     } catch (const GenerationError& e) {
-        for (int i = 1; i <= s.count(Kind::Piste); ++i) {
-            s.object(Kind::Piste, i).cell(15, 1) = ilsFrequencies[i - 1].first;
-            s.object(Kind::Piste, i).cell(16, 1) = ilsFrequencies[i - 1].second;
-        }
         res.status = GenerateStatus::UnknownUnit;
         res.message = e.what();
         return res;
@@ -309,7 +300,7 @@ GenerateResult GenerateSourceText(Scenery& s, const GenerateOptions& opt, Source
     return res;
 }
 
-GenerateResult GenerateSource(Scenery& s, const GenerateOptions& opt) {
+GenerateResult GenerateSource(const Scenery& s, const GenerateOptions& opt) {
     SourceWriter out;
     GenerateResult res = GenerateSourceText(s, opt, out);
     if (!res.ok()) return res;

@@ -67,10 +67,10 @@ GenContext makeGenContext(const Scenery& s, const GenerateOptions& opt);
 
 // Writes the whole source into `out` (mountain check first). The model is
 // only changed where an ILS frequency of "0" is emptied.
-GenerateResult GenerateSourceText(Scenery& s, const GenerateOptions& opt, SourceWriter& out);
+GenerateResult GenerateSourceText(const Scenery& s, const GenerateOptions& opt, SourceWriter& out);
 
 // GenerateSourceText, then writes the source file context.srcPath through a
 // temporary file renamed over the old one.
-GenerateResult GenerateSource(Scenery& s, const GenerateOptions& opt);
+GenerateResult GenerateSource(const Scenery& s, const GenerateOptions& opt);
 
 }  // namespace brv

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/rows.h"
 #include "text/numbers.h"
 #include "units/units.h"
 
@@ -16,7 +17,7 @@ std::int64_t floorWhole(double v) { return wholeOf(v); }
 std::string freq(const Cell& c) { return num::format(c.toNumber(), "000.00"); }
 
 LatLon stationPos(const Scenery& s, const Object& o) {
-    return latLon(s, o.cell(1, 1).toNumber(), o.cell(2, 1).toNumber());
+    return latLon(s, o.cell(rows::PosX, 1).toNumber(), o.cell(rows::PosY, 1).toNumber());
 }
 
 std::string what(const GenContext& ctx, const char* en, const char* fr, int i, const char* key) {
@@ -34,17 +35,17 @@ bool visible(const Object& o, int row) { return !upper(o.cell(row, 1)).starts_wi
 
 void WriteStartMenu(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     if (s.count(Kind::Position) < 1) return;
-    out.line(ctx.p + "Menu(         " + utf8Prefix(s.record(Record::Scene).cell(1, 1).toText(), 20) + "  )");
+    out.line(ctx.p + "Menu(         " + utf8Prefix(s.record(Record::Scene).cell(rows::scene::Nom, 1).toText(), 20) + "  )");
     for (int i = 1; i <= s.count(Kind::Position); ++i) {
         Object o = s.object(Kind::Position, i);
         // A start position read with latitude and longitude but no X gets
         // its map point as the map gives it on drawing; the model is left
         // as it is.
-        if (o.cell(1, 1).isEmpty() && !o.cell(4, 1).toText().empty()) LatLonToXY(s, o);
+        if (o.cell(rows::position::PosX, 1).isEmpty() && !o.cell(rows::position::Latitude, 1).toText().empty()) LatLonToXY(s, o);
         const LatLon ll = stationPos(s, o);
-        out.line(ctx.p + "MenuEntry(    " + ll.lat + " " + ll.lon + " " + ctx.alt + " " + o.cell(6, 1).toText() + " " +
-                 freq(o.cell(7, 1)) + " " + freq(o.cell(8, 1)) + " " + o.cell(9, 1).toText() + " " +
-                 freq(o.cell(10, 1)) + " " + o.cell(11, 1).toText() + " " + o.cell(3, 1).toText() + "  )");
+        out.line(ctx.p + "MenuEntry(    " + ll.lat + " " + ll.lon + " " + ctx.alt + " " + o.cell(rows::position::Cap, 1).toText() + " " +
+                 freq(o.cell(rows::position::Com, 1)) + " " + freq(o.cell(rows::position::Nav1, 1)) + " " + o.cell(rows::position::Obi1, 1).toText() + " " +
+                 freq(o.cell(rows::position::Nav2, 1)) + " " + o.cell(rows::position::Obi2, 1).toText() + " " + o.cell(rows::position::Nom, 1).toText() + "  )");
     }
 }
 
@@ -57,10 +58,10 @@ void WriteAtisLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
         const Object& o = s.object(Kind::Atis, i);
         const LatLon ll = stationPos(s, o);
         const std::int64_t range =
-            floorWhole(genMetres(ctx, o.cell(6, 1), o.cell(6, 2), what(ctx, "ATIS ", "ATIS ", i, "-PORTEE")) / 1000);
-        out.line(ctx.p + "Atis( " + pw(range) + " " + ll.lat + " " + ll.lon + " " + withPoint(o.cell(5, 1)) + " " +
-                 o.cell(7, 1).toText() + " " + o.cell(7, 2).toText() + " " + o.cell(7, 3).toText() + " " +
-                 o.cell(7, 4).toText() + " " + atisText(o.cell(8, 1)) + " )");
+            floorWhole(genMetres(ctx, o.cell(rows::atis::Portee, 1), o.cell(rows::atis::Portee, 2), what(ctx, "ATIS ", "ATIS ", i, "-PORTEE")) / 1000);
+        out.line(ctx.p + "Atis( " + pw(range) + " " + ll.lat + " " + ll.lon + " " + withPoint(o.cell(rows::atis::Frequence, 1)) + " " +
+                 o.cell(rows::atis::Pistes, 1).toText() + " " + o.cell(rows::atis::Pistes, 2).toText() + " " + o.cell(rows::atis::Pistes, 3).toText() + " " +
+                 o.cell(rows::atis::Pistes, 4).toText() + " " + atisText(o.cell(rows::atis::Texte, 1)) + " )");
     }
 }
 
@@ -73,12 +74,12 @@ void WriteVorLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
         const Object& o = s.object(Kind::Vor, i);
         const LatLon ll = stationPos(s, o);
         int flags = 0;
-        if (upper(o.cell(6, 1)).starts_with("O")) flags += 1;
-        if (upper(o.cell(10, 1)).starts_with("O")) flags += 2;
-        const std::int64_t range = navRange(ctx, o, 7, what(ctx, "VOR ", "VOR ", i, "-PORTEE"));
-        out.line(ctx.p + "Vor( " + withPoint(o.cell(5, 1)) + " " + pw(range) + " " + pw(flags) + " " +
-                 num::pointDecimal(num::plainSingle(ctx.magVar)) + " " + o.cell(8, 1).toText() + " " +
-                 escapeName(o.cell(8, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " 0 )");
+        if (upper(o.cell(rows::vor::Dme, 1)).starts_with("O")) flags += 1;
+        if (upper(o.cell(rows::vor::Tacan, 1)).starts_with("O")) flags += 2;
+        const std::int64_t range = navRange(ctx, o, rows::vor::Portee, what(ctx, "VOR ", "VOR ", i, "-PORTEE"));
+        out.line(ctx.p + "Vor( " + withPoint(o.cell(rows::vor::Frequence, 1)) + " " + pw(range) + " " + pw(flags) + " " +
+                 num::pointDecimal(num::plainSingle(ctx.magVar)) + " " + o.cell(rows::vor::Nom, 1).toText() + " " +
+                 escapeName(o.cell(rows::vor::Nom, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " 0 )");
     }
 }
 
@@ -90,9 +91,9 @@ void WriteNdbLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
         }
         const Object& o = s.object(Kind::Ndb, i);
         const LatLon ll = stationPos(s, o);
-        const std::int64_t range = navRange(ctx, o, 6, what(ctx, "NDB ", "NDB ", i, "-PORTEE"));
-        out.line(ctx.p + "Ndb( " + withPoint(o.cell(5, 1)) + " " + pw(range) + " " + o.cell(7, 1).toText() + " " +
-                 escapeName(o.cell(7, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " )");
+        const std::int64_t range = navRange(ctx, o, rows::ndb::Portee, what(ctx, "NDB ", "NDB ", i, "-PORTEE"));
+        out.line(ctx.p + "Ndb( " + withPoint(o.cell(rows::ndb::Frequence, 1)) + " " + pw(range) + " " + o.cell(rows::ndb::Nom, 1).toText() + " " +
+                 escapeName(o.cell(rows::ndb::Nom, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " )");
     }
 }
 
@@ -101,7 +102,7 @@ void WriteFuelArea(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& f = s.record(Record::Fuel);
     const LatLon ll = stationPos(s, f);
     const std::string t = " " + ll.lat + " " + ll.lon + " ";
-    const std::int64_t size = genMetresWhole(ctx, f.cell(3, 1), f.cell(3, 2), "FUEL -LARGEUR");
+    const std::int64_t size = genMetresWhole(ctx, f.cell(rows::fuel::Largeur, 1), f.cell(rows::fuel::Largeur, 2), "FUEL -LARGEUR");
     out.blank();
     out.line(ctx.tr(";       refueling zone", ";       zone de refueling"));
     out.line("Area(  5  " + t + "   10 )");
@@ -121,9 +122,9 @@ void WriteStationModels(const Scenery& s, const GenContext& ctx, SourceWriter& o
         int visibleRow;
     };
     static const Family kFamilies[] = {
-        {Kind::Atis, "Atis ", "brnvkati.api", 9},
-        {Kind::Vor, "Vor ", "brnvkvor.api", 9},
-        {Kind::Ndb, "Ndb ", "brnvkvor.api", 8},
+        {Kind::Atis, "Atis ", "brnvkati.api", rows::atis::Visible},
+        {Kind::Vor, "Vor ", "brnvkvor.api", rows::vor::Visible},
+        {Kind::Ndb, "Ndb ", "brnvkvor.api", rows::ndb::Visible},
     };
     for (const Family& fam : kFamilies) {
         for (int i = 1; i <= s.count(fam.kind); ++i) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/rows.h"
 #include "text/numbers.h"
 #include "units/units.h"
 
@@ -10,13 +11,7 @@ namespace brv {
 namespace {
 
 // PISTE rows.
-enum RunwayRow {
-    kPosX = 1, kPosY = 2, kLongueur = 3, kLargeur = 4, kCap = 5, kId = 6, kType = 7, kSurface = 8,
-    kSeuilDebut = 9, kSeuilFin = 10, kSignalDebut = 11, kSignalFin = 12, kVasiDebut = 13,
-    kVasiFin = 14, kIlsDebut = 15, kIlsFin = 16, kIlsDebutRange = 17, kIlsFinRange = 18,
-    kImDebut = 31, kMmDebut = 32, kOmDebut = 33, kImFin = 34, kMmFin = 35, kOmFin = 36,
-    kPapiDebut = 38, kPapiFin = 39, kTvasiDebut = 40, kTvasiFin = 41
-};
+using namespace rows::piste;
 
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
 std::int64_t floorWhole(double v) { return wholeOf(v); }
@@ -46,13 +41,13 @@ std::string headingText(float h) { return num::pointDecimal(num::plainSingle(h))
 RunwayGeometry runwayGeometry(const Scenery& s, const GenContext& ctx, int i) {
     const Object& r = s.object(Kind::Piste, i);
     RunwayGeometry g;
-    g.heading = static_cast<float>(r.cell(kCap, 1).toNumber()) - ctx.magVar;
-    g.length = genMetres(ctx, r.cell(kLongueur, 1), r.cell(kLongueur, 2), what(ctx, i, "-LONGUEUR"));
-    g.width = genMetres(ctx, r.cell(kLargeur, 1), r.cell(kLargeur, 2), what(ctx, i, "-LARGEUR"));
-    g.thrStart = thresholdOffset(ctx, r, kSeuilDebut, i, "-SEUILDEBUT");
-    g.thrFar = thresholdOffset(ctx, r, kSeuilFin, i, "-SEUILFIN");
-    g.x = r.cell(kPosX, 1).toNumber();
-    g.y = r.cell(kPosY, 1).toNumber();
+    g.heading = static_cast<float>(r.cell(Cap, 1).toNumber()) - ctx.magVar;
+    g.length = genMetres(ctx, r.cell(Longueur, 1), r.cell(Longueur, 2), what(ctx, i, "-LONGUEUR"));
+    g.width = genMetres(ctx, r.cell(Largeur, 1), r.cell(Largeur, 2), what(ctx, i, "-LARGEUR"));
+    g.thrStart = thresholdOffset(ctx, r, SeuilDebut, i, "-SEUILDEBUT");
+    g.thrFar = thresholdOffset(ctx, r, SeuilFin, i, "-SEUILFIN");
+    g.x = r.cell(PosX, 1).toNumber();
+    g.y = r.cell(PosY, 1).toNumber();
     return g;
 }
 
@@ -120,15 +115,15 @@ void WriteLandMe(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const double dF = (g.length / 2 - g.thrFar) * 0.75 * k;
     const MapPos a = nearPoint(g.x, g.y, g.heading, dN);
     const MapPos b = farPoint(g.x, g.y, g.heading, dF);
-    std::int64_t rid = wholeOf(r.cell(kId, 1).toNumber() + 18);
+    std::int64_t rid = wholeOf(r.cell(Id, 1).toNumber() + 18);
     if (rid > 36) rid -= 36;
     const LatLon la = latLon(s, a.x, a.y);
     const LatLon lb = latLon(s, b.x, b.y);
     out.blank();
     out.line("LandMe(     " + std::string("  ") + la.lat + "  " + la.lon + "  " + ctx.alt + "  " +
-             r.cell(kId, 1).toText() + " ");
+             r.cell(Id, 1).toText() + " ");
     out.line(std::string(12, ' ') + "  " + lb.lat + "  " + lb.lon + "  " + ctx.alt + "  " + pw(rid) + " ");
-    out.line(std::string(14, ' ') + s.record(Record::Scene).cell(1, 1).toText() + "  )");
+    out.line(std::string(14, ' ') + s.record(Record::Scene).cell(rows::scene::Nom, 1).toText() + "  )");
 }
 
 namespace {
@@ -210,21 +205,21 @@ void WriteRunwayBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out
     out.line("      Heading     " + headingText(g.heading));
     out.line("      Length      " + pw(floorWhole(3.2808 * g.length)));
     out.line("      Width       " + pw(floorWhole(3.2808 * g.width)));
-    out.line("      Markers     " + num::hex(markersMask(r.cell(kType, 1).toText())));
-    out.line("      Id          " + num::format(r.cell(kId, 1).toNumber(), "00") + r.cell(kId, 2).toText());
-    out.line("      Surface     " + pw(surfaceCode(r.cell(kSurface, 1).toText())));
-    const std::string lights = r.cell(kType, 2).toText();
+    out.line("      Markers     " + num::hex(markersMask(r.cell(Type, 1).toText())));
+    out.line("      Id          " + num::format(r.cell(Id, 1).toNumber(), "00") + r.cell(Id, 2).toText());
+    out.line("      Surface     " + pw(surfaceCode(r.cell(Surface, 1).toText())));
+    const std::string lights = r.cell(Type, 2).toText();
     out.line("      Lights      " + (lights == "2" ? std::string("3") : lights));
 
-    writeVasiLines(ctx, r, g, i, {kVasiDebut, kSeuilDebut, kSignalDebut, "N", "-SEUILDEBUT"}, out);
-    writeVasiLines(ctx, r, g, i, {kVasiFin, kSeuilFin, kSignalFin, "F", "-SEUILFIN"}, out);
+    writeVasiLines(ctx, r, g, i, {VasiDebut, SeuilDebut, SignalDebut, "N", "-SEUILDEBUT"}, out);
+    writeVasiLines(ctx, r, g, i, {VasiFin, SeuilFin, SignalFin, "F", "-SEUILFIN"}, out);
 
-    const int aprN = approachLightCode(r.cell(kSignalDebut, 2).toText());
+    const int aprN = approachLightCode(r.cell(SignalDebut, 2).toText());
     if (aprN != 0) out.line("      AprLN       " + pw(aprN));
-    if (isSet(r.cell(kSignalDebut, 3))) out.line("      StrobesN    " + r.cell(kSignalDebut, 3).toText());
-    const int aprF = approachLightCode(r.cell(kSignalFin, 2).toText());
+    if (isSet(r.cell(SignalDebut, 3))) out.line("      StrobesN    " + r.cell(SignalDebut, 3).toText());
+    const int aprF = approachLightCode(r.cell(SignalFin, 2).toText());
     if (aprF != 0) out.line("      AprLF       " + pw(aprF));
-    if (isSet(r.cell(kSignalFin, 3))) out.line("      StrobesF    " + r.cell(kSignalFin, 3).toText());
+    if (isSet(r.cell(SignalFin, 3))) out.line("      StrobesF    " + r.cell(SignalFin, 3).toText());
 
     auto offsets = [&](int row, const char* thrLabel, const char* extLabel, const char* key) {
         const std::string kind = r.cell(row, 1).toText();
@@ -233,14 +228,14 @@ void WriteRunwayBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out
         if (kind == "2" || kind == "3")
             out.line(extLabel + pw(floorWhole(3.2808 * genMetres(ctx, r.cell(row, 4), r.cell(row, 5), what(ctx, i, key)))));
     };
-    offsets(kSeuilDebut, "      ThrOffN     ", "      ExtN        ", "-SEUILDEBUT");
-    offsets(kSeuilFin, "      ThrOffF     ", "      ExtF        ", "-SEUILFIN");
+    offsets(SeuilDebut, "      ThrOffN     ", "      ExtN        ", "-SEUILDEBUT");
+    offsets(SeuilFin, "      ThrOffF     ", "      ExtF        ", "-SEUILFIN");
     out.line("      )");
 
-    writeLightMacro(ctx, r, g, c, kPapiDebut, "papi02.api", g.heading, 300, out);
-    writeLightMacro(ctx, r, g, c, kPapiFin, "papi02.api", g.heading + 180.0f, 300, out);
-    writeLightMacro(ctx, r, g, c, kTvasiDebut, "tvasi.api", g.heading, 280, out);
-    writeLightMacro(ctx, r, g, c, kTvasiFin, "tvasi.api", g.heading + 180.0f, 280, out);
+    writeLightMacro(ctx, r, g, c, PapiDebut, "papi02.api", g.heading, 300, out);
+    writeLightMacro(ctx, r, g, c, PapiFin, "papi02.api", g.heading + 180.0f, 300, out);
+    writeLightMacro(ctx, r, g, c, TvasiDebut, "tvasi.api", g.heading, 280, out);
+    writeLightMacro(ctx, r, g, c, TvasiFin, "tvasi.api", g.heading + 180.0f, 280, out);
 
     out.line("    Return");
     out.line("EndA");
@@ -268,17 +263,16 @@ void writeIlsLine(const Scenery& s, const GenContext& ctx, const Object& r, int 
 
 }  // namespace
 
-void WriteIlsLines(Scenery& s, const GenContext& ctx, SourceWriter& out, int i) {
-    Object& r = s.object(Kind::Piste, i);
+void WriteIlsLines(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i) {
+    const Object& r = s.object(Kind::Piste, i);
     if (i == 1) out.blank();
-    if (!isEmptyText(r.cell(kIlsDebut, 1)) || !isEmptyText(r.cell(kIlsFin, 1))) {
+    if (!isEmptyText(r.cell(IlsDebut, 1)) || !isEmptyText(r.cell(IlsFin, 1))) {
         out.blank();
         out.line("; ILS rwy " + pw(i));
     }
-    if (r.cell(kIlsDebut, 1).toText() == "0") r.cell(kIlsDebut, 1).clear();
-    if (r.cell(kIlsFin, 1).toText() == "0") r.cell(kIlsFin, 1).clear();
-    const bool start = !isEmptyText(r.cell(kIlsDebut, 1));
-    const bool far = !isEmptyText(r.cell(kIlsFin, 1));
+    // A frequency of "0" means no ILS at that end.
+    const bool start = isSet(r.cell(IlsDebut, 1));
+    const bool far = isSet(r.cell(IlsFin, 1));
     if (!start && !far) return;
 
     const RunwayGeometry g = runwayGeometry(s, ctx, i);
@@ -286,12 +280,12 @@ void WriteIlsLines(Scenery& s, const GenContext& ctx, SourceWriter& out, int i) 
     if (start) {
         const MapPos glide = nearPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrStart) * 0.75 * k);
         const MapPos loc = farPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrFar) * 0.95 * k);
-        writeIlsLine(s, ctx, r, i, kIlsDebut, kIlsDebutRange, "-ILSDEBUTRANGE", g.heading, glide, loc, out);
+        writeIlsLine(s, ctx, r, i, IlsDebut, IlsDebutRange, "-ILSDEBUTRANGE", g.heading, glide, loc, out);
     }
     if (far) {
         const MapPos glide = farPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrFar) * 0.75 * k);
         const MapPos loc = nearPoint(g.x, g.y, g.heading, (g.length / 2 - g.thrStart) * 0.95 * k);
-        writeIlsLine(s, ctx, r, i, kIlsFin, kIlsFinRange, "-ILSFINRANGE", g.heading + 180.0f, glide, loc, out);
+        writeIlsLine(s, ctx, r, i, IlsFin, IlsFinRange, "-ILSFINRANGE", g.heading + 180.0f, glide, loc, out);
     }
 }
 
@@ -303,9 +297,9 @@ void WriteMarkerLines(const Scenery& s, const GenContext& ctx, SourceWriter& out
         bool farEnd;
     };
     static const MarkerRow kRows[] = {
-        {kImDebut, "-IMDEBUT", "Im( ", false}, {kMmDebut, "-MMDEBUT", "Mm( ", false},
-        {kOmDebut, "-OMDEBUT", "Om( ", false}, {kImFin, "-IMFIN", "Im( ", true},
-        {kMmFin, "-MMFIN", "Mm( ", true},       {kOmFin, "-OMFIN", "Om( ", true},
+        {ImDebut, "-IMDEBUT", "Im( ", false}, {MmDebut, "-MMDEBUT", "Mm( ", false},
+        {OmDebut, "-OMDEBUT", "Om( ", false}, {ImFin, "-IMFIN", "Im( ", true},
+        {MmFin, "-MMFIN", "Mm( ", true},       {OmFin, "-OMFIN", "Om( ", true},
     };
     const double k = ctx.scale;
     for (int i = 1; i <= s.count(Kind::Piste); ++i) {

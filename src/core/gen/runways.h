@@ -43,7 +43,7 @@ void WriteLandMe(const Scenery& s, const GenContext& ctx, SourceWriter& out);
 void WriteRunwayBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i);
 void WriteRunwayBlocks(const Scenery& s, const GenContext& ctx, SourceWriter& out);
 // The ILS lines of runway i; empties an ILS frequency of "0".
-void WriteIlsLines(Scenery& s, const GenContext& ctx, SourceWriter& out, int i);
+void WriteIlsLines(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i);
 void WriteMarkerLines(const Scenery& s, const GenContext& ctx, SourceWriter& out);
 
 }  // namespace brv

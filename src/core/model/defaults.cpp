@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/kinds.h"
+#include "model/rows.h"
 #include "text/numbers.h"
 #include "units/units.h"
 
@@ -39,8 +40,8 @@ void convertPolar(Scenery& s, Object& o, int angleRow, int distanceRow) {
     const float a = static_cast<float>(radians);
     const double d = ConverDistanceM(o.cell(distanceRow, 1), o.cell(distanceRow, 2)).toNumber();
     const double scale = s.scale;
-    o.cell(1, 1) = Cell(num::wholePart(-std::sin(static_cast<double>(a)) * d * scale));
-    o.cell(2, 1) = Cell(num::wholePart(-std::cos(static_cast<double>(a)) * d * scale));
+    o.cell(rows::PosX, 1) = Cell(num::wholePart(-std::sin(static_cast<double>(a)) * d * scale));
+    o.cell(rows::PosY, 1) = Cell(num::wholePart(-std::cos(static_cast<double>(a)) * d * scale));
     o.cell(angleRow, 1).clear();
     o.cell(angleRow, 2).clear();
     o.cell(distanceRow, 1).clear();
@@ -58,14 +59,14 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
     writeRecordKeys(s, Record::General);
     {
         Object& g = s.record(Record::General);
-        if (blank(g.cell(1, 1))) {
-            g.cell(1, 1) = Cell(1);
+        if (blank(g.cell(rows::general::Echelle, 1))) {
+            g.cell(rows::general::Echelle, 1) = Cell(1);
             s.scale = 1.0f;
             s.inverseScale = 1.0f;
         }
-        fill(g, 1, 2, "CM");
-        fill(g, 4, 1, 30);
-        fill(g, 4, 2, "KM");
+        fill(g, rows::general::Echelle, 2, "CM");
+        fill(g, rows::general::Range, 1, 30);
+        fill(g, rows::general::Range, 2, "KM");
     }
     // 2. REFERENCE
     writeRecordKeys(s, Record::Reference);
@@ -74,8 +75,8 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
         const Cell lat[] = {"N", 45, "D", 0, "M", 0, "S"};
         const Cell lon[] = {"W", 0, "D", 0, "M", 0, "S"};
         for (int c = 1; c <= 7; ++c) {
-            fill(r, 1, c, lat[c - 1]);
-            fill(r, 2, c, lon[c - 1]);
+            fill(r, rows::reference::Latitude, c, lat[c - 1]);
+            fill(r, rows::reference::Longitude, c, lon[c - 1]);
         }
         UpdateReference(s);
     }
@@ -83,26 +84,26 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
     writeRecordKeys(s, Record::Scene);
     {
         Object& sc = s.record(Record::Scene);
-        if (blank(sc.cell(3, 1))) {
-            sc.cell(3, 1) = Cell(0);
+        if (blank(sc.cell(rows::scene::Cormag, 1))) {
+            sc.cell(rows::scene::Cormag, 1) = Cell(0);
             s.magVar = 0.0f;
         }
-        fill(sc, 1, 1, newSceneryName(language));
-        fill(sc, 2, 1, 0);
-        fill(sc, 2, 2, "M");
-        fill(sc, 3, 2, "D");
-        fill(sc, 4, 1, "80");
-        fill(sc, 4, 2, 5);
-        if (blank(sc.cell(4, 3)) || sc.cell(4, 3).toNumber() == 0.0) sc.cell(4, 3) = Cell(0.25);
+        fill(sc, rows::scene::Nom, 1, newSceneryName(language));
+        fill(sc, rows::scene::Altitude, 1, 0);
+        fill(sc, rows::scene::Altitude, 2, "M");
+        fill(sc, rows::scene::Cormag, 2, "D");
+        fill(sc, rows::scene::Paysage, 1, "80");
+        fill(sc, rows::scene::Paysage, 2, 5);
+        if (blank(sc.cell(rows::scene::Paysage, 3)) || sc.cell(rows::scene::Paysage, 3).toNumber() == 0.0) sc.cell(rows::scene::Paysage, 3) = Cell(0.25);
     }
     // 4. FUEL
     writeRecordKeys(s, Record::Fuel);
     {
         Object& f = s.record(Record::Fuel);
-        fill(f, 1, 1, 0);
-        fill(f, 2, 1, 0);
-        fill(f, 3, 1, 0);
-        fill(f, 3, 2, "M");
+        fill(f, rows::fuel::PosX, 1, 0);
+        fill(f, rows::fuel::PosY, 1, 0);
+        fill(f, rows::fuel::Largeur, 1, 0);
+        fill(f, rows::fuel::Largeur, 2, "M");
     }
     // 5. DYN2, INCLURE
     writeRecordKeys(s, Record::Dyn2);
@@ -111,47 +112,47 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
     // 6. Polygons
     for (int i = 1; i <= s.count(Kind::Polygone); ++i) {
         Object& p = s.object(Kind::Polygone, i);
-        if (!blank(p.cell(2, 1)) && p.cell(2, 2).toNumber() == 0.0) p.cell(2, 2) = Cell(1);
-        fill(p, 3, 1, 20);
-        fill(p, 3, 2, "KM");
-        fill(p, 4, 1, "02");
-        fill(p, 4, 2, "11");
-        const double alt = num::wholePart(p.cell(5, 1).toNumber());
-        p.cell(5, 1) = Cell(alt);
+        if (!blank(p.cell(rows::polygone::Texture, 1)) && p.cell(rows::polygone::Texture, 2).toNumber() == 0.0) p.cell(rows::polygone::Texture, 2) = Cell(1);
+        fill(p, rows::polygone::Range, 1, 20);
+        fill(p, rows::polygone::Range, 2, "KM");
+        fill(p, rows::polygone::Cltaxi, 1, "02");
+        fill(p, rows::polygone::Cltaxi, 2, "11");
+        const double alt = num::wholePart(p.cell(rows::polygone::Altitude, 1).toNumber());
+        p.cell(rows::polygone::Altitude, 1) = Cell(alt);
         if (alt == 0.0) {
-            p.cell(5, 1) = Cell(0);
-            p.cell(5, 2) = Cell("KM");
-        } else if (blank(p.cell(5, 3))) {
-            p.cell(5, 3) = Cell(i + 1);
+            p.cell(rows::polygone::Altitude, 1) = Cell(0);
+            p.cell(rows::polygone::Altitude, 2) = Cell("KM");
+        } else if (blank(p.cell(rows::polygone::Altitude, 3))) {
+            p.cell(rows::polygone::Altitude, 3) = Cell(i + 1);
         }
-        fill(p, 7, 1, "VERYSPARSE");
+        fill(p, rows::polygone::Detail, 1, "VERYSPARSE");
     }
     // 7. Roads
     for (int i = 1; i <= s.count(Kind::Route); ++i) {
         Object& r = s.object(Kind::Route, i);
-        fill(r, 5, 1, 100);
-        fill(r, 5, 2, "M");
+        fill(r, rows::route::Distance, 1, 100);
+        fill(r, rows::route::Distance, 2, "M");
         for (int c = 1; c <= 5; c += 2) {
-            fill(r, 6, c, 0);
-            fill(r, 6, c + 1, "M");
+            fill(r, rows::route::Espacement, c, 0);
+            fill(r, rows::route::Espacement, c + 1, "M");
         }
-        fill(r, 7, 1, 20);
-        fill(r, 7, 2, "KM");
-        fill(r, 10, 1, "VERYSPARSE");
+        fill(r, rows::route::Range, 1, 20);
+        fill(r, rows::route::Range, 2, "KM");
+        fill(r, rows::route::Detail, 1, "VERYSPARSE");
     }
     // 8. Runways
     for (int i = 1; i <= s.count(Kind::Piste); ++i) {
         Object& p = s.object(Kind::Piste, i);
-        p.cell(3, 1) = wholeOf(p.cell(3, 1));
-        p.cell(4, 1) = wholeOf(p.cell(4, 1));
-        for (int row : {11, 12}) {
+        p.cell(rows::piste::Longueur, 1) = wholeOf(p.cell(rows::piste::Longueur, 1));
+        p.cell(rows::piste::Largeur, 1) = wholeOf(p.cell(rows::piste::Largeur, 1));
+        for (int row : {rows::piste::SignalDebut, rows::piste::SignalFin}) {
             if (blank(p.cell(row, 1))) {
                 p.cell(row, 1) = Cell("N");
                 p.cell(row, 2) = Cell("NON");
                 p.cell(row, 3) = Cell("0");
             }
         }
-        for (int row : {17, 18}) {
+        for (int row : {rows::piste::IlsDebutRange, rows::piste::IlsFinRange}) {
             if (blank(p.cell(row, 1)) || p.cell(row, 1).toNumber() == 0.0) {
                 p.cell(row, 1) = Cell(10);
                 p.cell(row, 2) = Cell("NM");
@@ -161,30 +162,31 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
     // 9. Buildings
     for (int i = 1; i <= s.count(Kind::Batiment); ++i) {
         Object& b = s.object(Kind::Batiment, i);
-        fill(b, 8, 1, 0);
-        fill(b, 9, 1, "VERYSPARSE");
+        fill(b, rows::batiment::Altitude, 1, 0);
+        fill(b, rows::batiment::Detail, 1, "VERYSPARSE");
     }
     // 10. 3D objects
     for (int i = 1; i <= s.count(Kind::Poly3d); ++i) {
         if (hooks && hooks->resolveObject) hooks->resolveObject(s, i);
         Object& o = s.object(Kind::Poly3d, i);
-        fill(o, 10, 1, 20);
-        fill(o, 10, 2, "KM");
-        fill(o, 11, 1, 0);
-        fill(o, 11, 2, "M");
-        fill(o, 12, 1, "VERYSPARSE");
+        fill(o, rows::poly3d::Range, 1, 20);
+        fill(o, rows::poly3d::Range, 2, "KM");
+        fill(o, rows::poly3d::Altitude, 1, 0);
+        fill(o, rows::poly3d::Altitude, 2, "M");
+        fill(o, rows::poly3d::Detail, 1, "VERYSPARSE");
         if (hooks && hooks->deriveShape) hooks->deriveShape(s, i);
     }
     // 11. Dynamic objects and the runway traffic record
-    for (int i = 1; i <= s.count(Kind::Dyn); ++i) fill(s.object(Kind::Dyn, i), 6, 1, "VERYSPARSE");
-    if (s.exists(Record::Dyn2)) fill(s.record(Record::Dyn2), 3, 1, "VERYSPARSE");
+    for (int i = 1; i <= s.count(Kind::Dyn); ++i) fill(s.object(Kind::Dyn, i), rows::dyn::Detail, 1, "VERYSPARSE");
+    if (s.exists(Record::Dyn2)) fill(s.record(Record::Dyn2), rows::dyn2::Detail, 1, "VERYSPARSE");
 
     // 12. Stations: polar positions of older projects, then visibility.
     for (Kind k : {Kind::Atis, Kind::Vor, Kind::Ndb}) {
         const int visibleRow = rowOfKey(k, "-VISIBLE");
         for (int i = 1; i <= s.count(k); ++i) {
             Object& o = s.object(k, i);
-            if (blank(o.cell(1, 1))) convertPolar(s, o, 3, 4);
+            // ATIS, VOR and NDB share the rows of the position, angle and distance.
+            if (blank(o.cell(rows::PosX, 1))) convertPolar(s, o, rows::vor::Angle, rows::vor::Distance);
             fill(o, visibleRow, 1, "O");
             if (k == Kind::Vor) fill(o, rowOfKey(k, "-TACAN"), 1, "N");
         }
@@ -193,45 +195,45 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
 
 void ClearModel(Scenery& s, Language language, const CatalogueHooks* hooks) {
     s.reset();
-    s.record(Record::Inclure).cell(3, 1) = Cell(0);
+    s.record(Record::Inclure).cell(rows::inclure::Max, 1) = Cell(0);
     FillDefaults(s, language, hooks);
 }
 
 const std::vector<CreationValue>& creationDefaults(Kind k) {
     static const std::vector<CreationValue> position = {
-        {6, 1, 0}, {7, 1, 118}, {8, 1, 108}, {9, 1, 0}, {10, 1, 108}, {11, 1, 0}};
+        {rows::position::Cap, 1, 0}, {rows::position::Com, 1, 118}, {rows::position::Nav1, 1, 108}, {rows::position::Obi1, 1, 0}, {rows::position::Nav2, 1, 108}, {rows::position::Obi2, 1, 0}};
     static const std::vector<CreationValue> atis = {
-        {5, 1, 118}, {6, 1, 20},   {6, 2, "KM"}, {7, 1, "18"},
-        {7, 2, "27"}, {7, 3, "00"}, {7, 4, "09"}, {9, 1, "O"}};
-    static const std::vector<CreationValue> ndb = {{5, 1, 500}, {6, 1, 20}, {6, 2, "KM"}, {8, 1, "O"}};
-    static const std::vector<CreationValue> vor = {{5, 1, 108}, {6, 1, "O"}, {7, 1, 20},
-                                                   {7, 2, "KM"}, {9, 1, "O"}, {10, 1, "N"}};
+        {rows::atis::Frequence, 1, 118}, {rows::atis::Portee, 1, 20},   {rows::atis::Portee, 2, "KM"}, {rows::atis::Pistes, 1, "18"},
+        {rows::atis::Pistes, 2, "27"}, {rows::atis::Pistes, 3, "00"}, {rows::atis::Pistes, 4, "09"}, {rows::atis::Visible, 1, "O"}};
+    static const std::vector<CreationValue> ndb = {{rows::ndb::Frequence, 1, 500}, {rows::ndb::Portee, 1, 20}, {rows::ndb::Portee, 2, "KM"}, {rows::ndb::Visible, 1, "O"}};
+    static const std::vector<CreationValue> vor = {{rows::vor::Frequence, 1, 108}, {rows::vor::Dme, 1, "O"}, {rows::vor::Portee, 1, 20},
+                                                   {rows::vor::Portee, 2, "KM"}, {rows::vor::Visible, 1, "O"}, {rows::vor::Tacan, 1, "N"}};
     static const std::vector<CreationValue> piste = [] {
         std::vector<CreationValue> v = {
-            {3, 1, 1000},   {3, 2, "M"},   {4, 1, 50},      {4, 2, "M"},  {5, 1, 90},
-            {6, 1, "09"},   {6, 2, ""},    {7, 1, "0000000"}, {7, 2, 0},  {8, 1, "BETON"},
-            {11, 1, "N"},   {11, 2, "NON"}, {11, 3, "0"},   {12, 1, "N"}, {12, 2, "NON"},
-            {12, 3, "0"}};
-        for (int row = 19; row <= 36; ++row) v.push_back(CreationValue{row, 1, Cell::whole(0)});
+            {rows::piste::Longueur, 1, 1000},   {rows::piste::Longueur, 2, "M"},   {rows::piste::Largeur, 1, 50},      {rows::piste::Largeur, 2, "M"},  {rows::piste::Cap, 1, 90},
+            {rows::piste::Id, 1, "09"},   {rows::piste::Id, 2, ""},    {rows::piste::Type, 1, "0000000"}, {rows::piste::Type, 2, 0},  {rows::piste::Surface, 1, "BETON"},
+            {rows::piste::SignalDebut, 1, "N"},   {rows::piste::SignalDebut, 2, "NON"}, {rows::piste::SignalDebut, 3, "0"},   {rows::piste::SignalFin, 1, "N"}, {rows::piste::SignalFin, 2, "NON"},
+            {rows::piste::SignalFin, 3, "0"}};
+        for (int row = rows::piste::VorDebut; row <= rows::piste::OmFin; ++row) v.push_back(CreationValue{row, 1, Cell::whole(0)});
         return v;
     }();
     static const std::vector<CreationValue> polygone = {
-        {1, 1, "00"}, {2, 2, 1},     {3, 1, 40},           {3, 2, "KM"}, {4, 1, "02"},
-        {4, 2, "11"}, {5, 1, 0},     {5, 2, "KM"},         {7, 1, "VERYSPARSE"}, {9, 1, 3}};
+        {rows::polygone::Couleur, 1, "00"}, {rows::polygone::Texture, 2, 1},     {rows::polygone::Range, 1, 40},           {rows::polygone::Range, 2, "KM"}, {rows::polygone::Cltaxi, 1, "02"},
+        {rows::polygone::Cltaxi, 2, "11"}, {rows::polygone::Altitude, 1, 0},     {rows::polygone::Altitude, 2, "KM"},         {rows::polygone::Detail, 1, "VERYSPARSE"}, {rows::polygone::Max, 1, 3}};
     static const std::vector<CreationValue> route = {
-        {1, 1, "00"}, {2, 1, 10}, {2, 2, "M"},  {5, 1, 100}, {5, 2, "M"},
-        {6, 1, 0},    {6, 2, "M"}, {6, 3, 0},   {6, 4, "M"}, {6, 5, 0},
-        {6, 6, "M"},  {7, 1, 40}, {7, 2, "KM"}, {10, 1, "VERYSPARSE"}, {12, 1, 2}};
+        {rows::route::Couleur, 1, "00"}, {rows::route::Largeur, 1, 10}, {rows::route::Largeur, 2, "M"},  {rows::route::Distance, 1, 100}, {rows::route::Distance, 2, "M"},
+        {rows::route::Espacement, 1, 0},    {rows::route::Espacement, 2, "M"}, {rows::route::Espacement, 3, 0},   {rows::route::Espacement, 4, "M"}, {rows::route::Espacement, 5, 0},
+        {rows::route::Espacement, 6, "M"},  {rows::route::Range, 1, 40}, {rows::route::Range, 2, "KM"}, {rows::route::Detail, 1, "VERYSPARSE"}, {rows::route::Max, 1, 2}};
     static const std::vector<CreationValue> batiment = {
-        {3, 1, 100}, {4, 1, 50}, {5, 1, 5}, {6, 1, "00000"}, {7, 1, 0},
-        {8, 1, 0},   {8, 2, "M"}, {9, 1, "VERYSPARSE"}, {10, 1, ""}};
+        {rows::batiment::Longueur, 1, 100}, {rows::batiment::Largeur, 1, 50}, {rows::batiment::Hauteur, 1, 5}, {rows::batiment::Type, 1, "00000"}, {rows::batiment::Orientation, 1, 0},
+        {rows::batiment::Altitude, 1, 0},   {rows::batiment::Altitude, 2, "M"}, {rows::batiment::Detail, 1, "VERYSPARSE"}, {rows::batiment::Comment, 1, ""}};
     static const std::vector<CreationValue> poly3d = {
-        {3, 1, "&hangar1"}, {4, 1, 50}, {5, 1, 25},  {6, 1, 20},  {6, 3, 40},
-        {7, 1, 1},          {8, 1, 0},  {10, 1, 20}, {10, 2, "KM"}, {11, 1, 0},
-        {11, 2, "M"},       {12, 1, "VERYSPARSE"}};
+        {rows::poly3d::Type, 1, "&hangar1"}, {rows::poly3d::Longueur, 1, 50}, {rows::poly3d::Largeur, 1, 25},  {rows::poly3d::Hauteur, 1, 20},  {rows::poly3d::Hauteur, 3, 40},
+        {rows::poly3d::Taille, 1, 1},          {rows::poly3d::Orientation, 1, 0},  {rows::poly3d::Range, 1, 20}, {rows::poly3d::Range, 2, "KM"}, {rows::poly3d::Altitude, 1, 0},
+        {rows::poly3d::Altitude, 2, "M"},       {rows::poly3d::Detail, 1, "VERYSPARSE"}};
     static const std::vector<CreationValue> dyn = {
-        {3, 1, "CESSNA"}, {4, 1, 0},  {5, 1, "00"}, {5, 2, "00"},         {5, 3, "00"},
-        {5, 4, "00"},     {5, 5, "00"}, {6, 1, "VERYSPARSE"}, {7, 1, ""}};
+        {rows::dyn::Type, 1, "CESSNA"}, {rows::dyn::Orientation, 1, 0},  {rows::dyn::Couleur, 1, "00"}, {rows::dyn::Couleur, 2, "00"},         {rows::dyn::Couleur, 3, "00"},
+        {rows::dyn::Couleur, 4, "00"},     {rows::dyn::Couleur, 5, "00"}, {rows::dyn::Detail, 1, "VERYSPARSE"}, {rows::dyn::Comment, 1, ""}};
     switch (k) {
         case Kind::Position: return position;
         case Kind::Atis: return atis;
@@ -248,7 +250,7 @@ const std::vector<CreationValue>& creationDefaults(Kind k) {
 }
 
 const std::vector<CreationValue>& fuelCreationDefaults() {
-    static const std::vector<CreationValue> fuel = {{3, 1, 100}, {3, 2, "M"}};
+    static const std::vector<CreationValue> fuel = {{rows::fuel::Largeur, 1, 100}, {rows::fuel::Largeur, 2, "M"}};
     return fuel;
 }
 
@@ -269,8 +271,8 @@ int CreateObjectAt(Scenery& s, Kind k, double mapX, double mapY, double unitsPer
     o.clearCells();
     writeKeys(o, info.keys);
     if (!info.hasPoints) {
-        o.cell(1, 1) = Cell(num::wholePart(mapX));
-        o.cell(2, 1) = Cell(num::wholePart(mapY));
+        o.cell(rows::PosX, 1) = Cell(num::wholePart(mapX));
+        o.cell(rows::PosY, 1) = Cell(num::wholePart(mapY));
     }
     for (const CreationValue& v : creationDefaults(k)) o.cell(v.row, v.col) = v.value;
     const auto& offsets = creationPointOffsets(k);
@@ -292,8 +294,8 @@ bool CreateFuel(Scenery& s, int x, int y) {
     Object& f = s.record(Record::Fuel);
     f.clearCells();
     writeRecordKeys(s, Record::Fuel);
-    f.cell(1, 1) = Cell(x);
-    f.cell(2, 1) = Cell(y);
+    f.cell(rows::fuel::PosX, 1) = Cell(x);
+    f.cell(rows::fuel::PosY, 1) = Cell(y);
     for (const CreationValue& v : fuelCreationDefaults()) f.cell(v.row, v.col) = v.value;
     s.setExists(Record::Fuel, true);
     return true;

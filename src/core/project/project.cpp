@@ -269,7 +269,7 @@ std::optional<LoadFailure> LineReader::storeRecordRow(Record r, const std::strin
         }
         e.params = textCell(params);
         list.push_back(std::move(e));
-        o.cell(3, 1) = Cell::whole(static_cast<std::int64_t>(list.size()));
+        o.cell(rows::inclure::Max, 1) = Cell::whole(static_cast<std::int64_t>(list.size()));
         return std::nullopt;
     }
     const int row = rowOfKey(r, key);
@@ -822,11 +822,11 @@ void writeObject(Writer& w, const Scenery& s, Kind k, int n) {
     const KindInfo& info = kindInfo(k);
     const Object& o = s.object(k, n);
     w.line(std::string(info.keyword) + " " + std::to_string(n));
-    const bool sizeByTaille = k == Kind::Poly3d && o.cell(7, 1).toNumber() == 0.0;
+    const bool sizeByTaille = k == Kind::Poly3d && o.cell(rows::poly3d::Taille, 1).toNumber() == 0.0;
     for (int row = 1; row <= info.rowCount; ++row) {
         const std::string& key = info.keys[static_cast<std::size_t>(row)];
-        if (k == Kind::Polygone && row == 2 && o.cell(2, 1).toText().empty()) continue;
-        if ((k == Kind::Route && row == 4 && o.cell(4, 1).toText().empty()) ||
+        if (k == Kind::Polygone && row == rows::polygone::Texture && o.cell(row, 1).toText().empty()) continue;
+        if ((k == Kind::Route && row == rows::route::Poly3d && o.cell(row, 1).toText().empty()) ||
             (k == Kind::Poly3d && (row == 4 || row == 5) && !sizeByTaille)) {
             w.line(key);
             continue;
@@ -872,7 +872,7 @@ std::string projectFileText(const Scenery& s, const std::string& title, const st
     }
     if (s.exists(Record::Inclure)) {
         writeRecord(w, s, Record::Inclure);
-        const double max = s.record(Record::Inclure).cell(3, 1).toNumber();
+        const double max = s.record(Record::Inclure).cell(rows::inclure::Max, 1).toNumber();
         const int count = max > 0.0 ? (max >= kMaxIncludes ? kMaxIncludes : static_cast<int>(max)) : 0;
         const auto& list = s.includes();
         for (int i = 0; i < count; ++i) {

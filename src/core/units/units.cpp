@@ -12,12 +12,12 @@ namespace brv {
 namespace {
 
 // Rows of the REFERENCE record and of a start position.
-constexpr int kRefLatitudeRow = 1;
-constexpr int kRefLongitudeRow = 2;
-constexpr int kPosXRow = 1;
-constexpr int kPosYRow = 2;
-constexpr int kPosLatitudeRow = 4;
-constexpr int kPosLongitudeRow = 5;
+constexpr int kRefLatitudeRow = rows::reference::Latitude;
+constexpr int kRefLongitudeRow = rows::reference::Longitude;
+constexpr int kPosXRow = rows::position::PosX;
+constexpr int kPosYRow = rows::position::PosY;
+constexpr int kPosLatitudeRow = rows::position::Latitude;
+constexpr int kPosLongitudeRow = rows::position::Longitude;
 
 constexpr double kFeetPerMetre = 3.2808;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gen/runways.h"
+#include "model/rows.h"
 #include "gen_test_util.h"
 #include "text/numbers.h"
 
@@ -230,17 +231,17 @@ TEST(IlsLines, FlagsTable) {
     }
 }
 
-TEST(IlsLines, ZeroFrequencyIsEmptiedAfterTheComment) {
+TEST(IlsLines, ZeroFrequencyWritesOnlyTheComment) {
     Scenery s = runwayProject({});
-    s.object(Kind::Piste, 1).cell(15, 1) = Cell("0");
+    s.object(Kind::Piste, 1).cell(rows::piste::IlsDebut, 1) = Cell("0");
     SourceWriter w;
     WriteIlsLines(s, test::contextOf(s), w, 1);
     EXPECT_EQ(w.linesUtf8(), (std::vector<std::string>{" ", " ", "; ILS rwy 1"}));
-    EXPECT_TRUE(s.object(Kind::Piste, 1).cell(15, 1).isEmpty());
-
+    // Generating leaves the model alone: a second run writes the same.
+    EXPECT_TRUE(s.object(Kind::Piste, 1).cell(rows::piste::IlsDebut, 1).equals("0"));
     SourceWriter again;
     WriteIlsLines(s, test::contextOf(s), again, 1);
-    EXPECT_EQ(again.linesUtf8(), std::vector<std::string>{" "});
+    EXPECT_EQ(again.linesUtf8(), w.linesUtf8());
 }
 
 TEST(IlsLines, OaviPrefix) {
