@@ -56,6 +56,12 @@ TilePosition locateTile(double latitude, double longitude, int n) {
     return t;
 }
 
+int resolutionSubBands(int resolution) {
+    if (resolution < 1) resolution = 1;
+    if (resolution > 6) resolution = 6;
+    return 1 << (resolution - 1);
+}
+
 int syntheticLevel(double latitudeDegrees) {
     if (latitudeDegrees > 85) return 3;
     if (latitudeDegrees > 80) return 4;

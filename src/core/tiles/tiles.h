@@ -30,6 +30,10 @@ struct TilePosition {
 // decimal degrees (south and west negative).
 TilePosition locateTile(double latitude, double longitude, int n);
 
+// Sub-bands per band at a resolution of the tile calculator (1 .. 6):
+// n = 2^(resolution - 1); resolutions outside 1 .. 6 are held to them.
+int resolutionSubBands(int resolution);
+
 // Level of the generator's tile block by the reference latitude's whole
 // degrees: 5, 4 above 80 degrees, 3 above 85 degrees.
 int syntheticLevel(double latitudeDegrees);
