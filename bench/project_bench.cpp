@@ -69,7 +69,7 @@ void BM_ReadProject(benchmark::State& state) {
     ProjectContext ctx;
     for (auto _ : state) {
         const LoadResult r = readProject(bytes, s, ctx);
-        if (!r.ok()) state.SkipWithError(r.code.c_str());
+        if (!r.ok()) state.SkipWithError(loadErrorName(r.error));
         benchmark::DoNotOptimize(s);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

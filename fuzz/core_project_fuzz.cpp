@@ -1,6 +1,7 @@
-// Project reader on arbitrary bytes: a load either succeeds or fails with a
-// code, never crashes; a successful load writes a file that loads again, and
-// saving and reloading reaches a text that no longer changes.
+// Project reader on arbitrary bytes: a load either succeeds or fails with an
+// error and its message, never crashes; a successful load writes a file that
+// loads again, and saving and reloading reaches a text that no longer
+// changes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.projectFolder = "/proj";
     const brv::LoadResult r = brv::readProject(bytes, s, ctx);
     if (!r.ok()) {
-        if (r.code.empty() || r.line <= 0) std::abort();
+        // Every failure but a file that is no project names its line.
+        if (r.line <= 0 && r.error != brv::LoadError::NotAProject) std::abort();
+        if (brv::loadFailureMessage(r, "f.brv", brv::Language::French).empty()) std::abort();
         return 0;
     }
     // Saving and reloading settles within a few rounds (tokens of a row whose

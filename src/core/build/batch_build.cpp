@@ -64,15 +64,16 @@ int buildProjectBatch(const BatchBuildOptions& options, ProcessRunner& runner, s
         err << '\n' << generalCompileErrorMessage(language) << '\n';
         return 1;
     case AssembleOutcome::LogUnreadable:
-        err << generalCompileErrorMessage(language) << '\n';
-        return 1;
     case AssembleOutcome::NoField:
-        err << severeErrorMessage(files.bglName, language) << '\n';
+    case AssembleOutcome::OldLogKept:
+    case AssembleOutcome::Crashed:
+    case AssembleOutcome::ExitError:
+        err << assembleFailureMessage(as, files.bglName, language) << '\n';
         return 1;
     case AssembleOutcome::Failed: {
         err << compileResultText(files.bglName, as.status, language) << '\n';
         std::string log;
-        if (ReadFileBytes(as.logPath, log)) {
+        if (ReadRegularFile(as.logPath, log, kMaxLogBytes) == ReadStatus::Ok) {
             err << as.logPath << ":\n";
             printLog(log, err);
         }

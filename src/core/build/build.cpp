@@ -214,16 +214,29 @@ AssembleResult RunAssembler(ProcessRunner& runner, const std::string& programFol
     AssembleResult r;
     r.command = assemblerCommand(programFolder, files, switches);
     r.logPath = assemblerLogPath(programFolder);
+
+    // A log left by an earlier run would be read as this run's result: it
+    // goes first, and when it cannot go the assembler is not run.
     std::error_code ec;
     fs::remove(fs::path(r.logPath), ec);
+    std::error_code statusError;
+    if (ec || fs::exists(fs::symlink_status(fs::path(r.logPath), statusError))) {
+        r.outcome = AssembleOutcome::OldLogKept;
+        return r;
+    }
 
     r.run = runner.runAndWait(r.command);
     if (!r.run.started) {
         r.outcome = AssembleOutcome::NotStarted;
         return r;
     }
+    if (r.run.crashed) {
+        // Whatever it wrote before its end is not a result.
+        r.outcome = AssembleOutcome::Crashed;
+        return r;
+    }
     std::string log;
-    if (!ReadFileBytes(r.logPath, log)) {
+    if (ReadRegularFile(r.logPath, log, kMaxLogBytes) != ReadStatus::Ok) {
         r.outcome = AssembleOutcome::LogUnreadable;
         return r;
     }
@@ -233,7 +246,11 @@ AssembleResult RunAssembler(ProcessRunner& runner, const std::string& programFol
         return r;
     }
     r.status = logStatus(*last);
-    r.outcome = statusIsOk(r.status) ? AssembleOutcome::Ok : AssembleOutcome::Failed;
+    if (!statusIsOk(r.status)) {
+        r.outcome = AssembleOutcome::Failed;
+    } else {
+        r.outcome = r.run.exitCode == 0 ? AssembleOutcome::Ok : AssembleOutcome::ExitError;
+    }
     return r;
 }
 
@@ -283,6 +300,37 @@ std::string generalCompileErrorMessage(Language language) {
                "Morva v2.04 (32 bits)" + " se trouve bien dans le dossier Brenvik/W95";
     return std::string("Morva general compilation error : check if ") + "Morva v2.04 (32 bits)" +
            " is correclty installed in your Brenvik/w95 folder.";
+}
+
+std::string assembleFailureMessage(const AssembleResult& r, const std::string& bglName, Language language) {
+    const bool fr = language == Language::French;
+    switch (r.outcome) {
+        case AssembleOutcome::Ok:
+        case AssembleOutcome::Failed: return {};
+        case AssembleOutcome::NotStarted:
+        case AssembleOutcome::LogUnreadable: return generalCompileErrorMessage(language);
+        case AssembleOutcome::NoField: return severeErrorMessage(bglName, language);
+        case AssembleOutcome::OldLogKept:
+            return fr ? "Compilation de " + upperName(bglName) + " : le journal d'une compilation pr\xC3\xA9" "c\xC3\xA9" "dente, " +
+                            r.logPath +
+                            ", ne peut pas \xC3\xAAtre supprim\xC3\xA9. Morva n'a pas \xC3\xA9t\xC3\xA9 lanc\xC3\xA9 : "
+                            "son r\xC3\xA9sultat ne pourrait pas \xC3\xAAtre distingu\xC3\xA9 de l'ancien."
+                      : upperName(bglName) + " compilation : the log of an earlier compilation, " + r.logPath +
+                            ", cannot be removed. Morva was not run: its result could not be told from the old one.";
+        case AssembleOutcome::Crashed:
+            return fr ? "Compilation de " + upperName(bglName) +
+                            " : Morva s'est arr\xC3\xAAt\xC3\xA9 anormalement (plantage ou arr\xC3\xAAt forc\xC3\xA9) avant la fin. "
+                            "Le fichier BGL n'est pas utilis\xC3\xA9."
+                      : upperName(bglName) +
+                            " compilation : Morva stopped abnormally (it crashed or was ended) before its end. "
+                            "The BGL file is not used.";
+        case AssembleOutcome::ExitError:
+            return fr ? "Compilation de " + upperName(bglName) + " : Morva s'est termin\xC3\xA9 avec le code d'erreur " +
+                            std::to_string(r.run.exitCode) + ". Le fichier BGL n'est pas utilis\xC3\xA9."
+                      : upperName(bglName) + " compilation : Morva ended with the error code " +
+                            std::to_string(r.run.exitCode) + ". The BGL file is not used.";
+    }
+    return {};
 }
 
 std::string compileResultText(const std::string& bglName, const std::string& status, Language language) {

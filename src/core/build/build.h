@@ -27,8 +27,9 @@ struct ProcessSpec {
 
 struct ProcessRun {
     bool started = false;  // false: the program could not be started
-    int exitCode = -1;
+    int exitCode = -1;     // the program's exit code when it ended by itself
     std::string error;     // why it could not be started (may be empty)
+    bool crashed = false;  // it started but was ended by a signal or crashed
 };
 
 class ProcessRunner {
@@ -94,11 +95,14 @@ std::string logStatus(const std::string& lastField);
 bool statusIsOk(const std::string& status);
 
 enum class AssembleOutcome {
-    Ok,             // the status is OK: the BGL file was written
+    Ok,             // the status is OK and the assembler ended with code 0
     Failed,         // another status: the compile-result window shows it
     NoField,        // the log held no field at all
     NotStarted,     // the assembler could not be started
-    LogUnreadable,  // the assembler ran but its log cannot be read
+    LogUnreadable,  // the assembler ran but wrote no log that can be read
+    OldLogKept,     // the log of an earlier run cannot be removed: nothing was run
+    Crashed,        // the assembler crashed or was killed before its end
+    ExitError,      // the log says OK but the assembler ended with an error code
 };
 
 struct AssembleResult {
@@ -110,9 +114,14 @@ struct AssembleResult {
     bool ok() const { return outcome == AssembleOutcome::Ok; }
 };
 
+// The largest log read back; anything longer is not the assembler's log.
+constexpr std::size_t kMaxLogBytes = 16u << 20;
+
 // Runs the assembler on the build's files and reads its log. The log of an
-// earlier run is removed first, so that a run that writes no log is never
-// taken for the earlier run's result.
+// earlier run is removed first, and the assembler is not run at all when it
+// cannot be, so that the log read afterwards is always this run's. A run
+// is OK only when the assembler ended by itself with code 0 and its log's
+// status is OK.
 AssembleResult RunAssembler(ProcessRunner& runner, const std::string& programFolder, const BuildFiles& files,
                             const std::array<std::string, 3>& switches);
 
@@ -128,6 +137,11 @@ std::string severeErrorMessage(const std::string& bglName, Language language);
 std::string completedMessage(const std::string& bglName, Language language);
 // "Morva general compilation error : check if ..."
 std::string generalCompileErrorMessage(Language language);
+// The message box of an outcome that is reported in a box of its own:
+// NotStarted and LogUnreadable give the general compilation error, NoField
+// the severe error, OldLogKept, Crashed and ExitError their own texts.
+// Empty for Ok and Failed (the completion box and the compile-result window).
+std::string assembleFailureMessage(const AssembleResult& r, const std::string& bglName, Language language);
 // The compile-result window's text (two lines).
 std::string compileResultText(const std::string& bglName, const std::string& status, Language language);
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "catalogue/object_rows.h"
+#include "project/paths.h"
 #include "text/numbers.h"
 
 namespace brv {
@@ -210,13 +211,26 @@ std::string outlineOf(const std::vector<std::string>& polygons) {
     return edges;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
-    return true;
+// The message of a macro file that was not read, by how reading ended.
+std::string unreadMessage(ReadStatus status, int p, const std::string& path, Language language) {
+    const std::string number = num::plainWhole(p);
+    const bool fr = language == Language::French;
+    const std::string head = fr ? "Objet 3D n\xC2\xB0 " + number + " : " : "3D object # " + number + " : ";
+    switch (status) {
+        case ReadStatus::TooLarge:
+            return head + (fr ? "le fichier " + path + " d\xC3\xA9passe 1 Mo et n'a pas \xC3\xA9t\xC3\xA9 lu."
+                              : "the file " + path + " is larger than 1 MB and was not read.");
+        case ReadStatus::Folder:
+        case ReadStatus::NotAFile:
+            return head + (fr ? path + " n'est pas un fichier de macro et n'a pas \xC3\xA9t\xC3\xA9 lu."
+                              : path + " is not a macro file and was not read.");
+        case ReadStatus::Unreadable:
+            return head + (fr ? "le fichier " + path + " ne peut pas \xC3\xAAtre lu."
+                              : "the file " + path + " cannot be read.");
+        case ReadStatus::Ok:
+        case ReadStatus::Missing: break;
+    }
+    return head + (fr ? "le fichier " + path + " est inexistant." : "the file " + path + " does not exist.");
 }
 
 }  // namespace
@@ -263,18 +277,15 @@ MacroParseResult ParseMacroFile(Scenery& s, int p, MacroOutlines& outlines, Lang
     const std::string path = name.empty() ? std::string() : name.substr(1);
 
     std::string bytes;
-    bool opened = !path.empty() && readWholeFile(path, bytes);
-    if (!opened && path.find('\\') != std::string::npos) {
-        // Names written on Windows keep "\" as separator.
+    ReadStatus status = path.empty() ? ReadStatus::Missing : ReadRegularFile(path, bytes, kMaxMacroFileBytes);
+    if (status == ReadStatus::Missing && path.find('\\') != std::string::npos) {
+        // Names written on Windows keep "\\" as separator.
         std::string host = path;
         std::replace(host.begin(), host.end(), '\\', '/');
-        opened = readWholeFile(host, bytes);
+        status = ReadRegularFile(host, bytes, kMaxMacroFileBytes);
     }
-    if (!opened) {
-        const std::string number = num::plainWhole(p);
-        result.error = language == Language::French
-                           ? "Objet 3D n° " + number + " : le fichier " + path + " est inexistant."
-                           : "3D object # " + number + " : the file " + path + " does not exist.";
+    if (status != ReadStatus::Ok) {
+        result.error = unreadMessage(status, p, path, language);
         return result;
     }
     result.opened = true;

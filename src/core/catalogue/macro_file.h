@@ -65,10 +65,15 @@ struct MacroParseResult {
     int slot = 0;
 };
 
+// The largest macro file read: a user macro is read while a project loads.
+constexpr std::size_t kMaxMacroFileBytes = 1u << 20;
+
 // ParseMacroFile for 3D object p (1-based) whose -TYPE c1 is "@" + path: takes
 // a new slot (-TYPE c2), reads the file and sets -TYPE c3 (points read) and
 // c4 (polygons). When the file cannot be opened, only c2 changes and the
-// error text of the language (0 English, 1 French) is returned.
+// error text of the language (0 English, 1 French) is returned. Only a
+// regular file of at most kMaxMacroFileBytes is read, and opening it never
+// waits (a pipe or a device is refused).
 MacroParseResult ParseMacroFile(Scenery& s, int p, MacroOutlines& outlines, Language language);
 
 }  // namespace brv

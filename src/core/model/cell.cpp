@@ -11,6 +11,12 @@ std::string Cell::toText() const {
     return {};
 }
 
+void Cell::appendText(std::string& out) const {
+    if (const auto* s = std::get_if<std::string>(&value_)) out += *s;
+    else if (const auto* n = std::get_if<std::int64_t>(&value_)) num::appendPlainWhole(out, *n);
+    else if (const auto* d = std::get_if<double>(&value_)) num::appendPlainDouble(out, *d);
+}
+
 double Cell::toNumber() const {
     if (const auto* s = std::get_if<std::string>(&value_)) return num::val(*s);
     if (const auto* n = std::get_if<std::int64_t>(&value_)) return static_cast<double>(*n);

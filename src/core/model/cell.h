@@ -35,6 +35,8 @@ public:
     // a number in its plain decimal form (up to 15 significant digits),
     // "" when empty.
     std::string toText() const;
+    // Appends toText() to `out` without a string of its own.
+    void appendText(std::string& out) const;
 
     // The numeric value: a number as stored, a text read with the
     // locale-independent rule (sign, digits, ".", digits; 0 when none),

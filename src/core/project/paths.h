@@ -2,6 +2,7 @@
 // File and path helpers shared by every Part. Paths use the host separator;
 // "\" is accepted as a separator as well.
 
+#include <cstddef>
 #include <string>
 
 namespace brv {
@@ -21,10 +22,30 @@ std::string FolderOf(const std::string& path);
 // Joins folder and name with the host separator.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// Writes bytes to path through a temporary file in the same folder renamed
-// over the old file: a failed write leaves the old file untouched.
+// Writes bytes to path through a temporary file beside it, renamed over the
+// old file: a failed write leaves the old file untouched. The temporary file
+// is created exclusively under a fresh name, never through a link, with the
+// old file's permissions (0666 less the umask for a new file) from the
+// start; the folder is synced after the rename. Temporary files that a
+// killed run left beside the same target are removed. A path that is a link
+// replaces the file the link points to and keeps the link.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
-// Reads a whole file; false when it cannot be opened.
+
+// How reading a whole file ended.
+enum class ReadStatus {
+    Ok,
+    Missing,     // no such file (or a folder of the path is missing)
+    Folder,      // the path names a folder
+    NotAFile,    // a device, a pipe, a socket: never read
+    TooLarge,    // longer than the caller's limit
+    Unreadable,  // it exists but cannot be opened or read (permissions, I/O error)
+};
+// Reads a whole regular file of at most maxBytes bytes. Opening never
+// blocks (a pipe or a device is refused before anything is read). On any
+// status but Ok, bytes is empty.
+ReadStatus ReadRegularFile(const std::string& path, std::string& bytes,
+                           std::size_t maxBytes = static_cast<std::size_t>(-1));
+// ReadRegularFile without a limit; false on any status but Ok.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 }  // namespace brv

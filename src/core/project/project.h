@@ -15,9 +15,11 @@ std::string UnescapeText(std::string text);  // "_" -> " ", "~" -> CR
 std::string FoldAccents(std::string text);   // é è ê ë -> e ... (lower case only)
 std::string PointDecimal(std::string text);  // "," -> "."
 
-// Limits of the reader: tokens on one line and bytes in one line.
+// Limits of the reader: tokens on one line, bytes in one line and in the
+// whole file (a project at every capacity is far below it).
 constexpr int kMaxLineTokens = 200;
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
+constexpr std::size_t kMaxProjectBytes = 64u << 20;
 
 struct ProjectContext {
     Language language = Language::English;
@@ -30,28 +32,45 @@ struct ProjectContext {
     std::function<void(int)> progress;
 };
 
-enum class LoadStatus { Ok, CannotOpen, Failed };
+// Why a project could not be loaded.
+enum class LoadError {
+    None,
+    Missing,      // the file does not exist
+    Folder,       // the path names a folder
+    Unreadable,   // the file exists but cannot be read
+    NotAFile,     // a device, a pipe or a socket
+    TooLarge,     // longer than kMaxProjectBytes
+    NotAProject,  // bytes in which no section starts (another kind of file)
+    Capacity,     // more objects of a kind than it holds, or more than 12 include entries
+    Tokens,       // a line with more than kMaxLineTokens tokens
+    LineLength,   // a line longer than kMaxLineBytes
+    Point,        // a -POINT number outside 1..200 or a coordinate outside 32 bits
+    Scale,        // a GENERAL -ECHELLE that is 0 as a single-precision number, or beyond its range
+};
+
+// A short name of the error, for logs and test output ("capacity").
+const char* loadErrorName(LoadError e);
+
 struct LoadResult {
-    LoadStatus status = LoadStatus::Ok;
-    int line = 0;          // file line of a failure
-    std::string code;      // short reason of a failure ("capacity", "tokens", "line length", ...)
-    bool ok() const { return status == LoadStatus::Ok; }
+    LoadError error = LoadError::None;
+    int line = 0;         // file line of a failure while reading lines
+    std::string section;  // Capacity: the section keyword ("PISTE"), or "-VISUEL"
+    const char* code = loadErrorName(LoadError::None);  // loadErrorName(error), for logs
+    bool ok() const { return error == LoadError::None; }
 };
 
 // Reads project bytes (Windows-1252, as on disk) into the model: ClearModel,
 // every line, FillDefaults. On failure the model is the cleared model.
-// Failure codes: "capacity" (more objects of a kind than it holds, or more
-// than 12 include entries), "tokens" (more than 200 tokens on a line),
-// "line length" (a line longer than kMaxLineBytes), "point" (a -POINT
-// number outside 1..200 or a coordinate outside 32 bits), "scale" (a
-// GENERAL -ECHELLE that is 0 as a single-precision number, or beyond its
-// range).
+// Lines end at CR or CR LF (a lone LF stays inside its line); a file without
+// any CR has its lines ended by LF. A file that holds more than blanks and
+// in which no line starts a section is not a project (NotAProject).
 LoadResult readProject(const std::string& bytes, Scenery& s, const ProjectContext& ctx);
-// LectureFichierBrv: the same from a file.
+// LectureFichierBrv: the same from a file (a regular file only).
 LoadResult LectureFichierBrv(const std::string& path, Scenery& s, const ProjectContext& ctx);
 
-// The message box text of a failed load: "The file <path> doesn't exist."
-// for a file that cannot be read, else the failure's code and line.
+// The whole message box text of a failed load in the language: "The file
+// <path> doesn't exist." for a missing file, its own text for every other
+// failure (with the line where a line is at fault).
 std::string loadFailureMessage(const LoadResult& r, const std::string& path, Language language);
 
 // The file as written (Windows-1252 bytes, CR LF). dateTime is the

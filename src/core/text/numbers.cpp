@@ -17,26 +17,49 @@ struct Decimal {
     int exp10 = 0;
 };
 
+// A whole value of at most `sig` digits: its digits without sign; false
+// when v is not such a value. Exact, so the same as rounding to sig digits.
+bool wholeDigits(double v, int sig, char* buf, std::size_t& len) {
+    static constexpr double kLimits[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double a = std::fabs(v);
+    if (!(a < kLimits[sig]) || a != std::floor(a)) return false;
+    const auto [end, ec] = std::to_chars(buf, buf + 24, static_cast<std::int64_t>(a));
+    if (ec != std::errc()) return false;
+    len = static_cast<std::size_t>(end - buf);
+    return true;
+}
+
 // Correctly rounded to `sig` significant digits.
 Decimal toDecimal(double v, int sig) {
     Decimal d;
     if (!std::isfinite(v) || v == 0.0) return d;
     d.negative = v < 0;
     char buf[64];
-    // "%.*e" is locale independent for the digits and the exponent; the
-    // point character is skipped below whatever it is.
-    int n = std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(v));
-    if (n <= 0 || n >= static_cast<int>(sizeof buf)) return d;
-    std::string mant;
-    int i = 0;
-    for (; buf[i] && buf[i] != 'e' && buf[i] != 'E'; ++i) {
-        if (buf[i] >= '0' && buf[i] <= '9') mant += buf[i];
+    std::size_t len = 0;
+    if (wholeDigits(v, sig, buf, len)) {
+        d.exp10 = static_cast<int>(len);
+        while (len > 0 && buf[len - 1] == '0') --len;
+        d.digits.assign(buf, len);
+        return d;
     }
+    // Scientific form with sig digits: "d.ddd...e+XX", locale independent.
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, sig - 1);
+    if (ec != std::errc()) return Decimal{};
+    const char* p = buf;
+    std::string mant;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') mant += *p;
     int e = 0;
-    if (buf[i]) e = std::atoi(buf + i + 1);
+    if (p < end) {
+        ++p;
+        bool neg = false;
+        if (p < end && (*p == '+' || *p == '-')) neg = *p++ == '-';
+        std::from_chars(p, end, e);
+        if (neg) e = -e;
+    }
     while (!mant.empty() && mant.back() == '0') mant.pop_back();
     if (mant.empty()) return Decimal{};
-    d.digits = mant;
+    d.digits = std::move(mant);
     d.exp10 = e + 1;
     return d;
 }
@@ -68,12 +91,31 @@ std::string plainMagnitude(const Decimal& d) {
 }
 
 std::string plainForm(double v, int sig) {
+    char buf[24];
+    std::size_t len = 0;
+    if (wholeDigits(v, sig, buf, len)) {
+        if (len == 1 && buf[0] == '0') return "0";
+        std::string out;
+        out.reserve(len + 1);
+        if (v < 0) out += '-';
+        out.append(buf, len);
+        return out;
+    }
     Decimal d = toDecimal(v, sig);
     if (d.digits.empty()) return "0";
     return (d.negative ? "-" : "") + plainMagnitude(d);
 }
 
 std::string strForm(double v, int sig) {
+    char buf[24];
+    std::size_t len = 0;
+    if (wholeDigits(v, sig, buf, len)) {
+        std::string out;
+        out.reserve(len + 1);
+        out += (v < 0 && !(len == 1 && buf[0] == '0')) ? '-' : ' ';
+        out.append(buf, len);
+        return out;
+    }
     Decimal d = toDecimal(v, sig);
     if (d.digits.empty()) return " 0";
     std::string m = plainMagnitude(d);
@@ -229,7 +271,30 @@ std::string plainSingle(float v) { return plainForm(static_cast<double>(v), 7); 
 std::string plainDouble(double v) { return plainForm(v, 15); }
 std::string printSingle(float v) { return strSingle(v) + " "; }
 std::string printDouble(double v) { return strDouble(v) + " "; }
-std::string plainWhole(std::int64_t v) { return std::to_string(v); }
+std::string plainWhole(std::int64_t v) {
+    char buf[24];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    return std::string(buf, end);
+}
+
+void appendPlainWhole(std::string& out, std::int64_t v) {
+    char buf[24];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    out.append(buf, end);
+}
+
+void appendPlainDouble(std::string& out, double v) {
+    char buf[24];
+    std::size_t len = 0;
+    if (wholeDigits(v, 15, buf, len)) {
+        if (v < 0 && !(len == 1 && buf[0] == '0')) out += '-';
+        out.append(buf, len);
+        return;
+    }
+    out += plainDouble(v);
+}
 
 std::string format(double v, std::string_view pattern) {
     return formatDecimal(toDecimal(v, 15), pattern);

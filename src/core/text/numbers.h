@@ -33,6 +33,9 @@ std::string printSingle(float v);
 std::string printDouble(double v);
 // Plain form of a whole number.
 std::string plainWhole(std::int64_t v);
+// The same forms appended to a text (no text of their own).
+void appendPlainWhole(std::string& out, std::int64_t v);
+void appendPlainDouble(std::string& out, double v);
 
 // Format patterns "##0.00", "###0.00", "000.00", "00", "000", "00000",
 // "00.0000", "###.###" (halves away from zero, "." as decimal point).

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "build/batch_build.h"
@@ -116,6 +117,48 @@ TEST(BatchBuild, FailuresGiveExitCodeOneAndTheDesignersMessage) {
         EXPECT_EQ(f.build(f.project("demo.brv", false), true), 1);
         for (const std::string& line : c.errLines) EXPECT_NE(f.err.str().find(line), std::string::npos) << f.err.str();
         EXPECT_FALSE(exists(f.scenery + "demo.bgl"));  // nothing copied after a failure
+    }
+}
+
+TEST(BatchBuild, AnOkLogIsNotEnoughAfterACrashAnErrorCodeOrAStuckOldLog) {
+    struct Case {
+        const char* name;
+        std::function<void(BatchFixture&)> arrange;
+        std::string errLine;
+    };
+    const Case cases[] = {
+        {"crashed_after_writing_ok",
+         [](BatchFixture& f) {
+             f.runner.assembler = test::assemblerStandIn("OK");
+             f.runner.crashes = true;
+         },
+         "DEMO.BGL compilation : Morva stopped abnormally"},
+        {"error_code_with_ok_log",
+         [](BatchFixture& f) {
+             const auto standIn = test::assemblerStandIn("OK");
+             f.runner.assembler = [standIn](const ProcessSpec& p) {
+                 standIn(p);
+                 return 2;
+             };
+         },
+         "DEMO.BGL compilation : Morva ended with the error code 2."},
+        {"old_log_cannot_go",
+         [](BatchFixture& f) {
+             writeFile(f.program + "mrverror.log/keep", "");
+             f.runner.assembler = test::assemblerStandIn("OK");
+         },
+         "cannot be removed. Morva was not run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchFixture f;
+        // What an earlier build left: its BGL beside the project.
+        writeFile(f.proj + "demo.bgl", "old BGL");
+        c.arrange(f);
+        EXPECT_EQ(f.build(f.project("demo.brv", false), true), 1);
+        EXPECT_NE(f.err.str().find(c.errLine), std::string::npos) << f.err.str();
+        EXPECT_EQ(f.out.str().find("generation completed"), std::string::npos) << f.out.str();
+        EXPECT_FALSE(exists(f.scenery + "demo.bgl"));
     }
 }
 

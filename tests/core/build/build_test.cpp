@@ -144,23 +144,30 @@ TEST(LogReading, FieldsOfSeveralLines) {
 
 // ---- RunAssembler ----
 
-TEST(RunAssembler, OutcomeFromTheLog) {
+TEST(RunAssembler, OutcomeFromTheLogTheExitAndTheEnd) {
     struct Case {
         const char* name;
         bool startable;
         bool writeLog;
         std::string log;
+        int exitCode;
+        bool crashes;
         AssembleOutcome outcome;
         std::string status;
     };
     const Case cases[] = {
-        {"ok", true, true, test::assemblerLog("OK"), AssembleOutcome::Ok, "OK"},
-        {"failed", true, true, test::assemblerLog("FAILED - 2 error(s)", {"a", "b"}), AssembleOutcome::Failed,
-         "FAILED - 2 error(s)"},
-        {"short", true, true, "done\r\n", AssembleOutcome::Failed, ""},
-        {"no_field", true, true, "", AssembleOutcome::NoField, ""},
-        {"no_log", true, false, "", AssembleOutcome::LogUnreadable, ""},
-        {"not_started", false, false, "", AssembleOutcome::NotStarted, ""},
+        {"ok", true, true, test::assemblerLog("OK"), 0, false, AssembleOutcome::Ok, "OK"},
+        {"failed", true, true, test::assemblerLog("FAILED - 2 error(s)", {"a", "b"}), 1, false,
+         AssembleOutcome::Failed, "FAILED - 2 error(s)"},
+        {"short", true, true, "done\r\n", 0, false, AssembleOutcome::Failed, ""},
+        {"no_field", true, true, "", 1, false, AssembleOutcome::NoField, ""},
+        // The log of the earlier run was removed: none is left to read.
+        {"no_log", true, false, "", 0, false, AssembleOutcome::LogUnreadable, ""},
+        {"not_started", false, false, "", 0, false, AssembleOutcome::NotStarted, ""},
+        // A log that says OK does not hide an error code or a crash.
+        {"ok_log_error_code", true, true, test::assemblerLog("OK"), 3, false, AssembleOutcome::ExitError, "OK"},
+        {"ok_log_then_crash", true, true, test::assemblerLog("OK"), 0, true, AssembleOutcome::Crashed, ""},
+        {"crash_without_log", true, false, "", 0, true, AssembleOutcome::Crashed, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,9 +177,10 @@ TEST(RunAssembler, OutcomeFromTheLog) {
         writeFile(program + "mrverror.log", test::assemblerLog("OK"));
         FakeRunner runner;
         runner.startable = c.startable;
+        runner.crashes = c.crashes;
         runner.assembler = [&](const ProcessSpec&) {
             if (c.writeLog) writeFile(program + "mrverror.log", c.log);
-            return 0;
+            return c.exitCode;
         };
         const AssembleResult r =
             RunAssembler(runner, t.path() + "/prog", filesIn(t.path() + "/", "demo", false), {"-w", "", ""});
@@ -182,6 +190,72 @@ TEST(RunAssembler, OutcomeFromTheLog) {
         ASSERT_EQ(runner.waited.size(), 1u);
         EXPECT_EQ(runner.waited[0].args.back(), "-w");
     }
+}
+
+TEST(RunAssembler, AnOldLogThatCannotBeRemovedStopsTheRun) {
+    TempFolder t;
+    const std::string program = t.folder("prog");
+    // A log that cannot be removed (here a folder with something in it)
+    // would be read after the run whatever the assembler did.
+    writeFile(program + "mrverror.log/old", test::assemblerLog("OK"));
+    FakeRunner runner;
+    runner.assembler = test::assemblerStandIn("OK");
+    const AssembleResult r =
+        RunAssembler(runner, t.path() + "/prog", filesIn(t.path() + "/", "demo", false), {"", "", ""});
+    EXPECT_EQ(r.outcome, AssembleOutcome::OldLogKept);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(runner.waited.empty());
+    EXPECT_EQ(assembleFailureMessage(r, "demo.bgl", Language::English),
+              "DEMO.BGL compilation : the log of an earlier compilation, " + r.logPath +
+                  ", cannot be removed. Morva was not run: its result could not be told from the old one.");
+}
+
+TEST(RunAssembler, ALogThatIsAPipeIsNotWaitedFor) {
+    TempFolder t;
+    const std::string program = t.folder("prog");
+    FakeRunner runner;
+    runner.assembler = [&](const ProcessSpec&) {
+        EXPECT_EQ(mkfifo((program + "mrverror.log").c_str(), 0600), 0);
+        return 0;
+    };
+    const AssembleResult r =
+        RunAssembler(runner, t.path() + "/prog", filesIn(t.path() + "/", "demo", false), {"", "", ""});
+    EXPECT_EQ(r.outcome, AssembleOutcome::LogUnreadable);
+}
+
+TEST(RunAssembler, MessagesOfTheFailuresInBothLanguages) {
+    AssembleResult crashed;
+    crashed.outcome = AssembleOutcome::Crashed;
+    AssembleResult exit3;
+    exit3.outcome = AssembleOutcome::ExitError;
+    exit3.run.exitCode = 3;
+    AssembleResult kept;
+    kept.outcome = AssembleOutcome::OldLogKept;
+    kept.logPath = "/p/mrverror.log";
+    AssembleResult unreadable;
+    unreadable.outcome = AssembleOutcome::LogUnreadable;
+    AssembleResult ok;
+    ok.outcome = AssembleOutcome::Ok;
+    const std::pair<std::string, std::string> cases[] = {
+        {assembleFailureMessage(crashed, "demo.bgl", Language::English),
+         "DEMO.BGL compilation : Morva stopped abnormally (it crashed or was ended) before its end. The BGL file "
+         "is not used."},
+        {assembleFailureMessage(crashed, "demo.bgl", Language::French),
+         "Compilation de DEMO.BGL : Morva s'est arr\u00eat\u00e9 anormalement (plantage ou arr\u00eat "
+         "forc\u00e9) avant la fin. Le fichier BGL n'est pas utilis\u00e9."},
+        {assembleFailureMessage(exit3, "demo.bgl", Language::English),
+         "DEMO.BGL compilation : Morva ended with the error code 3. The BGL file is not used."},
+        {assembleFailureMessage(exit3, "demo.bgl", Language::French),
+         "Compilation de DEMO.BGL : Morva s'est termin\u00e9 avec le code d'erreur 3. Le fichier BGL n'est pas "
+         "utilis\u00e9."},
+        {assembleFailureMessage(kept, "demo.bgl", Language::French),
+         "Compilation de DEMO.BGL : le journal d'une compilation pr\u00e9c\u00e9dente, /p/mrverror.log, ne peut "
+         "pas \u00eatre supprim\u00e9. Morva n'a pas \u00e9t\u00e9 lanc\u00e9 : son r\u00e9sultat ne pourrait "
+         "pas \u00eatre distingu\u00e9 de l'ancien."},
+        {assembleFailureMessage(unreadable, "demo.bgl", Language::English), generalCompileErrorMessage(Language::English)},
+        {assembleFailureMessage(ok, "demo.bgl", Language::English), ""},
+    };
+    for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
 }
 
 // ---- messages ----

@@ -72,6 +72,7 @@ public:
         waited.push_back(proc);
         if (!startable) return ProcessRun{false, -1, "no such program"};
         int code = assembler ? assembler(proc) : 0;
+        if (crashes) return ProcessRun{true, -1, {}, true};
         return ProcessRun{true, code, {}};
     }
     bool startDetached(const ProcessSpec& proc, std::string* error) override {
@@ -82,6 +83,7 @@ public:
     std::vector<ProcessSpec> waited;
     std::vector<ProcessSpec> detached;
     bool startable = true;
+    bool crashes = false;  // the program ends by a signal after `assembler` has run
     std::function<int(const ProcessSpec&)> assembler;
 };
 

@@ -21,7 +21,7 @@ inline Scenery projectOf(const std::vector<std::string>& lines, Language languag
     ProjectContext ctx;
     ctx.language = language;
     const LoadResult r = readProject(text, s, ctx);
-    if (!r.ok()) throw std::runtime_error("fixture project does not load: " + r.code);
+    if (!r.ok()) throw std::runtime_error(std::string("fixture project does not load: ") + loadErrorName(r.error));
     return s;
 }
 

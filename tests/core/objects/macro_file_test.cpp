@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "catalogue/hooks.h"
 #include "catalogue/macro_file.h"
@@ -193,6 +198,48 @@ TEST(ParseMacroFile, MissingFileTellsTheUser) {
     EXPECT_TRUE(outlines.slot(1)->outline.empty());
     r = ParseMacroFile(s, p, outlines, Language::French);
     EXPECT_EQ(r.error, "Objet 3D n° 2 : le fichier /nowhere/gone.api est inexistant.");
+}
+
+TEST(ParseMacroFile, OnlyRegularFilesOfAtMostOneMegabyteAreRead) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("bvmacro" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "pipe.api").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = (dir / "big.api").string();
+    const std::string limit = (dir / "limit.api").string();
+    {
+        std::ofstream(big, std::ios::binary) << std::string(kMaxMacroFileBytes + 1, ' ');
+        std::ofstream(limit, std::ios::binary) << std::string(kMaxMacroFileBytes - 8, ' ') << "\n;x\n";
+    }
+    struct Case {
+        std::string path;
+        bool opened;
+        std::string error;
+    };
+    const Case cases[] = {
+        // A pipe with no writer would block a plain open for ever.
+        {fifo, false, "3D object # 1 : " + fifo + " is not a macro file and was not read."},
+        {dir.string(), false, "3D object # 1 : " + dir.string() + " is not a macro file and was not read."},
+        {"/dev/zero", false, "3D object # 1 : /dev/zero is not a macro file and was not read."},
+        {big, false, "3D object # 1 : the file " + big + " is larger than 1 MB and was not read."},
+        {limit, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Scenery s = test::freshModel();
+        const int p = test::addObject3d(s, "@" + c.path, 1);
+        MacroOutlines outlines;
+        const MacroParseResult r = ParseMacroFile(s, p, outlines, Language::English);
+        EXPECT_EQ(r.opened, c.opened);
+        EXPECT_EQ(r.error, c.error);
+    }
+    Scenery s = test::freshModel();
+    const int p = test::addObject3d(s, "@" + big, 1);
+    MacroOutlines outlines;
+    EXPECT_EQ(ParseMacroFile(s, p, outlines, Language::French).error,
+              "Objet 3D n\u00b0 1 : le fichier " + big + " d\u00e9passe 1 Mo et n'a pas \u00e9t\u00e9 lu.");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ParseMacroFile, ProjectReaderParsesUserMacrosBesideTheProject) {

@@ -4,6 +4,8 @@
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "model/kinds.h"
+#include "model/rows.h"
 #include "project/paths.h"
 
 namespace brv {
@@ -223,6 +226,133 @@ TEST(ProjectReader, LineEndsAndComments) {
     EXPECT_EQ(s.record(Record::Reference).cell(3, 1).toText(), "a");
 }
 
+TEST(ProjectReader, LfOnlyFilesHaveTheirLinesEndedByLf) {
+    // The same project saved with CR LF, with CR alone and by an editor that
+    // ends lines with LF alone reads the same.
+    const std::string crlf = project({"GENERAL", "-AUTEUR = Jean", "SCENE", "-NOM = Field", "PISTE 1",
+                                      "-LONGUEUR = 1200 M", "VOR 1", "-NOM = ABC Big_VOR", "FIN"});
+    std::string cr, lf;
+    for (char c : crlf) {
+        if (c != '\n') cr += c;
+        if (c != '\r') lf += c;
+    }
+    Scenery a, b, c;
+    ASSERT_TRUE(load(crlf, a).ok());
+    ASSERT_TRUE(load(cr, b).ok());
+    ASSERT_TRUE(load(lf, c).ok());
+    EXPECT_EQ(c.record(Record::Scene).cell(rows::scene::Nom, 1).toText(), "Field");
+    EXPECT_EQ(c.count(Kind::Piste), 1);
+    const std::string written = projectFileText(a, "t.brv", "d - t");
+    EXPECT_EQ(projectFileText(b, "t.brv", "d - t"), written);
+    EXPECT_EQ(projectFileText(c, "t.brv", "d - t"), written);
+
+    // With a CR anywhere, a lone LF stays inside its line as before.
+    Scenery d;
+    ASSERT_TRUE(load("GENERAL\r-AUTEUR = x\n-COMPATIBLE = y\r", d).ok());
+    EXPECT_EQ(d.record(Record::General).cell(rows::general::Auteur, 1).toText(), "x\n-COMPATIBLE");
+    EXPECT_TRUE(d.record(Record::General).cell(rows::general::Compatible, 1).isEmpty());
+}
+
+TEST(ProjectReader, AFileThatIsNotAProjectIsRefused) {
+    std::string utf16;
+    for (char ch : std::string("GENERAL\r\n-ECHELLE = 1 CM\r\nFIN\r\n")) {
+        utf16 += ch;
+        utf16 += '\0';
+    }
+    std::string random;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        x = x * 1103515245u + 12345u;
+        random += static_cast<char>(x >> 24);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"utf16", "\xFF\xFE" + utf16, false},
+        {"random", random, false},
+        {"text", "Dear Sir,\nplease find the airport attached.\n", false},
+        {"comment_only", "; just a comment\r\n", false},
+        {"rows_without_section", "-POSX = 10\r\n-POSY = 20\r\n", false},
+        // Nothing to lose: an empty file is an empty project.
+        {"empty", "", true},
+        {"blanks", " \r\n\r\n  \n", true},
+        {"end_only", "FIN\r\n", true},
+        {"unknown_section_then_known", "BAR\r\nFUEL\r\nFIN\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenery s;
+        s.addInstance(Kind::Vor);
+        const LoadResult r = load(c.bytes, s);
+        EXPECT_EQ(r.ok(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(r.error, LoadError::NotAProject);
+            EXPECT_EQ(s.count(Kind::Vor), 0);  // the cleared model
+        }
+    }
+    LoadResult r;
+    r.error = LoadError::NotAProject;
+    EXPECT_EQ(loadFailureMessage(r, "/d/a.brv", Language::English),
+              "The file /d/a.brv is not a Brenvik project: none of its lines starts a section (GENERAL, SCENE, "
+              "PISTE...). It was not opened.");
+    EXPECT_EQ(loadFailureMessage(r, "/d/a.brv", Language::French),
+              "Le fichier /d/a.brv n'est pas un projet Brenvik : aucune de ses lignes ne commence une section "
+              "(GENERAL, SCENE, PISTE...). Il n'a pas \u00e9t\u00e9 ouvert.");
+}
+
+TEST(ProjectReader, FailureMessagesInBothLanguages) {
+    struct Case {
+        LoadError error;
+        int line;
+        const char* section;
+        const char* en;
+        const char* fr;
+    };
+    const Case cases[] = {
+        {LoadError::Capacity, 30, "PISTE",
+         "Error reading the file p.brv at line 30: the project holds more PISTE sections than the designer can "
+         "(20 at most).",
+         "Erreur de lecture du fichier p.brv \u00e0 la ligne 30 : le projet contient plus de sections PISTE que le "
+         "logiciel n'en accepte (20 au plus)."},
+        {LoadError::Capacity, 15, "-VISUEL",
+         "Error reading the file p.brv at line 15: the INCLURE section holds more than 12 -VISUEL lines.",
+         "Erreur de lecture du fichier p.brv \u00e0 la ligne 15 : la section INCLURE contient plus de 12 lignes "
+         "-VISUEL."},
+        {LoadError::Tokens, 4, "", "Error reading the file p.brv at line 4: the line holds more than 200 words.",
+         "Erreur de lecture du fichier p.brv \u00e0 la ligne 4 : la ligne contient plus de 200 mots."},
+        {LoadError::LineLength, 3, "",
+         "Error reading the file p.brv at line 3: the line is longer than 65536 characters.",
+         "Erreur de lecture du fichier p.brv \u00e0 la ligne 3 : la ligne d\u00e9passe 65536 caract\u00e8res."},
+        {LoadError::Point, 9, "",
+         "Error reading the file p.brv at line 9: a -POINT line has a number outside 1 to 200 or a coordinate "
+         "out of range.",
+         "Erreur de lecture du fichier p.brv \u00e0 la ligne 9 : une ligne -POINT a un num\u00e9ro hors de 1 \u00e0 "
+         "200 ou une coordonn\u00e9e hors limites."},
+        {LoadError::Scale, 5, "", "Error reading the file p.brv at line 5: the scale (GENERAL -ECHELLE) is 0 or out of range.",
+         "Erreur de lecture du fichier p.brv \u00e0 la ligne 5 : l'\u00e9chelle (GENERAL -ECHELLE) est nulle ou "
+         "hors limites."},
+        {LoadError::Folder, 0, "", "p.brv is a folder, not a project file.", "p.brv est un dossier, pas un fichier projet."},
+        {LoadError::Unreadable, 0, "", "The file p.brv cannot be read: check your access rights to it.",
+         "Le fichier p.brv ne peut pas \u00eatre lu : v\u00e9rifiez vos droits d'acc\u00e8s."},
+        {LoadError::NotAFile, 0, "", "p.brv is not a regular file and cannot be opened as a project.",
+         "p.brv n'est pas un fichier ordinaire et ne peut pas \u00eatre ouvert comme projet."},
+        {LoadError::TooLarge, 0, "", "The file p.brv is too large for a Brenvik project (64 MB at most).",
+         "Le fichier p.brv est trop grand pour un projet Brenvik (64 Mo au plus)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(loadErrorName(c.error));
+        LoadResult r;
+        r.error = c.error;
+        r.line = c.line;
+        r.section = c.section;
+        EXPECT_EQ(loadFailureMessage(r, "p.brv", Language::English), c.en);
+        EXPECT_EQ(loadFailureMessage(r, "p.brv", Language::French), c.fr);
+    }
+}
+
 TEST(ProjectReader, KeysAndSectionsIgnoreCaseValuesKeepIt) {
     const std::string bytes = project({"piste 1", "-longueur = 1200 m", "-surface = Herbe", "Position",
                                        "-nom = Gate_a"});
@@ -245,8 +375,7 @@ TEST(ProjectReader, TokenLimit) {
         if (count == 200) {
             EXPECT_TRUE(r.ok());
         } else {
-            EXPECT_EQ(r.status, LoadStatus::Failed);
-            EXPECT_EQ(r.code, "tokens");
+            EXPECT_EQ(r.error, LoadError::Tokens);
             EXPECT_EQ(r.line, 4);
             // The model is the cleared one.
             EXPECT_TRUE(s.record(Record::General).cell(2, 1).isEmpty());
@@ -258,8 +387,7 @@ TEST(ProjectReader, OverlongLineFails) {
     const std::string line = "-COMMENT = " + std::string(kMaxLineBytes, 'a');
     Scenery s;
     const LoadResult r = load(project({"GENERAL", line}), s);
-    EXPECT_EQ(r.status, LoadStatus::Failed);
-    EXPECT_EQ(r.code, "line length");
+    EXPECT_EQ(r.error, LoadError::LineLength);
     EXPECT_EQ(r.line, 3);
 }
 
@@ -278,14 +406,15 @@ TEST(ProjectReader, CapacityOverflowFailsWithCleanModel) {
         lines.push_back(std::string(c.keyword) + " 21");
         Scenery s;
         const LoadResult r = load(project(lines), s);
-        EXPECT_EQ(r.status, LoadStatus::Failed) << c.keyword;
-        EXPECT_EQ(r.code, "capacity");
+        EXPECT_EQ(r.error, LoadError::Capacity) << c.keyword;
         EXPECT_EQ(r.line, c.capacity + 4);
         Kind k;
         ASSERT_TRUE(kindFromKeyword(c.keyword, k));
         EXPECT_EQ(s.count(k), 0);
         EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "New scenery");
-        EXPECT_NE(loadFailureMessage(r, "a.brv", Language::English).find("capacity"), std::string::npos);
+        EXPECT_EQ(loadFailureMessage(r, "a.brv", Language::English),
+                  "Error reading the file a.brv at line " + std::to_string(c.capacity + 4) + ": the project holds more " +
+                      c.keyword + " sections than the designer can (" + std::to_string(c.capacity) + " at most).");
     }
 }
 
@@ -450,8 +579,7 @@ TEST(ProjectReader, BadPointLinesFailSafely) {
                              "-POINT = 1000000000 1 1 0", "-POINT = 1 3000000000 1 0", "-POINT = 1 1 -2147483649 0"}) {
         Scenery s;
         const LoadResult r = load(project({"POLYGONE 1", line}), s);
-        EXPECT_EQ(r.status, LoadStatus::Failed) << line;
-        EXPECT_EQ(r.code, "point") << line;
+        EXPECT_EQ(r.error, LoadError::Point) << line;
         EXPECT_EQ(s.count(Kind::Polygone), 0);
     }
     Scenery s;
@@ -504,7 +632,7 @@ TEST(ProjectReader, IncludeEntries) {
     for (int i = 0; i < 13; ++i) lines.push_back("-VISUEL = m" + std::to_string(i) + ".api");
     Scenery t;
     const LoadResult r = load(project(lines), t);
-    EXPECT_EQ(r.code, "capacity");
+    EXPECT_EQ(r.error, LoadError::Capacity);
     EXPECT_EQ(r.line, 15);
     EXPECT_TRUE(t.includes().empty());
 }
@@ -515,7 +643,7 @@ TEST(ProjectReader, ZeroScaleIsRefused) {
                              "-ECHELLE = 0.00000000000000000000000000000000000000000000001"}) {
         Scenery s;
         const LoadResult r = load(project({"GENERAL", line}), s);
-        EXPECT_EQ(r.code, "scale") << line;
+        EXPECT_EQ(r.error, LoadError::Scale) << line;
         EXPECT_EQ(s.scale, 1.0f);
     }
     Scenery t;
@@ -668,6 +796,47 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFile) {
 }
 #endif
 
+TEST_F(ProjectFiles, PathsThatAreNoProjectFileGetTheirOwnMessage) {
+    const std::string folder = (dir_ / "sub.brv").string();
+    fs::create_directories(folder);
+    const std::string fifo = (dir_ / "pipe.brv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // One byte beyond the limit, as a sparse file.
+    const std::string big = (dir_ / "big.brv").string();
+    { std::ofstream(big, std::ios::binary) << "GENERAL\r\n"; }
+    fs::resize_file(big, kMaxProjectBytes + 1);
+    struct Case {
+        std::string path;
+        LoadError error;
+    };
+    const Case cases[] = {
+        {folder, LoadError::Folder},
+        {fifo, LoadError::NotAFile},  // a pipe without a writer: never waited for
+        {"/dev/zero", LoadError::NotAFile},
+        {big, LoadError::TooLarge},
+        {(dir_ / "none.brv").string(), LoadError::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Scenery s;
+        s.addInstance(Kind::Vor);
+        const LoadResult r = LectureFichierBrv(c.path, s, ProjectContext{});
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(s.count(Kind::Vor), 0);
+    }
+    Scenery s;
+    EXPECT_EQ(loadFailureMessage(LectureFichierBrv(folder, s, ProjectContext{}), folder, Language::English),
+              folder + " is a folder, not a project file.");
+#if !defined(_WIN32)
+    if (::geteuid() != 0) {  // the superuser reads every file
+        const std::string locked = (dir_ / "locked.brv").string();
+        { std::ofstream(locked, std::ios::binary) << "GENERAL\r\n"; }
+        fs::permissions(locked, fs::perms::none);
+        EXPECT_EQ(LectureFichierBrv(locked, s, ProjectContext{}).error, LoadError::Unreadable);
+    }
+#endif
+}
+
 TEST_F(ProjectFiles, MissingFolderAndMissingFile) {
     Scenery s;
     ClearModel(s, Language::English);
@@ -677,7 +846,7 @@ TEST_F(ProjectFiles, MissingFolderAndMissingFile) {
     EXPECT_EQ(writeFailureMessage(w, path, Language::English), "The file " + path + " doesn't exist.");
 
     const LoadResult r = LectureFichierBrv(path, s, ProjectContext{});
-    EXPECT_EQ(r.status, LoadStatus::CannotOpen);
+    EXPECT_EQ(r.error, LoadError::Missing);
     EXPECT_EQ(loadFailureMessage(r, path, Language::English), "The file " + path + " doesn't exist.");
     EXPECT_EQ(loadFailureMessage(r, path, Language::French), "Le fichier " + path + " n'existe pas.");
 }

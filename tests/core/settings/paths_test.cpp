@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +137,76 @@ TEST_F(TempFolder, WriteFileAtomicThroughALinkReplacesItsTarget) {
     ASSERT_TRUE(brv::ReadFileBytes(target.string(), bytes));
     EXPECT_EQ(bytes, "new");
 }
+
+#if !defined(_WIN32)
+TEST_F(TempFolder, WriteFileAtomicNewFilesGetWhatTheUmaskLeaves) {
+    const mode_t old = ::umask(027);
+    ASSERT_TRUE(brv::WriteFileAtomic((dir / "new.ini").string(), "x"));
+    ::umask(old);
+    EXPECT_EQ(fs::status(dir / "new.ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // The old file's mode is kept even where the umask would take bits.
+    fs::permissions(dir / "new.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const mode_t strict = ::umask(077);
+    ASSERT_TRUE(brv::WriteFileAtomic((dir / "new.ini").string(), "y"));
+    ::umask(strict);
+    EXPECT_EQ(fs::status(dir / "new.ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
+TEST_F(TempFolder, WriteFileAtomicRemovesTheLeftoversOfKilledRuns) {
+    const std::string path = (dir / "demo.brv").string();
+    // What killed writes of the same file left, and files that only look
+    // alike or belong to another target.
+    for (const char* name : {"demo.brv.bv$AbCdEf01", "demo.brv.bv$zzzzzzzz", "other.brv.bv$AbCdEf01",
+                             "demo.brv.bv$short", "demo.brv.tmp"})
+        std::ofstream(dir / name) << "left";
+    // A link named like a leftover is neither followed nor removed through.
+    std::ofstream(dir / "outside.txt") << "keep me";
+    std::error_code ec;
+    fs::create_symlink(dir / "outside.txt", dir / "demo.brv.bv$LinkLink", ec);
+    // A writer that is still running holds a lock on its file.
+    std::ofstream(dir / "demo.brv.bv$Running1") << "busy";
+    const int busy = ::open((dir / "demo.brv.bv$Running1").c_str(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(brv::WriteFileAtomic(path, "round " + std::to_string(i)));
+    ::close(busy);
+
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"demo.brv", "demo.brv.bv$Running1", "demo.brv.bv$short", "demo.brv.tmp",
+                                         "other.brv.bv$AbCdEf01", "outside.txt"};
+    if (!ec) expected.push_back("demo.brv.bv$LinkLink");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    std::string bytes;
+    ASSERT_TRUE(brv::ReadFileBytes((dir / "outside.txt").string(), bytes));
+    EXPECT_EQ(bytes, "keep me");
+    ASSERT_TRUE(brv::ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "round 2");
+}
+
+TEST_F(TempFolder, ReadRegularFileRefusesPipesDevicesAndLargeFiles) {
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(brv::WriteFileAtomic((dir / "ten").string(), "0123456789"));
+    std::string bytes = "stale";
+    EXPECT_EQ(brv::ReadRegularFile(fifo, bytes), brv::ReadStatus::NotAFile);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(brv::ReadRegularFile("/dev/null", bytes), brv::ReadStatus::NotAFile);
+    EXPECT_EQ(brv::ReadRegularFile(dir.string(), bytes), brv::ReadStatus::Folder);
+    EXPECT_EQ(brv::ReadRegularFile((dir / "none").string(), bytes), brv::ReadStatus::Missing);
+    EXPECT_EQ(brv::ReadRegularFile((dir / "none" / "x").string(), bytes), brv::ReadStatus::Missing);
+    EXPECT_EQ(brv::ReadRegularFile((dir / "ten").string(), bytes, 9), brv::ReadStatus::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(brv::ReadRegularFile((dir / "ten").string(), bytes, 10), brv::ReadStatus::Ok);
+    EXPECT_EQ(bytes, "0123456789");
+}
+#endif
 
 TEST_F(TempFolder, ReadingAndExistence) {
     const std::string file = (dir / "f.txt").string();
