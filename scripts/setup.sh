@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev libgl-dev
+  qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core
 )

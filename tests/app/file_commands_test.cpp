@@ -179,8 +179,10 @@ TEST(FileOpen, FrenchFilterAndLoadFailureWithItsCode)
     EXPECT_EQ(d.prompter.shown()[0].request.filter, QStringLiteral("Brenvik (*.brv)|*.brv|Tous les fichiers (*.*)|*.*"));
     const QString text = d.prompter.shown()[1].text;
     EXPECT_EQ(d.prompter.shown()[1].icon, MsgIcon::Error);
-    EXPECT_TRUE(text.contains(QStringLiteral("capacity"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("61"))) << text.toStdString();  // the line of the 21st PISTE
+    // The reason is in French too, with the line of the 21st PISTE.
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Erreur de lecture du fichier "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("à la ligne 61"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("sections PISTE"))) << text.toStdString();
     EXPECT_FALSE(d.window.projectOpen());
     EXPECT_EQ(d.window.scenery().count(Kind::Piste), 0);
 }

@@ -185,6 +185,59 @@ TEST(Pipeline, AFaultInTheSourceIsReportedWithItsLine)
     EXPECT_EQ(compileResultText(files.bglName, r.status, Language::English).rfind("DEMO.BGL Morva compilation status : ", 0), 0u);
 }
 
+// An assembler that writes an OK log and then dies, or ends with an error
+// code: the batch build fails and copies nothing, and the designer's File
+// command says what happened.
+TEST(Pipeline, AnOkLogOfACrashedOrFailedAssemblerIsNoSuccess)
+{
+    struct Case {
+        const char* name;
+        const char* end;  // the stand-in's last shell line
+        const char* message;
+    };
+    const Case cases[] = {
+        {"killed", "kill -KILL $$\n",
+         "DEMO.BGL compilation : Morva stopped abnormally (it crashed or was ended) before its end. "
+         "The BGL file is not used."},
+        {"error_code", "exit 3\n", "DEMO.BGL compilation : Morva ended with the error code 3. The BGL file is not used."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder pf;
+        const QString scenery = pf.folder(QStringLiteral("scenery"));
+        pf.writeSettings(settingsWithScenery(scenery));
+        const QString project = pf.copySample(QStringLiteral("demo.brv"), QStringLiteral("demo.brv"));
+        const QString morva = pf.progFile(QStringLiteral("morva"));
+        QFile::remove(morva);
+        ASSERT_TRUE(e2e::writeScript(morva, QByteArray("#!/bin/sh\nprintf BGL > \"$2\"\n"
+                                                       "printf 'Morva compilation status: OK\\r\\n' > "
+                                                       "\"$(dirname \"$0\")/mrverror.log\"\n") +
+                                                c.end));
+        QString out, err;
+        EXPECT_EQ(batchBuild(pf, project, true, &out, &err), 1) << out.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("generation completed"))) << out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(scenery + QStringLiteral("/demo.bgl")));
+
+        // The designer's Generate command with the real launcher.
+        Scenery model;
+        ProjectContext ctx;
+        ctx.projectFolder = pf.proj().toStdString();
+        ASSERT_TRUE(LectureFichierBrv(project.toStdString(), model, ctx).ok());
+        ScriptedPrompter prompter;
+        ProcessLauncher launcher;
+        Settings settings = settingsWithScenery(scenery);
+        BuildController build(model, settings, pf.prog(), prompter, launcher);
+        build.setProject([project] { return project; });
+        EXPECT_FALSE(build.generate(false));
+        EXPECT_FALSE(build.compiled());
+        ASSERT_EQ(prompter.messages().size(), 1u);
+        EXPECT_EQ(prompter.messages().back(), QString::fromUtf8(c.message));
+        build.copyBgl();
+        EXPECT_FALSE(QFileInfo::exists(scenery + QStringLiteral("/demo.bgl")));
+    }
+}
+
 // The File menu's commands with the real launcher: generate with the real
 // assembler, copy, then start a simulator stand-in named like the FS95
 // program, which records the folder it runs in and its arguments.

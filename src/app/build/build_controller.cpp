@@ -207,6 +207,14 @@ bool BuildController::runAssembler()
         emit copyEntryEnabled(false);
         setCompiled(false);
         return false;
+    case AssembleOutcome::OldLogKept:
+    case AssembleOutcome::Crashed:
+    case AssembleOutcome::ExitError:
+        prompter_.message(MsgIcon::Error,
+                          QString::fromStdString(assembleFailureMessage(r, files_.bglName, language())));
+        emit copyEntryEnabled(false);
+        setCompiled(false);
+        return false;
     case AssembleOutcome::NoField:
         prompter_.message(MsgIcon::Error, QString::fromStdString(severeErrorMessage(files_.bglName, language())));
         emit copyEntryEnabled(true);
@@ -236,6 +244,15 @@ bool BuildController::bglCopy()
 {
     if (!compiled_) {
         return false;
+    }
+    // A scenery folder never chosen stands for no folder of the simulator:
+    // the user picks it first (or nothing is copied).
+    if (chooseSceneryFolder_) {
+        Settings defaults;
+        ResetSettings(defaults);
+        if (settings_.fsSceneryPath == defaults.fsSceneryPath && !chooseSceneryFolder_()) {
+            return false;
+        }
     }
     BusyPointer();
     const CopyResult r = BglCopy(true, files_, sceneryFolder(), language());

@@ -44,6 +44,10 @@ public:
     void setCatalogue(const Catalogue* catalogue) { catalogue_ = catalogue; }
     // Redraws the map (after the compile-result window closes).
     void setRedrawMap(std::function<void()> redraw) { redrawMap_ = std::move(redraw); }
+    // Asks for the scenery folder when the setting is still the one of a
+    // first start ("c:\"): Copy BGL then runs only when this returns true.
+    // Without it the default folder is used as it is.
+    void setChooseSceneryFolder(std::function<bool()> choose) { chooseSceneryFolder_ = std::move(choose); }
     // Shows the compile-result window; by default modal (exec). Tests look at
     // the window and press its buttons instead.
     void setCompileResultPresenter(std::function<void(CompileResultWindow&)> present)
@@ -102,6 +106,7 @@ private:
     std::function<QString()> projectFolder_;
     std::function<bool()> saveProject_;
     std::function<void()> redrawMap_;
+    std::function<bool()> chooseSceneryFolder_;
     std::function<void(CompileResultWindow&)> presentCompileResult_;
     const Catalogue* catalogue_ = nullptr;
     QPointer<ProgressWindow> progress_;

@@ -31,39 +31,16 @@ std::string commandText(const Command& c)
     return commandLineText(proc);
 }
 
-}  // namespace
-
-bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, Language language)
-{
-    if (launcher.runAndWait(command) >= 0) {
-        return true;
-    }
-    prompter.message(MsgIcon::Information,
-                     QString::fromStdString(shelledProcessErrorMessage(commandText(command), language)));
-    return false;
-}
-
-ProcessRun LauncherRunner::runAndWait(const ProcessSpec& proc)
+// Starts the command, waits for its end and tells a program that could not
+// start from one that crashed or was killed. Its console output goes to
+// this program's console.
+ProcessRun runWaited(const Command& c)
 {
     ProcessRun r;
-    r.started = RunAndWait(launcher_, prompter_, toCommand(proc), language_);
-    r.exitCode = r.started ? 0 : -1;
-    return r;
-}
-
-bool LauncherRunner::startDetached(const ProcessSpec& proc, std::string* error)
-{
-    const bool ok = launcher_.startDetached(toCommand(proc));
-    if (!ok && error != nullptr) {
-        *error = "cannot start " + proc.program;
+    if (c.isEmpty()) {
+        r.error = "no program";
+        return r;
     }
-    return ok;
-}
-
-ProcessRun QProcessRunner::runAndWait(const ProcessSpec& proc)
-{
-    ProcessRun r;
-    const Command c = toCommand(proc);
     QProcess process;
     process.setProgram(c.program);
     process.setArguments(c.args);
@@ -78,8 +55,59 @@ ProcessRun QProcessRunner::runAndWait(const ProcessSpec& proc)
     }
     r.started = true;
     process.waitForFinished(-1);
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (process.exitStatus() == QProcess::NormalExit) {
+        r.exitCode = process.exitCode();
+    } else {
+        r.crashed = true;
+    }
     return r;
+}
+
+}  // namespace
+
+bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, Language language)
+{
+    if (launcher.runAndWait(command) >= 0) {
+        return true;
+    }
+    prompter.message(MsgIcon::Information,
+                     QString::fromStdString(shelledProcessErrorMessage(commandText(command), language)));
+    return false;
+}
+
+ProcessRun LauncherRunner::runAndWait(const ProcessSpec& proc)
+{
+    const Command c = toCommand(proc);
+    ProcessRun r;
+    if (dynamic_cast<ProcessLauncher*>(&launcher_) != nullptr) {
+        // The platform launcher answers -1 both for a program that could not
+        // start and for one that crashed; a build must tell them apart, so
+        // the designer's own launcher is run here directly.
+        r = runWaited(c);
+    } else {
+        const int code = launcher_.runAndWait(c);
+        r.started = code >= 0;
+        r.exitCode = code;
+    }
+    if (!r.started) {
+        prompter_.message(MsgIcon::Information,
+                          QString::fromStdString(shelledProcessErrorMessage(commandText(c), language_)));
+    }
+    return r;
+}
+
+bool LauncherRunner::startDetached(const ProcessSpec& proc, std::string* error)
+{
+    const bool ok = launcher_.startDetached(toCommand(proc));
+    if (!ok && error != nullptr) {
+        *error = "cannot start " + proc.program;
+    }
+    return ok;
+}
+
+ProcessRun QProcessRunner::runAndWait(const ProcessSpec& proc)
+{
+    return runWaited(toCommand(proc));
 }
 
 bool QProcessRunner::startDetached(const ProcessSpec& proc, std::string* error)

@@ -22,8 +22,9 @@ bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, 
 
 Command toCommand(const ProcessSpec& proc);
 
-// The core's runner over the designer's launcher: a waited run goes through
-// RunAndWait (and so shows its message when the program cannot start).
+// The core's runner over the designer's launcher: a waited run that cannot
+// start shows RunAndWait's message. The run reports the program's exit code
+// and, with the designer's own process launcher, whether it crashed.
 class LauncherRunner : public ProcessRunner {
 public:
     LauncherRunner(Launcher& launcher, Prompter& prompter, Language language)

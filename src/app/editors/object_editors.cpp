@@ -1,4 +1,8 @@
 #include "editors/object_editors.h"
+#include "editors/object3d_editors.h"
+#include "editors/polygon_editor.h"
+#include "editors/runway_editor.h"
+#include "editors/station_editors.h"
 
 #include "shell/main_window.h"
 
@@ -9,6 +13,10 @@ const ObjectEditors& objectEditors()
     static const ObjectEditors editors = [] {
         ObjectEditors e;
         // One line per dialog family.
+        addBuildingEditors(e);
+        registerRunwayEditors(e);
+        registerStationEditors(e);
+        addPolygonRoadEditors(e);
         return e;
     }();
     return editors;

@@ -6,8 +6,12 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include <cstring>
 
 #include "map/map_picture.h"
+#include "map/map_tool.h"
 
 namespace brv {
 
@@ -26,6 +30,7 @@ MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     picture_ = QImage(QSize(1, 1), kMapPictureFormat);
     picture_.fill(Qt::black);
+    base_ = picture_;
 
     hScroll_ = new QScrollBar(Qt::Horizontal, this);
     hScroll_->setObjectName(QStringLiteral("HScroll"));
@@ -82,7 +87,9 @@ void MapCanvas::setHooks(RedrawHooks hooks)
 
 void MapCanvas::clear()
 {
+    dragShown_ = false;
     picture_.fill(Qt::black);
+    base_ = picture_.copy();
     update();
 }
 
@@ -104,6 +111,30 @@ void MapCanvas::openMap()
 void MapCanvas::closeMap()
 {
     mapOpen_ = false;
+    dragShown_ = false;
+    redrawPending_ = false;
+    emit mapClosed();
+}
+
+void MapCanvas::fitPictures()
+{
+    const QSize wanted = size().expandedTo(QSize(1, 1));
+    if (base_.size() != wanted) {
+        base_ = QImage(wanted, kMapPictureFormat);
+    }
+}
+
+void MapCanvas::composeSelection()
+{
+    // A fresh copy of the base, into the kept picture's own buffer when it
+    // has one of the right size.
+    if (picture_.size() == base_.size() && picture_.format() == base_.format()) {
+        std::memcpy(picture_.bits(), base_.constBits(), static_cast<std::size_t>(base_.sizeInBytes()));
+    } else {
+        picture_ = base_.copy();
+    }
+    QPainter painter(&picture_);
+    renderer_->drawSelection(painter);
 }
 
 void MapCanvas::redraw()
@@ -111,11 +142,77 @@ void MapCanvas::redraw()
     if (!renderer_) {
         return;
     }
-    if (picture_.size() != size().expandedTo(QSize(1, 1))) {
-        picture_ = QImage(size().expandedTo(QSize(1, 1)), kMapPictureFormat);
+    if (dragShown_) {
+        redrawPending_ = true;
+        return;
     }
-    drawMapPicture(picture_, *renderer_);
+    fitPictures();
+    renderer_->setCanvasSize(base_.width(), base_.height());
+    {
+        QPainter painter(&base_);
+        renderer_->drawBase(painter);
+    }
+    composeSelection();
     update();
+}
+
+void MapCanvas::refreshSelection()
+{
+    if (!renderer_ || !mapOpen_) {
+        return;
+    }
+    if (dragShown_) {
+        redrawPending_ = true;
+        return;
+    }
+    if (base_.size() != size().expandedTo(QSize(1, 1))) {
+        // The map was never drawn at this size: the redraw that comes with
+        // the new size draws the selection too.
+        return;
+    }
+    composeSelection();
+    update();
+}
+
+void MapCanvas::beginDrag(bool keepSelection)
+{
+    if (!renderer_) {
+        return;
+    }
+    dragShown_ = true;
+    dragKeepsSelection_ = keepSelection;
+    underlay_ = keepSelection ? picture_.copy() : base_.copy();
+}
+
+void MapCanvas::showDrag(const std::function<void(QPainter&)>& draw)
+{
+    if (!dragShown_) {
+        return;
+    }
+    if (picture_.size() == underlay_.size() && picture_.format() == underlay_.format()) {
+        std::memcpy(picture_.bits(), underlay_.constBits(), static_cast<std::size_t>(underlay_.sizeInBytes()));
+    } else {
+        picture_ = underlay_.copy();
+    }
+    {
+        QPainter painter(&picture_);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        draw(painter);
+    }
+    update();
+}
+
+void MapCanvas::endDrag()
+{
+    if (!dragShown_) {
+        return;
+    }
+    dragShown_ = false;
+    redrawPending_ = false;
+    underlay_ = QImage();
+    redraw();
 }
 
 bool MapCanvas::zoomIn()
@@ -131,6 +228,16 @@ bool MapCanvas::zoomIn()
 bool MapCanvas::zoomOut()
 {
     if (!mapOpen_ || !view_.zoomOut()) {
+        return false;
+    }
+    redraw();
+    emit viewChanged();
+    return true;
+}
+
+bool MapCanvas::zoomAt(bool in, int x, int y)
+{
+    if (!mapOpen_ || !(in ? view_.zoomInAt(x, y) : view_.zoomOutAt(x, y))) {
         return false;
     }
     redraw();
@@ -214,9 +321,16 @@ void MapCanvas::resizeEvent(QResizeEvent* event)
     }
     QWidget::resizeEvent(event);
     if (mapOpen_ && renderer_) {
-        // The view scale stays; the origin goes back to the new centre.
+        // The view scale stays; the origin goes back to the new centre. A
+        // drag under way goes on over the new picture.
         placeScrollBars(view_.resizeWindow(size.width(), size.height()));
+        const bool dragging = dragShown_;
+        const bool keep = dragKeepsSelection_;
+        dragShown_ = false;
         redraw();
+        if (dragging) {
+            beginDrag(keep);
+        }
         emit viewChanged();
     }
 }
@@ -227,6 +341,13 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event)
     view_.setLastMouse(at.x(), at.y());
     const PixelPoint p = view_.lastMouse();
     emit pointerMoved(p.x, p.y);
+    if (mapOpen_) {
+        for (MapTool* tool : tools_) {
+            if (tool->mouseMove(*event)) {
+                return;
+            }
+        }
+    }
     QWidget::mouseMoveEvent(event);
 }
 
@@ -235,11 +356,67 @@ void MapCanvas::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     const QPointF at = event->position();
     view_.setLastMouse(at.x(), at.y());
+    if (mapOpen_) {
+        // The tools see the press where the user made it, before a
+        // recentring moves the map under the pointer.
+        for (MapTool* tool : tools_) {
+            if (tool->mousePress(*event)) {
+                break;
+            }
+        }
+    }
     if (event->button() == Qt::MiddleButton || (event->modifiers() & Qt::ShiftModifier)) {
         const PixelPoint p = view_.lastMouse();
         recentre(p.x, p.y);
     }
-    QWidget::mousePressEvent(event);
+    event->accept();
+}
+
+void MapCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (mapOpen_) {
+        for (MapTool* tool : tools_) {
+            if (tool->mouseRelease(*event)) {
+                return;
+            }
+        }
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void MapCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (mapOpen_) {
+        for (MapTool* tool : tools_) {
+            if (tool->mouseDoubleClick(*event)) {
+                return;
+            }
+        }
+    }
+    event->accept();
+}
+
+void MapCanvas::wheelEvent(QWheelEvent* event)
+{
+    if (!mapOpen_) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // One zoom step per notch (120 eighths of a degree); the small steps of
+    // a touchpad add up to one.
+    wheelAngle_ += event->angleDelta().y();
+    const QPointF at = event->position();
+    const int x = ViewTransform::nearestPixel(at.x());
+    const int y = ViewTransform::nearestPixel(at.y());
+    while (wheelAngle_ >= 120) {
+        wheelAngle_ -= 120;
+        zoomAt(true, x, y);
+    }
+    while (wheelAngle_ <= -120) {
+        wheelAngle_ += 120;
+        zoomAt(false, x, y);
+    }
+    event->accept();
 }
 
 void MapCanvas::keyPressEvent(QKeyEvent* event)
@@ -248,18 +425,31 @@ void MapCanvas::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    if (viewKey(event)) {
+        return;
+    }
+    for (MapTool* tool : tools_) {
+        if (tool->keyPress(*event)) {
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool MapCanvas::viewKey(QKeyEvent* event)
+{
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_Plus:
         zoomIn();
-        return;
+        return true;
     case Qt::Key_Minus:
         zoomOut();
-        return;
+        return true;
     case Qt::Key_C:
         if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             centreView();
-            return;
+            return true;
         }
         break;
     case Qt::Key_Left:
@@ -273,13 +463,13 @@ void MapCanvas::keyPressEvent(QKeyEvent* event)
                                            : event->key() == Qt::Key_Up    ? ViewTransform::Arrow::Up
                                                                            : ViewTransform::Arrow::Down;
             pan(a);
-            return;
+            return true;
         }
         break;
     default:
         break;
     }
-    QWidget::keyPressEvent(event);
+    return false;
 }
 
 }  // namespace brv

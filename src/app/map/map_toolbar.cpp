@@ -53,13 +53,24 @@ void ToolbarImage::mouseReleaseEvent(QMouseEvent* event)
 const std::vector<MapToolbar::Place>& MapToolbar::places()
 {
     static const std::vector<Place> table = {
-        {"ImageOpen", 8, "note04", false},     {"ImageSave", 44, "disk04", false},
-        {"ImageFs", 80, "plane", false},       {"ImageBgl", 116, "bgl", false},
-        {"ImageCenter", 160, "center", false}, {"ImageZoomP", 196, "misc18", false},
-        {"ImageZoomM", 232, "misc19", false},  {"ImageRotPlus", 276, "rotplu", true},
-        {"ImageRotMoins", 312, "rotmoi", true}, {"ImageSup", 348, "trash0", true},
-        {"ImageTwy", 392, "twy", true},        {"ImageIns", 428, "ins", true},
-        {"ImagePtNext", 464, "ptnext", true},  {"ImagePtPrev", 500, "ptprev", true},
+        {"ImageOpen", 8, "note04", false, "Open a project (Ctrl+O)", "Ouvrir un projet (Ctrl+O)"},
+        {"ImageSave", 44, "disk04", false, "Save the project (Ctrl+S)", "Enregistrer le projet (Ctrl+S)"},
+        {"ImageFs", 80, "plane", false, "Build the BGL, copy it to FS and start FS",
+         "G\xc3\xa9n\xc3\xa9rer le BGL, le copier vers FS et lancer FS"},
+        {"ImageBgl", 116, "bgl", false, "Build the BGL and copy it to FS",
+         "G\xc3\xa9n\xc3\xa9rer le BGL et le copier vers FS"},
+        {"ImageCenter", 160, "center", false, "Centre the view (C)", "Centrer la vue (C)"},
+        {"ImageZoomP", 196, "misc18", false, "Zoom in (+)", "Zoom avant (+)"},
+        {"ImageZoomM", 232, "misc19", false, "Zoom out (-)", "Zoom arri\xc3\xa8re (-)"},
+        {"ImageRotPlus", 276, "rotplu", true, "Turn by +1 degree (F7)", "Tourner de +1 degr\xc3\xa9 (F7)"},
+        {"ImageRotMoins", 312, "rotmoi", true, "Turn by -1 degree (F8)", "Tourner de -1 degr\xc3\xa9 (F8)"},
+        {"ImageSup", 348, "trash0", true, "Delete the selection (Del)", "Supprimer la s\xc3\xa9lection (Suppr)"},
+        {"ImageTwy", 392, "twy", true, "Taxi line on the edge to the next point (T)",
+         "Ligne de taxi sur le c\xc3\xb4t\xc3\xa9 vers le point suivant (T)"},
+        {"ImageIns", 428, "ins", true, "Insert a point after this one (Ins)",
+         "Ins\xc3\xa9rer un point apr\xc3\xa8s celui-ci (Inser)"},
+        {"ImagePtNext", 464, "ptnext", true, "Next point (0)", "Point suivant (0)"},
+        {"ImagePtPrev", 500, "ptprev", true, "Previous point (9)", "Point pr\xc3\xa9" "c\xc3\xa9" "dent (9)"},
     };
     return table;
 }
@@ -79,6 +90,31 @@ MapToolbar::MapToolbar(const QString& programFolder, QWidget* parent) : QWidget(
         }
         images_.push_back(image);
     }
+    setLanguage(Language::English);
+}
+
+void MapToolbar::setLanguage(Language language)
+{
+    const auto& table = places();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        images_[i]->setToolTip(QString::fromUtf8(choose(language, table[i].tipEn, table[i].tipFr)));
+    }
+}
+
+void MapToolbar::showEditButtons(const EditButtons& b)
+{
+    auto show = [this](const char* name, bool on) {
+        if (ToolbarImage* i = image(QString::fromLatin1(name))) {
+            i->setVisible(on);
+        }
+    };
+    show("ImageRotPlus", b.rotate);
+    show("ImageRotMoins", b.rotate);
+    show("ImageSup", b.remove);
+    show("ImageTwy", b.taxi);
+    show("ImageIns", b.points);
+    show("ImagePtNext", b.points);
+    show("ImagePtPrev", b.points);
 }
 
 ToolbarImage* MapToolbar::image(const QString& name) const

@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <vector>
 
+#include "map/map_edits.h"
+#include "text/language.h"
+
 namespace brv {
 
 class ToolbarImage : public QLabel {
@@ -49,6 +52,8 @@ public:
         int left;             // left edge in pixels
         const char* picture;  // picture base name
         bool editButton;      // shown by the selection only
+        const char* tipEn;    // tooltip, English and French
+        const char* tipFr;
     };
     static const std::vector<Place>& places();
 
@@ -57,6 +62,10 @@ public:
     ToolbarImage* image(const QString& name) const;
     // Shows or hides the seven edit buttons together.
     void showEditButtons(bool on);
+    // Shows the edit buttons a selection asks for, hides the others.
+    void showEditButtons(const EditButtons& b);
+    // The tooltips in the language.
+    void setLanguage(Language language);
 
 private:
     std::vector<ToolbarImage*> images_;

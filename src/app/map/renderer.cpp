@@ -699,26 +699,25 @@ void MapRenderer::DrawStartPosition(QPainter& p, int index, const QColor& colour
 
 void MapRenderer::GraphDraw(QPainter& p) {
     stats_ = {};
-    const auto copyMode = QPainter::CompositionMode_SourceOver;
-    const auto xorMode = QPainter::RasterOp_SourceXorDestination;
-    p.setCompositionMode(copyMode);
+    drawObjects(p, true);
+    drawSelection(p);
+}
+
+void MapRenderer::drawBase(QPainter& p) {
+    stats_ = {};
+    drawObjects(p, false);
+}
+
+void MapRenderer::drawObjects(QPainter& p, bool labelHook) {
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
     p.fillRect(0, 0, width_, height_, colours_.background);
     if (hooks_.drawBackground) hooks_.drawBackground(p);
-    if (hooks_.refreshSelectionLabel) hooks_.refreshSelectionLabel();
+    if (labelHook && hooks_.refreshSelectionLabel) hooks_.refreshSelectionLabel();
     GraphGrid(p);
 
-    static const Selection kNone;
-    const Selection& sel = selection_ ? *selection_ : kNone;
-    auto noteSelected = [&] {
-        if (hooks_.selectionDrawn) hooks_.selectionDrawn();
-    };
-
-    if (model_.exists(Record::Fuel)) {
-        GraphDrawFue(p, sel.fuel ? colours_.highlight : colours_.fuel);
-        if (sel.fuel) noteSelected();
-    }
+    if (model_.exists(Record::Fuel)) GraphDrawFue(p, colours_.fuel);
     if (displayOption(settings_, DisplayOption::ShowPolygons))
         for (int i = 1; i <= model_.count(Kind::Polygone); ++i) GraphDrawPol(p, i);
     if (displayOption(settings_, DisplayOption::ShowRoads)) {
@@ -730,22 +729,9 @@ void MapRenderer::GraphDraw(QPainter& p) {
             if (model_.object(Kind::Route, i).cell(maprow::route::kLargeur, 1).toNumber() == 0)
                 GraphDrawRte(p, i, roadColour(i));
     }
-    for (int i = 1; i <= model_.count(Kind::Piste); ++i) {
-        if (selected(Kind::Piste, i)) {
-            p.setCompositionMode(xorMode);
-            GraphDrawPis(p, i, colours_.highlight);
-            p.setCompositionMode(copyMode);
-            noteSelected();
-        } else {
-            GraphDrawPis(p, i, colours_.runway);
-        }
-    }
+    for (int i = 1; i <= model_.count(Kind::Piste); ++i) GraphDrawPis(p, i, colours_.runway);
     auto each = [&](Kind k, const QColor& normal, void (MapRenderer::*draw)(QPainter&, int, const QColor&)) {
-        for (int i = 1; i <= model_.count(k); ++i) {
-            const bool s = selected(k, i);
-            (this->*draw)(p, i, s ? colours_.highlight : normal);
-            if (s) noteSelected();
-        }
+        for (int i = 1; i <= model_.count(k); ++i) (this->*draw)(p, i, normal);
     };
     each(Kind::Batiment, colours_.building, &MapRenderer::GraphDrawBat);
     each(Kind::Poly3d, colours_.object3d, &MapRenderer::GraphDrawP3d);
@@ -756,22 +742,59 @@ void MapRenderer::GraphDraw(QPainter& p) {
         each(Kind::Ndb, colours_.ndb, &MapRenderer::GraphDrawNdb);
     }
     each(Kind::Position, colours_.startPosition, &MapRenderer::DrawStartPosition);
+    setPen(p, colours_.runway);
+}
 
-    const int selPoly = sel.object[static_cast<int>(Kind::Polygone)];
-    if (sel.polygonPoint != 0 && selPoly != 0) {
-        p.setCompositionMode(xorMode);
-        drawPolygonPointMarker(p, selPoly, sel.polygonPoint, colours_.highlight);
-        p.setCompositionMode(copyMode);
-        noteSelected();
+bool MapRenderer::drawSelectedItem(QPainter& p) {
+    static const Selection kNone;
+    const Selection& sel = selection_ ? *selection_ : kNone;
+    bool drawn = false;
+    const auto mode = p.compositionMode();
+    if (sel.fuel && model_.exists(Record::Fuel)) {
+        GraphDrawFue(p, colours_.highlight);
+        drawn = true;
     }
-    const int selRoad = sel.object[static_cast<int>(Kind::Route)];
+    auto one = [&](Kind k, void (MapRenderer::*draw)(QPainter&, int, const QColor&)) {
+        const int n = sel.of(k);
+        if (n < 1 || n > model_.count(k)) return;
+        (this->*draw)(p, n, colours_.highlight);
+        drawn = true;
+    };
+    one(Kind::Piste, &MapRenderer::GraphDrawPis);
+    one(Kind::Batiment, &MapRenderer::GraphDrawBat);
+    one(Kind::Poly3d, &MapRenderer::GraphDrawP3d);
+    one(Kind::Dyn, &MapRenderer::GraphDrawDyn);
+    if (displayOption(settings_, DisplayOption::ShowStations)) {
+        one(Kind::Atis, &MapRenderer::GraphDrawAti);
+        one(Kind::Vor, &MapRenderer::GraphDrawVor);
+        one(Kind::Ndb, &MapRenderer::GraphDrawNdb);
+    }
+    one(Kind::Position, &MapRenderer::DrawStartPosition);
+
+    // The point markers are XOR circles, so that drawing one again erases it.
+    const int selPoly = sel.of(Kind::Polygone);
+    if (sel.polygonPoint != 0 && selPoly != 0) {
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        drawPolygonPointMarker(p, selPoly, sel.polygonPoint, colours_.highlight);
+        p.setCompositionMode(mode);
+        drawn = true;
+    }
+    const int selRoad = sel.of(Kind::Route);
     if (sel.routePoint != 0 && selRoad != 0) {
-        p.setCompositionMode(xorMode);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         drawRoadPointMarker(p, selRoad, sel.routePoint, colours_.highlight);
-        p.setCompositionMode(copyMode);
-        noteSelected();
+        p.setCompositionMode(mode);
+        drawn = true;
     }
     setPen(p, colours_.runway);
+    return drawn;
+}
+
+void MapRenderer::drawSelection(QPainter& p) {
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    if (drawSelectedItem(p) && hooks_.selectionDrawn) hooks_.selectionDrawn();
     if (hooks_.refreshSelectionLabel) hooks_.refreshSelectionLabel();
     if (hooks_.refreshSectionsMenu) hooks_.refreshSectionsMenu();
 }

@@ -83,14 +83,28 @@ public:
     const MapColours& colours() const { return colours_; }
     void setOutlines(OutlineLookup lookup) { outlines_ = std::move(lookup); }
     void setHooks(RedrawHooks hooks) { hooks_ = std::move(hooks); }
+    const RedrawHooks& hooks() const { return hooks_; }
     // Canvas size in pixels (grid extent and clip limits).
     void setCanvasSize(int width, int height);
     const RedrawStats& stats() const { return stats_; }
 
-    // The full redraw, in order: clear, background, grid and axes, fuel area,
-    // polygons, roads and lines, runways, buildings, 3D objects, dynamic
-    // objects, stations, start positions, selected point markers.
+    // The full redraw: the map (drawBase), then the selection over it
+    // (drawSelection).
     void GraphDraw(QPainter& p);
+    // The map with nothing highlighted, in order: clear, background, grid
+    // and axes, fuel area, polygons, roads and lines, runways, buildings, 3D
+    // objects, dynamic objects, stations, start positions. A canvas keeps
+    // this picture, so that a change of selection only draws the selection
+    // again over a copy of it.
+    void drawBase(QPainter& p);
+    // The selection over a picture of the map: the selected object drawn
+    // again in the highlight colour, a selected polygon or road point ringed
+    // by an XOR circle. Calls the selectionDrawn hook when something was
+    // drawn, then refreshes the selection label and the Sections menu.
+    void drawSelection(QPainter& p);
+    // Only the selected item, in the painter's composition mode (the point
+    // markers in XOR); true when something was drawn.
+    bool drawSelectedItem(QPainter& p);
 
     void GraphGrid(QPainter& p);
 
@@ -123,6 +137,7 @@ public:
     QColor roadColour(int road) const;
 
 private:
+    void drawObjects(QPainter& p, bool labelHook);
     bool clipped1000(const QPoint& px) const;
     void line(QPainter& p, const QPoint& a, const QPoint& b);
     void polyline(QPainter& p, const std::vector<QPoint>& points);

@@ -223,22 +223,26 @@ void ViewTransform::GraphInit(const Scenery& model, const Settings& settings,
     scrollRedraw_ = true;
 }
 
-bool ViewTransform::zoomIn() {
+bool ViewTransform::zoomIn() { return zoomInAt(cx_, cy_); }
+
+bool ViewTransform::zoomOut() { return zoomOutAt(cx_, cy_); }
+
+bool ViewTransform::zoomInAt(int px, int py) {
     const float old = viewScale_;
     if (!(old / 1.5f > 0.1f)) return false;
     const float now = old / 1.5f;
-    ox_ = nearestInt(cx_ - (double(cx_) - ox_) * old / now);
-    oy_ = nearestInt(cy_ - (double(cy_) - oy_) * old / now);
+    ox_ = nearestInt(px - (double(px) - ox_) * old / now);
+    oy_ = nearestInt(py - (double(py) - oy_) * old / now);
     viewScale_ = now;
     return true;
 }
 
-bool ViewTransform::zoomOut() {
+bool ViewTransform::zoomOutAt(int px, int py) {
     const float old = viewScale_;
     if (!(old * 1.5f < 1000.0f)) return false;
     const float now = old * 1.5f;
-    ox_ = nearestInt(cx_ - (double(cx_) - ox_) * old / now);
-    oy_ = nearestInt(cy_ - (double(cy_) - oy_) * old / now);
+    ox_ = nearestInt(px - (double(px) - ox_) * old / now);
+    oy_ = nearestInt(py - (double(py) - oy_) * old / now);
     viewScale_ = now;
     return true;
 }

@@ -122,6 +122,10 @@ public:
     // (and nothing changes) beyond the limits 0.1 and 1000.
     bool zoomIn();
     bool zoomOut();
+    // The same about canvas pixel (px, py) instead of the window centre:
+    // the map point under that pixel stays put (the mouse wheel).
+    bool zoomInAt(int px, int py);
+    bool zoomOutAt(int px, int py);
     // Origin back to the window centre; the view scale stays.
     void centre();
 

@@ -137,7 +137,10 @@ std::optional<double> readUserNumber(const QString& text)
 
 QString showUserNumber(double value)
 {
-    return QLocale().toString(value, 'g', 15);
+    // Never with group separators: "16,000" would read back as 16 in French.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
 }
 
 }  // namespace brv

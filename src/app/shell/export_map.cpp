@@ -14,6 +14,7 @@
 #include "project/project.h"
 #include "settings/settings.h"
 #include "shell/texts.h"
+#include "tools/background_picture.h"
 
 namespace brv {
 
@@ -55,7 +56,23 @@ int runExportMap(const ExportMapRequest& request, const QString& programFolder, 
     const Settings& settings = project.settings;
 
     const OutlineLookup lookup = [&outlines](int s) { return static_cast<const MacroOutlines&>(outlines).slot(s); };
-    const QImage picture = renderMapPicture(scenery, settings, request.size, lookup);
+    QImage picture;
+    if (const std::optional<BackgroundLayer> background = backgroundLayerOf(settings)) {
+        // The background picture of the settings lies under the map, as the
+        // canvas shows it once the project is open.
+        ViewTransform view;
+        openMapView(view, scenery, settings, request.size, lookup);
+        MapRenderer renderer(scenery, view, settings);
+        renderer.setOutlines(lookup);
+        RedrawHooks hooks;
+        hooks.drawBackground = [&](QPainter& p) { GraphBitmap(p, *background, view, scenery.scale); };
+        renderer.setHooks(std::move(hooks));
+        picture = QImage(request.size, kMapPictureFormat);
+        picture.fill(Qt::black);
+        drawMapPicture(picture, renderer);
+    } else {
+        picture = renderMapPicture(scenery, settings, request.size, lookup);
+    }
 
     // The picture goes to a temporary file that replaces the old one only
     // once it is complete.

@@ -8,9 +8,16 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include "editors/object3d_editors.h"
+#include "editors/polygon_editor.h"
+#include "editors/runway_editor.h"
+#include "editors/station_editors.h"
+#include "map/map_gallery.h"
 #include "platform/launcher.h"
 #include "platform/scripted_prompter.h"
 #include "shell/main_window.h"
+#include "shell/shell_commands.h"
+#include "tools/tools_commands.h"
 
 namespace brv {
 
@@ -24,6 +31,13 @@ std::vector<GalleryEntry> galleryEntries()
     };
     // One line per window family.
     add(shellGallery());
+    add(mapGallery());
+    add(objects3dGallery());
+    add(shellDialogsGallery());
+    add(runwayGallery());
+    add(stationsGallery());
+    add(toolsGallery());
+    add(polygonRoadGallery());
     return all;
 }
 

@@ -8,11 +8,16 @@
 #include <QUndoStack>
 
 #include "build/build_controller.h"
+#include "editors/object_list.h"
+#include "editors/texture_viewer.h"
 #include "map/map_canvas.h"
 #include "platform/pointer.h"
 #include "platform/program_folder.h"
+#include "shell/shell_commands.h"
 #include "shell/splash.h"
 #include "shell/texts.h"
+#include "shell/translations.h"
+#include "tools/tools_commands.h"
 
 namespace brv {
 
@@ -85,6 +90,7 @@ void Form1::SetLanguage(int index)
         menus_.langageChoix[i]->setChecked(static_cast<int>(i) == settings_.language);
     }
     applyMenuLanguage(menus_, language(), backgroundShown_);
+    applyQtTranslations(language());
     emit languageChanged(language());
 }
 
@@ -204,6 +210,11 @@ void Form1::connectMenus()
 
     // The menu entries of the window families, each connected in its own
     // files (one line per family).
+    connectObjectList(*this);
+    connectEditMenu();
+    connectShellDialogs(*this);
+    connectTools(*this);
+    connectTextureViewer(*this);
 
     // Every entry listed here has its command; the others stay disabled.
     for (int i : {fichier::New, fichier::Open, fichier::Save, fichier::SaveAs, fichier::Close, fichier::Generate,

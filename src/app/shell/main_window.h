@@ -158,6 +158,22 @@ public:
     // Enables an entry when its command exists (else keeps it disabled).
     void setEntryEnabled(QAction* a, bool on);
 
+    // ---- map editing (map/map_editor.h, shell/edit_commands.cpp) ----
+    // Selection, dragging, point editing, creation, deletion, rotation and
+    // the object clipboard of the map, with the Edit menu's Cut, Copy and
+    // Paste, the Sections menu's "Selected object" and the creation menu.
+    class MapEditor& mapEditor();
+    void AccessObject(bool forced);
+    void DeselectAll();
+    void MajMenuSections();
+    void Toolbar3Maj();
+    // Creates the map editor and connects its menu entries (while the menus
+    // are connected).
+    void connectEditMenu();
+
+private:
+    class MapEditor* mapEditor_ = nullptr;
+
 signals:
     void languageChanged(Language language);
 

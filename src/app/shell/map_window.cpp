@@ -1,5 +1,5 @@
 // The map parts of the main window: the canvas, the toolbar strip above it
-// and the status bar below it, opening the map of a project and the view
+// and the status bar below it, opening the map of a project and the
 // commands of the toolbar.
 
 #include <QEvent>
@@ -10,6 +10,7 @@
 
 #include "build/build_controller.h"
 #include "map/map_canvas.h"
+#include "map/map_editor.h"
 #include "map/map_picture.h"
 #include "map/map_status_bar.h"
 #include "map/map_toolbar.h"
@@ -25,9 +26,14 @@ void Form1::buildMapArea(QWidget* central)
     // status bar lie over its top and bottom edges.
     Pic = new MapCanvas(central);
     Pic->attach(scenery(), settings_, &document_.selection());
-    // Every change of the model or of the selection is drawn at once.
+    // Every change of the model is drawn at once; a change of selection
+    // only draws the selection again over the map.
     connect(&document_, &ProjectDocument::changed, this, [this] { redrawMap(); });
-    connect(&document_, &ProjectDocument::selectionChanged, this, [this] { redrawMap(); });
+    connect(&document_, &ProjectDocument::selectionChanged, this, [this] {
+        if (projectOpen_) {
+            Pic->refreshSelection();
+        }
+    });
     Pic->setOutlines([this](int s) { return static_cast<const MacroOutlines&>(macroOutlines_).slot(s); });
     PicHaut = new MapToolbar(programFolder_, central);
     PicBas = new MapStatusBar(central);
@@ -37,6 +43,12 @@ void Form1::buildMapArea(QWidget* central)
     PicBas->hide();
     central->installEventFilter(this);
     connect(Pic, &MapCanvas::pointerMoved, this, [this](int x, int y) { showPointerStatus(x, y); });
+    connect(this, &Form1::languageChanged, this, [this](Language language) {
+        PicHaut->setLanguage(language);
+        if (projectOpen_ && mapEditor_ != nullptr) {
+            mapEditor_->Toolbar3Maj();
+        }
+    });
 }
 
 void Form1::layoutMapArea()
@@ -85,10 +97,20 @@ void Form1::connectToolbar()
     on("ImageCenter", [this] { Pic->centreView(); });
     on("ImageZoomP", [this] { Pic->zoomIn(); });
     on("ImageZoomM", [this] { Pic->zoomOut(); });
+    // The edit buttons, shown by the selection.
+    on("ImageRotPlus", [this] { mapEditor_->rotate(+1); });
+    on("ImageRotMoins", [this] { mapEditor_->rotate(-1); });
+    on("ImageSup", [this] { mapEditor_->DeleteSelection(); });
+    on("ImageTwy", [this] { mapEditor_->toggleTaxiLine(); });
+    on("ImageIns", [this] { mapEditor_->insertPoint(); });
+    on("ImagePtNext", [this] { mapEditor_->nextPoint(); });
+    on("ImagePtPrev", [this] { mapEditor_->previousPoint(); });
 }
 
 void Form1::GraphMain()
 {
+    // A project opens with nothing selected and nothing to paste.
+    mapEditor_->DeselectAll();
     Pic->hide();
     projectOpen_ = true;
     GraphInit();

@@ -11,13 +11,13 @@ namespace {
 
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
 std::string sw(std::int64_t v) { return num::strDouble(static_cast<double>(v)); }
-std::int64_t whole(double v) { return static_cast<std::int64_t>(num::wholePart(v)); }
 
 }  // namespace
 
 void WriteBuildings(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     for (int i = 1; i <= s.count(Kind::Batiment); ++i) {
         const Object& o = s.object(Kind::Batiment, i);
+        const Wholes whole(ctx, "building", "b\xC3\xA2timent", i);
         const LatLon ll = latLon(s, o.cell(batrow::PosX, 1).toNumber(), o.cell(batrow::PosY, 1).toNumber());
         const std::string pos = ll.lat + "  " + ll.lon;
         out.twoBlank();
@@ -47,7 +47,7 @@ void WriteBuildings(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
             out.line("    RefPoint(  2  :S1  1  " + pos + " E= " + sw(a) + " V1= 10000 " + " V2= " + sw(diagonal) +
                      "  )");
         }
-        double h = 90 + o.cell(batrow::Orientation, 1).toNumber();
+        double h = whole.checked(90 + o.cell(batrow::Orientation, 1).toNumber());
         if (h >= 360) h = num::wholePart(h - 360);
         out.line("    RotatedCall(  :R0  000 000 " + num::plainDouble(h) + "   )");
         out.line(":S1");

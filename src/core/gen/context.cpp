@@ -68,8 +68,26 @@ std::int64_t genMetresWhole(const GenContext& ctx, const Cell& value, const Cell
                             const std::string& what) {
     const Cell r = ConverDistanceM(value, unit);
     if (r.isText()) throw GenerationError(unknownUnitMessage(ctx.language, unit.toText(), what));
-    return wholeOf(r.toNumber());
+    const double w = std::floor(r.toNumber());
+    if (!(w > -Wholes::kLimit && w < Wholes::kLimit)) throw GenerationError(outOfRangeMessage(ctx.language, what));
+    return static_cast<std::int64_t>(w);
 }
+
+std::string outOfRangeMessage(Language language, const std::string& what) {
+    if (language == Language::French)
+        return "Valeur hors limites (" + what +
+               ") : elle ne peut pas \xC3\xAAtre \xC3\xA9" "crite dans le fichier source. Le fichier source n'a pas "
+               "\xC3\xA9t\xC3\xA9 \xC3\xA9" "crit.";
+    return "Value out of range (" + what + "): it cannot be written into the source. The source file was not written.";
+}
+
+std::string Wholes::subject() const {
+    std::string s = ctx_.tr(en_, fr_);
+    if (index_ > 0) s += " " + std::to_string(index_);
+    return s;
+}
+
+void Wholes::fail() const { throw GenerationError(outOfRangeMessage(ctx_.language, subject())); }
 
 std::int64_t wholeOf(double v) {
     if (std::isnan(v)) return 0;
@@ -87,7 +105,19 @@ LatLon latLon(const Scenery& s, double x, double y) {
 std::string LAT(const Scenery& s, double x, double y) { return latLon(s, x, y).lat; }
 std::string LON(const Scenery& s, double x, double y) { return latLon(s, x, y).lon; }
 
-std::string escapeName(const Cell& c) { return EscapeText(c.toText()); }
+std::string commandText(std::string_view text) {
+    std::string t(text);
+    for (char& ch : t) {
+        if (ch == '(') ch = '[';
+        else if (ch == ')') ch = ']';
+        else if (ch == ';') ch = ',';
+    }
+    return t;
+}
+
+std::string commandUpper(const Cell& c) { return commandText(upper(c)); }
+
+std::string escapeName(const Cell& c) { return commandText(EscapeText(c.toText())); }
 
 std::string atisText(const Cell& c) {
     std::string t = c.toText();
@@ -95,11 +125,12 @@ std::string atisText(const Cell& c) {
         if (ch == '_') ch = ' ';
         else if (ch == '(') ch = '{';
         else if (ch == ')') ch = '}';
+        else if (ch == ';') ch = ',';
     }
     return t;
 }
 
-std::string withPoint(const Cell& c) { return PointDecimal(c.toText()); }
+std::string withPoint(const Cell& c) { return commandText(PointDecimal(c.toText())); }
 
 std::size_t utf8Length(const std::string& t) {
     std::size_t n = 0;

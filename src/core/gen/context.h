@@ -10,6 +10,7 @@
 //   - numbers go through text/numbers.h (Str, plain, print forms, Format
 //     patterns, Hex, whole part), never formatted by hand here.
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -83,7 +84,8 @@ public:
 
 // ConverDistance / ConverDistanceM for generation: metres (not truncated) or
 // whole metres; 0 when the value or the unit is empty; GenerationError with
-// the designer's message for an unknown unit. `what` names the object and
+// the designer's message for an unknown unit, and for whole metres beyond
+// the range of Wholes. `what` names the object and
 // row in the message ("runway 2 -LONGUEUR"), may be empty.
 double genMetres(const GenContext& ctx, const Cell& value, const Cell& unit, const std::string& what = "");
 std::int64_t genMetresWhole(const GenContext& ctx, const Cell& value, const Cell& unit, const std::string& what = "");
@@ -92,8 +94,47 @@ std::string unknownUnitMessage(Language language, const std::string& unit, const
 
 // Whole part (toward minus infinity) as a whole number. A project file can
 // hold numbers far beyond what a dialog accepts: values outside the 64-bit
-// range are held at its ends, and NaN gives 0.
+// range are held at its ends, and NaN gives 0. For counts and limits only:
+// numbers written into the source go through Wholes.
 std::int64_t wholeOf(double v);
+
+// The message of a value that cannot be written into the source, in the
+// context's language; `what` names the object ("polygon 3").
+std::string outOfRangeMessage(Language language, const std::string& what);
+
+// The whole numbers one object writes into the source. A project file can
+// hold values far beyond what a dialog accepts; a value that is not a number
+// or lies beyond 2^53 either way (where whole numbers stop being exact and
+// sums of two of them could overflow) stops the generation with the
+// out-of-range message naming the object, as an unknown unit does.
+class Wholes {
+public:
+    static constexpr double kLimit = 9007199254740992.0;  // 2^53
+    // en and fr name the kind of object ("polygon", "polygone"); index 0
+    // names no number.
+    Wholes(const GenContext& ctx, const char* en, const char* fr, int index = 0)
+        : ctx_(ctx), en_(en), fr_(fr), index_(index) {}
+    // The whole part toward minus infinity.
+    std::int64_t operator()(double v) const {
+        const double w = std::floor(v);
+        if (!(w > -kLimit && w < kLimit)) fail();
+        return static_cast<std::int64_t>(w);
+    }
+    // The value itself, checked the same way (for values written as decimals).
+    double checked(double v) const {
+        if (!(v > -kLimit && v < kLimit)) fail();
+        return v;
+    }
+    // "polygon 3" in the context's language.
+    std::string subject() const;
+
+private:
+    [[noreturn]] void fail() const;
+    const GenContext& ctx_;
+    const char* en_;
+    const char* fr_;
+    int index_;
+};
 
 // Latitude and longitude texts of a map position, colon form
 // (45:12:34.5678 / -005:02:10.0000).
@@ -105,11 +146,21 @@ LatLon latLon(const Scenery& s, double x, double y);
 std::string LAT(const Scenery& s, double x, double y);
 std::string LON(const Scenery& s, double x, double y);
 
-// Name escaping of VOR, NDB and ILS names: blank -> "_", CR -> "~".
+// A text of the project written inside an assembler command. "(" and ")"
+// would open or end the command early and ";" would end its line, so that
+// the rest of the text would be read as commands of their own: they are
+// written as "[", "]" and ",". (Line ends become blanks in SourceWriter.)
+std::string commandText(std::string_view text);
+// A cell's upper-case text as commandText writes it.
+std::string commandUpper(const Cell& c);
+// Name escaping of VOR, NDB and ILS names: blank -> "_", CR -> "~", then
+// commandText.
 std::string escapeName(const Cell& c);
-// ATIS text transformation: "_" -> blank, "(" -> "{", ")" -> "}".
+// ATIS text transformation: "_" -> blank, "(" -> "{", ")" -> "}", and ";"
+// -> "," as in commandText.
 std::string atisText(const Cell& c);
-// A cell's text with "," replaced by "." (numbers written "with decimal point").
+// A cell's text with "," replaced by "." (numbers written "with decimal
+// point"), as commandText writes it.
 std::string withPoint(const Cell& c);
 // Number of characters of a UTF-8 text, and its first n characters (the
 // source counts characters, one byte each once written).

@@ -13,7 +13,6 @@ namespace {
 
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
 std::string pf(std::int64_t v) { return num::printDouble(static_cast<double>(v)); }
-std::int64_t floorWhole(double v) { return wholeOf(v); }
 
 struct TypeConstants {
     const char* type;
@@ -45,7 +44,7 @@ int densityNumber(const std::string& detail) {
 
 void writeColours(const Object& o, int colourRow, const TypeConstants& t, SourceWriter& out) {
     for (int n = 0; n < t.colourLines; ++n)
-        out.line("    SetColor(   " + pw(n) + "  " + upper(o.cell(colourRow, n + 1)) + "  )");
+        out.line("    SetColor(   " + pw(n) + "  " + commandUpper(o.cell(colourRow, n + 1)) + "  )");
 }
 
 std::string heightText(const GenContext& ctx, const TypeConstants& t) {
@@ -55,9 +54,9 @@ std::string heightText(const GenContext& ctx, const TypeConstants& t) {
 struct Vec {
     std::int64_t x, y;
 };
-Vec vec(double angleDeg, double len) {
+Vec vec(const Wholes& whole, double angleDeg, double len) {
     const double a = angleDeg * kDegToRad;
-    return {floorWhole(len * std::sin(a)), floorWhole(len * std::cos(a))};
+    return {whole(len * std::sin(a)), whole(len * std::cos(a))};
 }
 
 // Why the runway traffic cannot be written; empty when it can.
@@ -91,45 +90,47 @@ void writeTraffic(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     out.line(":DYN_OBJ_DYN2");
     writeColours(d, rows::dyn2::Couleur, t, out);
 
+    const Wholes whole(ctx, "runway traffic", "circuit de piste");
     const double half = b / 2;
     const double loop = 2 * (a + b);
     const double sum = a + b;
-    const std::int64_t c = floorWhole(b / v / 60 * 0.3048 * h);
+    const std::int64_t c = whole(b / v / 60 * 0.3048 * h);
     const RunwayGeometry g = runwayGeometry(s, ctx, 1);
     // The heading is a whole number of degrees; it is kept as a double so
     // that the turn headings below stay exact whatever a project file holds.
     const double H = std::floor(static_cast<double>(g.heading));
     const MapPos start = nearPoint(g.x, g.y, H, 0.75 * (g.length / 2 - g.thrStart) * ctx.scale);
-    const Vec v1 = vec(H, a), v2 = vec(H, b), v3 = vec(H - 90, half), v4 = vec(H - 180, loop),
-              v5 = vec(H - 270, half), v6 = vec(H - 360, sum), v7 = vec(H, a);
+    const Vec v1 = vec(whole, H, a), v2 = vec(whole, H, b), v3 = vec(whole, H - 90, half),
+              v4 = vec(whole, H - 180, loop), v5 = vec(whole, H - 270, half), v6 = vec(whole, H - 360, sum),
+              v7 = vec(whole, H, a);
     const LatLon ll = latLon(s, start.x, start.y);
 
     out.line("    Setpos(        " + ll.lat + "  " + ll.lon + "  " + heightText(ctx, t) + "  )");
-    out.line("    Heading(       " + pw(wholeOf(H)) + "  )");
+    out.line("    Heading(       " + pw(whole(H)) + "  )");
     out.line("    Hold(          3 )");
     out.line("    AccelerateXY(  35  2.0  " + pf(v1.x) + "  " + pf(v1.y) + "  )");
     out.line("    PitchTo(       -10  -4.5  )");
-    out.line("    Move3D(        " + pf(floorWhole(b / v)) + "  " + pf(v2.x) + " " + pf(c) + " " + pf(v2.y) + "  )");
+    out.line("    Move3D(        " + pf(whole(b / v)) + "  " + pf(v2.x) + " " + pf(c) + " " + pf(v2.y) + "  )");
     out.line("    Gear(          up  )");
     out.line("    PitchTo(       0  2.5  )");
     out.line("    BankTo(        30  6  )");
-    out.line("    Turn(          15   " + pw(wholeOf(H - 90)) + "  200  )");
+    out.line("    Turn(          15   " + pw(whole(H - 90)) + "  200  )");
     out.line("    BankTo(        0  -6  )");
-    out.line("    MoveXY(        " + pf(floorWhole(half / v)) + "  " + pf(v3.x) + "  " + pf(v3.y) + "  )");
+    out.line("    MoveXY(        " + pf(whole(half / v)) + "  " + pf(v3.x) + "  " + pf(v3.y) + "  )");
     out.line("    BankTo(        30  6  )");
-    out.line("    Turn(          15   " + pw(wholeOf(H - 180)) + "  200  )");
+    out.line("    Turn(          15   " + pw(whole(H - 180)) + "  200  )");
     out.line("    BankTo(        0  -6  )");
-    out.line("    MoveXY(        " + pf(floorWhole(loop / v)) + "  " + pf(v4.x) + "  " + pf(v4.y) + "  )");
+    out.line("    MoveXY(        " + pf(whole(loop / v)) + "  " + pf(v4.x) + "  " + pf(v4.y) + "  )");
     out.line("    BankTo(        30  6  )");
-    out.line("    Turn(          15   " + pw(wholeOf(H - 270)) + "  200  )");
+    out.line("    Turn(          15   " + pw(whole(H - 270)) + "  200  )");
     out.line("    BankTo(        0  -6  )");
-    out.line("    MoveXY(        " + pf(floorWhole(half / v)) + "  " + pf(v5.x) + "  " + pf(v5.y) + "  )");
+    out.line("    MoveXY(        " + pf(whole(half / v)) + "  " + pf(v5.x) + "  " + pf(v5.y) + "  )");
     out.line("    Gear(          down  )");
     out.line("    BankTo(        30  6  )");
-    out.line("    Turn(          15   " + pw(wholeOf(H - 360)) + "  200  )");
+    out.line("    Turn(          15   " + pw(whole(H - 360)) + "  200  )");
     out.line("    BankTo(        0  -6  )");
     out.line("    PitchTo(       -4  -4.5  )");
-    out.line("    Move3D(       " + pf(floorWhole(sum / (0.8 * v))) + "  " + pf(v6.x) + "  " + pf(-c) + "  " +
+    out.line("    Move3D(       " + pf(whole(sum / (0.8 * v))) + "  " + pf(v6.x) + "  " + pf(-c) + "  " +
              pf(v6.y) + "  )");
     out.line("    PitchTo(       0  4  )");
     out.line("    AccelerateXY(  35  0.5  " + pf(v7.x) + "  " + pf(v7.y) + "  )");
@@ -184,13 +185,13 @@ void WriteDynamicScenery(const Scenery& s, const GenContext& ctx, SourceWriter& 
         const std::string type = upper(o.cell(rows::dyn::Type, 1));
         const TypeConstants t = typeConstants(type);
         out.line(":OBJ_" + pw(i));
-        out.line("   Pattern(   :DYN_" + pw(i) + "  " + (type == "HELI" ? std::string("FE10") : type) + "  " +
+        out.line("   Pattern(   :DYN_" + pw(i) + "  " + (type == "HELI" ? std::string("FE10") : commandText(type)) + "  " +
                  pw(t.patternKind) + "  " + pw(densityNumber(upper(o.cell(rows::dyn::Detail, 1)))) + "  )");
     }
     if (traffic) {
         const Object& d = s.record(Record::Dyn2);
         out.line(":OBJ_DYN2");
-        out.line("   Pattern(   :DYN_OBJ_DYN2  " + upper(d.cell(rows::dyn2::Type, 1)) + "  3  " +
+        out.line("   Pattern(   :DYN_OBJ_DYN2  " + commandUpper(d.cell(rows::dyn2::Type, 1)) + "  3  " +
                  pw(densityNumber(upper(d.cell(rows::dyn2::Detail, 1)))) + "  )");
     }
     out.line("   Exit");
@@ -203,7 +204,8 @@ void WriteDynamicScenery(const Scenery& s, const GenContext& ctx, SourceWriter& 
         out.line(":DYN_" + pw(i));
         writeColours(o, rows::dyn::Couleur, t, out);
         out.line("    Setpos(   " + ll.lat + "  " + ll.lon + "  " + heightText(ctx, t) + "  )");
-        out.line("    Heading(   " + pw(floorWhole(o.cell(rows::dyn::Orientation, 1).toNumber())) + "  )");
+        const Wholes whole(ctx, "dynamic object", "objet dynamique", i);
+        out.line("    Heading(   " + pw(whole(o.cell(rows::dyn::Orientation, 1).toNumber())) + "  )");
         out.line("    Sleep");
         out.line("    Jump(      :DYN_" + pw(i) + "  )");
     }

@@ -70,7 +70,8 @@ void writeFrame(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     out.line("set( areamx 64 )");
     out.blank();
     const std::string copyright =
-        "Copyright(    " + s.record(Record::General).cell(rows::general::Auteur, 1).toText() + " [" + kProduct + "]";
+        "Copyright(    " + commandText(s.record(Record::General).cell(rows::general::Auteur, 1).toText()) + " [" +
+        kProduct + "]";
     out.line(ctx.p + utf8Prefix(copyright, 78) + " )");
     out.blank();
 }
@@ -78,8 +79,9 @@ void writeFrame(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
 void writeExclusion(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& scene = s.record(Record::Scene);
     if (scene.cell(rows::scene::Exclusion, 1).toText().empty()) return;
-    const std::string mask = num::hex(wholeOf(scene.cell(rows::scene::Exclusion, 5).toNumber()));
-    out.line("GenExcl(  " + ctx.excPath + "  " + mask);
+    const Wholes whole(ctx, "SCENE -EXCLUSION", "SCENE -EXCLUSION");
+    const std::string mask = num::hex(whole(scene.cell(rows::scene::Exclusion, 5).toNumber()));
+    out.line("GenExcl(  " + commandText(ctx.excPath) + "  " + mask);
     const double len = scene.cell(rows::scene::Exclusion, 1).toNumber();
     const double wid = scene.cell(rows::scene::Exclusion, 3).toNumber();
     auto half = [&](double v, const Cell& unit) {
@@ -111,7 +113,7 @@ void writeTileBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
     if (r.lonHemisphere == "W") lambda = -lambda;
     const tiles::TilePosition t = tiles::locateTile(phi, lambda, m);
 
-    const std::string code = scene.cell(rows::scene::Paysage, 1).toText();
+    const std::string code = commandText(scene.cell(rows::scene::Paysage, 1).toText());
     const std::string tileText = code == "0000" ? std::string(" 01   00  0000  ") : code + "  00  1111  ";
 
     out.blank();
@@ -139,12 +141,13 @@ void writeIncludes(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     out.line(";");
     out.line(ctx.tr(";       include and macro files", ";       fichiers inclus et macros"));
     const std::string oavi = inc.cell(rows::inclure::Oavi, 1).toText();
-    if (!oavi.empty()) out.line("Include(  " + ctx.join(ctx.projDir, oavi) + "  )");
+    if (!oavi.empty()) out.line("Include(  " + commandText(ctx.join(ctx.projDir, oavi)) + "  )");
     const auto& list = s.includes();
     const std::int64_t max = wholeOf(inc.cell(rows::inclure::Max, 1).toNumber());
     const std::int64_t n = std::min<std::int64_t>(max, static_cast<std::int64_t>(list.size()));
     for (std::int64_t i = 0; i < n; ++i)
-        out.line("Macro(  " + ctx.join(ctx.projDir, list[i].file.toText()) + "  " + list[i].params.toText() + "  )");
+        out.line("Macro(  " + commandText(ctx.join(ctx.projDir, list[i].file.toText())) + "  " +
+                 commandText(list[i].params.toText()) + "  )");
 }
 
 std::string mountainMessage(Language language, int i, int j) {

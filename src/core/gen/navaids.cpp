@@ -12,7 +12,6 @@ namespace brv {
 namespace {
 
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
-std::int64_t floorWhole(double v) { return wholeOf(v); }
 
 std::string freq(const Cell& c) { return num::format(c.toNumber(), "000.00"); }
 
@@ -25,8 +24,8 @@ std::string what(const GenContext& ctx, const char* en, const char* fr, int i, c
 }
 
 // Range of a VOR or NDB: nautical miles.
-std::int64_t navRange(const GenContext& ctx, const Object& o, int row, const std::string& w) {
-    return floorWhole(0.54 * genMetres(ctx, o.cell(row, 1), o.cell(row, 2), w) / 1000);
+std::int64_t navRange(const GenContext& ctx, const Wholes& whole, const Object& o, int row, const std::string& w) {
+    return whole(0.54 * genMetres(ctx, o.cell(row, 1), o.cell(row, 2), w) / 1000);
 }
 
 bool visible(const Object& o, int row) { return !upper(o.cell(row, 1)).starts_with("N"); }
@@ -35,7 +34,8 @@ bool visible(const Object& o, int row) { return !upper(o.cell(row, 1)).starts_wi
 
 void WriteStartMenu(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     if (s.count(Kind::Position) < 1) return;
-    out.line(ctx.p + "Menu(         " + utf8Prefix(s.record(Record::Scene).cell(rows::scene::Nom, 1).toText(), 20) + "  )");
+    out.line(ctx.p + "Menu(         " +
+             commandText(utf8Prefix(s.record(Record::Scene).cell(rows::scene::Nom, 1).toText(), 20)) + "  )");
     for (int i = 1; i <= s.count(Kind::Position); ++i) {
         Object o = s.object(Kind::Position, i);
         // A start position read with latitude and longitude but no X gets
@@ -43,9 +43,12 @@ void WriteStartMenu(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
         // as it is.
         if (o.cell(rows::position::PosX, 1).isEmpty() && !o.cell(rows::position::Latitude, 1).toText().empty()) LatLonToXY(s, o);
         const LatLon ll = stationPos(s, o);
-        out.line(ctx.p + "MenuEntry(    " + ll.lat + " " + ll.lon + " " + ctx.alt + " " + o.cell(rows::position::Cap, 1).toText() + " " +
-                 freq(o.cell(rows::position::Com, 1)) + " " + freq(o.cell(rows::position::Nav1, 1)) + " " + o.cell(rows::position::Obi1, 1).toText() + " " +
-                 freq(o.cell(rows::position::Nav2, 1)) + " " + o.cell(rows::position::Obi2, 1).toText() + " " + o.cell(rows::position::Nom, 1).toText() + "  )");
+        out.line(ctx.p + "MenuEntry(    " + ll.lat + " " + ll.lon + " " + ctx.alt + " " +
+                 commandText(o.cell(rows::position::Cap, 1).toText()) + " " + freq(o.cell(rows::position::Com, 1)) + " " +
+                 freq(o.cell(rows::position::Nav1, 1)) + " " + commandText(o.cell(rows::position::Obi1, 1).toText()) +
+                 " " + freq(o.cell(rows::position::Nav2, 1)) + " " +
+                 commandText(o.cell(rows::position::Obi2, 1).toText()) + " " +
+                 commandText(o.cell(rows::position::Nom, 1).toText()) + "  )");
     }
 }
 
@@ -57,11 +60,15 @@ void WriteAtisLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
         }
         const Object& o = s.object(Kind::Atis, i);
         const LatLon ll = stationPos(s, o);
-        const std::int64_t range =
-            floorWhole(genMetres(ctx, o.cell(rows::atis::Portee, 1), o.cell(rows::atis::Portee, 2), what(ctx, "ATIS ", "ATIS ", i, "-PORTEE")) / 1000);
-        out.line(ctx.p + "Atis( " + pw(range) + " " + ll.lat + " " + ll.lon + " " + withPoint(o.cell(rows::atis::Frequence, 1)) + " " +
-                 o.cell(rows::atis::Pistes, 1).toText() + " " + o.cell(rows::atis::Pistes, 2).toText() + " " + o.cell(rows::atis::Pistes, 3).toText() + " " +
-                 o.cell(rows::atis::Pistes, 4).toText() + " " + atisText(o.cell(rows::atis::Texte, 1)) + " )");
+        const Wholes whole(ctx, "ATIS", "ATIS", i);
+        const std::int64_t range = whole(genMetres(ctx, o.cell(rows::atis::Portee, 1), o.cell(rows::atis::Portee, 2),
+                                                   what(ctx, "ATIS ", "ATIS ", i, "-PORTEE")) /
+                                         1000);
+        std::string runways;
+        for (int c = 1; c <= 4; ++c) runways += commandText(o.cell(rows::atis::Pistes, c).toText()) + " ";
+        out.line(ctx.p + "Atis( " + pw(range) + " " + ll.lat + " " + ll.lon + " " +
+                 withPoint(o.cell(rows::atis::Frequence, 1)) + " " + runways + atisText(o.cell(rows::atis::Texte, 1)) +
+                 " )");
     }
 }
 
@@ -76,9 +83,10 @@ void WriteVorLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
         int flags = 0;
         if (upper(o.cell(rows::vor::Dme, 1)).starts_with("O")) flags += 1;
         if (upper(o.cell(rows::vor::Tacan, 1)).starts_with("O")) flags += 2;
-        const std::int64_t range = navRange(ctx, o, rows::vor::Portee, what(ctx, "VOR ", "VOR ", i, "-PORTEE"));
+        const std::int64_t range =
+            navRange(ctx, Wholes(ctx, "VOR", "VOR", i), o, rows::vor::Portee, what(ctx, "VOR ", "VOR ", i, "-PORTEE"));
         out.line(ctx.p + "Vor( " + withPoint(o.cell(rows::vor::Frequence, 1)) + " " + pw(range) + " " + pw(flags) + " " +
-                 num::pointDecimal(num::plainSingle(ctx.magVar)) + " " + o.cell(rows::vor::Nom, 1).toText() + " " +
+                 num::pointDecimal(num::plainSingle(ctx.magVar)) + " " + commandText(o.cell(rows::vor::Nom, 1).toText()) + " " +
                  escapeName(o.cell(rows::vor::Nom, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " 0 )");
     }
 }
@@ -91,8 +99,10 @@ void WriteNdbLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
         }
         const Object& o = s.object(Kind::Ndb, i);
         const LatLon ll = stationPos(s, o);
-        const std::int64_t range = navRange(ctx, o, rows::ndb::Portee, what(ctx, "NDB ", "NDB ", i, "-PORTEE"));
-        out.line(ctx.p + "Ndb( " + withPoint(o.cell(rows::ndb::Frequence, 1)) + " " + pw(range) + " " + o.cell(rows::ndb::Nom, 1).toText() + " " +
+        const std::int64_t range =
+            navRange(ctx, Wholes(ctx, "NDB", "NDB", i), o, rows::ndb::Portee, what(ctx, "NDB ", "NDB ", i, "-PORTEE"));
+        out.line(ctx.p + "Ndb( " + withPoint(o.cell(rows::ndb::Frequence, 1)) + " " + pw(range) + " " +
+                 commandText(o.cell(rows::ndb::Nom, 1).toText()) + " " +
                  escapeName(o.cell(rows::ndb::Nom, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " )");
     }
 }
@@ -107,8 +117,8 @@ void WriteFuelArea(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     out.line(ctx.tr(";       refueling zone", ";       zone de refueling"));
     out.line("Area(  5  " + t + "   10 )");
     out.line("    RefPoint( 7  :TagPoly  1 " + t + "  )");
-    out.line("    IfVarRange(  :TagPoly 37E  " + pw(wholeOf(-static_cast<double>(size))) + " " + pw(size) + "  )");
-    out.line("    IfVarRange(  :TagPoly 386  " + pw(wholeOf(-static_cast<double>(size))) + " " + pw(size) + "  )");
+    out.line("    IfVarRange(  :TagPoly 37E  " + pw(-size) + " " + pw(size) + "  )");
+    out.line("    IfVarRange(  :TagPoly 386  " + pw(-size) + " " + pw(size) + "  )");
     out.line("    SetVar(  288  1  )");
     out.line(":TagPoly");
     out.line("EndA");

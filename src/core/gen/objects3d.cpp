@@ -7,17 +7,15 @@
 #include "gen/emitters.h"
 #include "gen/polygons.h"
 #include "gen/shapes.h"
+#include "model/rows.h"
 #include "text/numbers.h"
 
 namespace brv {
 
 namespace {
 
-constexpr int kGeneralRange = 4;
-
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
 std::string sw(std::int64_t v) { return num::strDouble(static_cast<double>(v)); }
-std::int64_t whole(double v) { return static_cast<std::int64_t>(num::wholePart(v)); }
 
 bool isOneOf(const std::string& k, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
@@ -28,7 +26,7 @@ bool isOneOf(const std::string& k, std::initializer_list<const char*> keys) {
 
 // The radius text of a range: its whole kilometres in Str form above 6, else " 6".
 std::string radiusText(std::int64_t metres) {
-    const std::int64_t km = whole(static_cast<double>(metres) / 1000);
+    const std::int64_t km = static_cast<std::int64_t>(std::floor(static_cast<double>(metres) / 1000));
     return km > 6 ? sw(km) : std::string(" 6");
 }
 
@@ -81,6 +79,7 @@ void WriteShapeObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
         if (o.cell(p3drow::Taille, 1).toNumber() != 0) continue;
         const std::string key = upper(o.cell(p3drow::Type, 1));
         const std::string what = "3D object " + pw(i);
+        const Wholes whole(ctx, "3D object", "objet 3D", i);
         const LatLon ll = latLon(s, o.cell(p3drow::PosX, 1).toNumber(), o.cell(p3drow::PosY, 1).toNumber());
 
         out.twoBlank();
@@ -94,15 +93,15 @@ void WriteShapeObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
         out.line("    ShadowCall(  :S0  )");
         out.line("    Jump(  :  )");
 
-        const double a = num::roundHalfAway(o.cell(p3drow::Longueur, 1).toNumber() / ctx.scale / 2);
-        const double b = num::roundHalfAway(o.cell(p3drow::Largeur, 1).toNumber() / ctx.scale / 2);
+        const double a = whole.checked(num::roundHalfAway(o.cell(p3drow::Longueur, 1).toNumber() / ctx.scale / 2));
+        const double b = whole.checked(num::roundHalfAway(o.cell(p3drow::Largeur, 1).toNumber() / ctx.scale / 2));
         const double h1 = num::roundHalfAway(static_cast<double>(
             genMetresWhole(ctx, o.cell(p3drow::Hauteur, 1), o.cell(p3drow::Hauteur, 2), what + " -HAUTEUR")));
         const double h2 = num::roundHalfAway(static_cast<double>(genMetresWhole(
             ctx, Cell(o.cell(p3drow::Hauteur, 3).toNumber()), o.cell(p3drow::Hauteur, 4), what + " -HAUTEUR")));
-        const std::string c1 = upper(o.cell(p3drow::Couleur, 1));
-        const std::string c2 = upper(o.cell(p3drow::Couleur, 2));
-        const std::string c3 = upper(o.cell(p3drow::Couleur, 3));
+        const std::string c1 = commandUpper(o.cell(p3drow::Couleur, 1));
+        const std::string c2 = commandUpper(o.cell(p3drow::Couleur, 2));
+        const std::string c3 = commandUpper(o.cell(p3drow::Couleur, 3));
 
         out.twoBlank();
         out.line(":P0");
@@ -125,7 +124,7 @@ void WriteShapeObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
                 out.line(std::string("    RotatedCall( :R0  000 000 ") + angle + "  )");
             }
         } else {
-            double h = 90 + o.cell(p3drow::Orientation, 1).toNumber();
+            double h = whole.checked(90 + o.cell(p3drow::Orientation, 1).toNumber());
             if (h >= 360) h = num::wholePart(h - 360);
             out.line("    RotatedCall(  :R0  000 000 " + num::plainDouble(h) + "  )");
         }
@@ -143,6 +142,8 @@ void WriteMacroObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
         const Object& o = s.object(Kind::Poly3d, i);
         const double taille = o.cell(p3drow::Taille, 1).toNumber();
         if (taille == 0) continue;
+        const Wholes whole(ctx, "3D object", "objet 3D", i);
+        whole.checked(taille);
         const std::string original = o.cell(p3drow::Type, 1).toText();
         const std::string k = upperAscii(original);
         const std::string what = "3D object " + pw(i);
@@ -163,6 +164,7 @@ void WriteMacroObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
             // names may depend on case.
             file = original.substr(1);
         }
+        file = commandText(file);
 
         std::int64_t h = whole(o.cell(p3drow::Orientation, 1).toNumber());
         if (catalogueMacro) {
@@ -178,7 +180,7 @@ void WriteMacroObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
         std::string p[4];
         for (int c = 0; c < 4; ++c) {
             const Cell& cell = o.cell(p3drow::Couleur, c + 1);
-            p[c] = cell.toText().empty() ? "00" : upper(cell);
+            p[c] = cell.toText().empty() ? "00" : commandUpper(cell);
         }
         if (startsWith(k, "&COLLINE") && o.cell(p3drow::Couleur, 1).toText().empty()) p[0] = "needle.r8";
         auto door = [&o](int col) { return upper(o.cell(p3drow::Couleur, col)) == "O" ? "1" : "0"; };
@@ -209,9 +211,9 @@ void WriteMacroObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
 
         const Object& general = s.record(Record::General);
         std::string radius = " 30";
-        if (general.cell(kGeneralRange, 1).toNumber() != 30) {
-            radius = radiusText(genMetresWhole(ctx, general.cell(kGeneralRange, 1), general.cell(kGeneralRange, 2),
-                                               "GENERAL -RANGE"));
+        if (general.cell(rows::general::Range, 1).toNumber() != 30) {
+            radius = radiusText(genMetresWhole(ctx, general.cell(rows::general::Range, 1),
+                                               general.cell(rows::general::Range, 2), "GENERAL -RANGE"));
         }
         const std::int64_t range =
             genMetresWhole(ctx, o.cell(p3drow::Range, 1), o.cell(p3drow::Range, 2), what + " -RANGE");

@@ -6,17 +6,17 @@
 
 #include "catalogue/object_rows.h"
 #include "gen/emitters.h"
+#include "model/rows.h"
 #include "text/numbers.h"
 
 namespace brv {
 
 namespace {
 
-constexpr int kGeneralCompatible = 3;
-
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
 std::string sw(std::int64_t v) { return num::strDouble(static_cast<double>(v)); }
-std::int64_t whole(double v) { return static_cast<std::int64_t>(num::wholePart(v)); }
+
+Wholes polygonWholes(const GenContext& ctx, int i) { return Wholes(ctx, "polygon", "polygone", i); }
 
 // Point count of a polygon, kept within the point list.
 int pointCount(const Object& o) {
@@ -49,6 +49,7 @@ PolygonValues derive(const Scenery& s, const GenContext& ctx, int i) {
         sx += o.point(k).x;
         sy += o.point(k).y;
     }
+    const Wholes whole = polygonWholes(ctx, i);
     if (v.n > 0) {
         v.cx = whole(sx / v.n);
         v.cy = whole(sy / v.n);
@@ -58,7 +59,7 @@ PolygonValues derive(const Scenery& s, const GenContext& ctx, int i) {
 
     const Cell& res = o.cell(polyrow::Texture, 2);
     const bool resNumber = res.isNumber() || (res.isText() && num::isNumeric(res.toText()));
-    if (resNumber && res.toNumber() != 0) v.scale = static_cast<float>(res.toNumber());
+    if (resNumber && res.toNumber() != 0) v.scale = static_cast<float>(whole.checked(res.toNumber()));
     const double e = ctx.scale;
     for (int k = 1; k <= v.n; ++k) {
         const double dx = (o.point(k).x - v.cx) / e / v.scale;
@@ -74,7 +75,7 @@ PolygonValues derive(const Scenery& s, const GenContext& ctx, int i) {
 }
 
 // A point written relative to a centre at an object scale.
-std::int64_t written(std::int32_t coord, std::int64_t centre, const GenContext& ctx, float scale) {
+std::int64_t written(const Wholes& whole, std::int32_t coord, std::int64_t centre, const GenContext& ctx, float scale) {
     return whole(static_cast<double>(coord - centre) / ctx.scale / scale);
 }
 
@@ -86,9 +87,9 @@ std::string pointLine(std::int64_t x, const std::string& height, std::int64_t z,
 // The three or six colour lines of a coloured surface. shaded selects the
 // mountain form (ShadedColor, two blanks after IfVarAnd).
 void colourLines(SourceWriter& out, const Object& o, int label, bool shaded) {
-    const std::string c1 = upper(o.cell(polyrow::Couleur, 1));
-    const std::string c2 = upper(o.cell(polyrow::Couleur, 2));
-    const std::string c3 = upper(o.cell(polyrow::Couleur, 3));
+    const std::string c1 = commandUpper(o.cell(polyrow::Couleur, 1));
+    const std::string c2 = commandUpper(o.cell(polyrow::Couleur, 2));
+    const std::string c3 = commandUpper(o.cell(polyrow::Couleur, 3));
     const std::string n = pw(label);
     if (shaded) {
         out.line("    ShadedColor(  " + c1 + " F0  )");
@@ -134,9 +135,10 @@ bool concave(const Object& o, int n, bool closingCorners) {
 void writePolygonBody(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i,
                       const PolygonValues& v, const std::string& visibility) {
     const Object& o = s.object(Kind::Polygone, i);
-    const std::string texture = o.cell(polyrow::Texture, 1).toText();
+    const std::string texture = commandText(o.cell(polyrow::Texture, 1).toText());
     const bool textured = !texture.empty();
     const int n = v.n;
+    const Wholes whole = polygonWholes(ctx, i);
 
     if (textured) {
         out.line("    Bitmap( " + texture + "  0 0 0 0  )");
@@ -147,8 +149,8 @@ void writePolygonBody(const Scenery& s, const GenContext& ctx, SourceWriter& out
 
     out.line("    Points( 1");
     for (int k = 1; k <= n; ++k) {
-        out.line(pointLine(written(o.point(k).x, v.cx, ctx, v.scale), "  0  ",
-                           written(o.point(k).y, v.cy, ctx, v.scale), k));
+        out.line(pointLine(written(whole, o.point(k).x, v.cx, ctx, v.scale), "  0  ",
+                           written(whole, o.point(k).y, v.cy, ctx, v.scale), k));
     }
     out.line("             )");
 
@@ -172,16 +174,16 @@ void writePolygonBody(const Scenery& s, const GenContext& ctx, SourceWriter& out
     if (textured) {
         out.line("    RefPoint( 7  :TagPoly  " + num::strSingle(v.scale) + "  " + v.position + visibility + "  )");
     }
-    out.line("    LineColor( " + upper(o.cell(polyrow::Cltaxi, 1)) + " F0  )");
+    out.line("    LineColor( " + commandUpper(o.cell(polyrow::Cltaxi, 1)) + " F0  )");
     out.line("    IfVarRange(  :Suite" + pw(i) + "  028c 0002 0004  )");
-    out.line("    LineColor( " + upper(o.cell(polyrow::Cltaxi, 2)) + " F0  )");
+    out.line("    LineColor( " + commandUpper(o.cell(polyrow::Cltaxi, 2)) + " F0  )");
     out.line(":Suite" + pw(i));
 
     auto dotLine = [&](int a, int b, bool closing) {
-        const std::int64_t x1 = written(o.point(a).x, v.cx, ctx, v.scale);
-        const std::int64_t z1 = written(o.point(a).y, v.cy, ctx, v.scale);
-        const std::int64_t x2 = written(o.point(b).x, v.cx, ctx, v.scale);
-        const std::int64_t z2 = written(o.point(b).y, v.cy, ctx, v.scale);
+        const std::int64_t x1 = written(whole, o.point(a).x, v.cx, ctx, v.scale);
+        const std::int64_t z1 = written(whole, o.point(a).y, v.cy, ctx, v.scale);
+        const std::int64_t x2 = written(whole, o.point(b).x, v.cx, ctx, v.scale);
+        const std::int64_t z2 = written(whole, o.point(b).y, v.cy, ctx, v.scale);
         const double dx = static_cast<double>(x2 - x1), dz = static_cast<double>(z2 - z1);
         const std::int64_t length = num::nearestEven(std::sqrt(dx * dx + dz * dz));
         std::int64_t f = whole(static_cast<double>(length) / 20);
@@ -201,15 +203,16 @@ void writeMountainBody(const Scenery& s, const GenContext& ctx, SourceWriter& ou
     const Object& base = s.object(Kind::Polygone, i);
     const Object& top = s.object(Kind::Polygone, j);
     const int n = v.n;
-    const std::string baseTexture = base.cell(polyrow::Texture, 1).toText();
-    const std::string topTexture = top.cell(polyrow::Texture, 1).toText();
+    const std::string baseTexture = commandText(base.cell(polyrow::Texture, 1).toText());
+    const std::string topTexture = commandText(top.cell(polyrow::Texture, 1).toText());
+    const Wholes whole = polygonWholes(ctx, i);
     const bool texturedBase = !baseTexture.empty();
     const bool texturedTop = !topTexture.empty();
 
     out.line("    VecPoints( a 1");
     for (int k = 1; k <= n; ++k) {
-        out.line(pointLine(written(base.point(k).x, v.cx, ctx, v.scale), "  0  ",
-                           written(base.point(k).y, v.cy, ctx, v.scale), k));
+        out.line(pointLine(written(whole, base.point(k).x, v.cx, ctx, v.scale), "  0  ",
+                           written(whole, base.point(k).y, v.cy, ctx, v.scale), k));
     }
     out.line("             )");
 
@@ -217,8 +220,8 @@ void writeMountainBody(const Scenery& s, const GenContext& ctx, SourceWriter& ou
                                           "polygon " + pw(j) + " -ALTITUDE");
     out.line("    VecPoints( a 101");
     for (int k = 1; k <= n; ++k) {
-        out.line(pointLine(written(top.point(k).x, v.cx, ctx, v.scale), " " + pw(h) + " ",
-                           written(top.point(k).y, v.cy, ctx, v.scale), k));
+        out.line(pointLine(written(whole, top.point(k).x, v.cx, ctx, v.scale), " " + pw(h) + " ",
+                           written(whole, top.point(k).y, v.cy, ctx, v.scale), k));
     }
     out.line("             )");
 
@@ -331,7 +334,7 @@ void writeMountainBody(const Scenery& s, const GenContext& ctx, SourceWriter& ou
 LayerValue layerOf(const Cell& c1) {
     LayerValue v;
     if (c1.isEmpty() || c1.toText().empty()) return v;
-    v.text = num::pointDecimal(c1.toText());
+    v.text = commandText(num::pointDecimal(c1.toText()));
     v.zero = c1.toNumber() == 0;
     return v;
 }
@@ -355,7 +358,7 @@ int densityNumber(const Cell& detail) {
 }
 
 bool blockUsesLayerCall(const Scenery& s, const LayerValue& layer) {
-    return !layer.zero || !s.record(Record::General).cell(kGeneralCompatible, 1).toText().empty();
+    return !layer.zero || !s.record(Record::General).cell(rows::general::Compatible, 1).toText().empty();
 }
 
 void WriteAreaHeader(const Scenery& s, const GenContext& ctx, SourceWriter& out, std::string& visibility,
@@ -366,7 +369,7 @@ void WriteAreaHeader(const Scenery& s, const GenContext& ctx, SourceWriter& out,
     std::int64_t r = 0;
     if (range != 0) {
         const double km = static_cast<double>(range) / 1000;
-        r = km > 6 ? whole(km) : 6;
+        r = km > 6 ? static_cast<std::int64_t>(std::floor(km)) : 6;
         if (r > ctx.rangeKmValue) r = ctx.rangeKmValue;
     }
     out.line(std::string(r < 23 ? "Area(  5  " : "Area(  b  ") + position + "  " + sw(r) + "  )");
@@ -381,9 +384,9 @@ void WriteAreaHeader(const Scenery& s, const GenContext& ctx, SourceWriter& out,
         if (!layer.zero) {
             target = layer.text;
         } else {
-            const Cell& compat = s.record(Record::General).cell(kGeneralCompatible, 1);
+            const Cell& compat = s.record(Record::General).cell(rows::general::Compatible, 1);
             if (upper(compat) == "EUROPE1") target = "17";
-            else target = compat.toText();
+            else target = commandText(compat.toText());
         }
         if (!target.empty()) {
             out.line("    LayerCall(  :Taglayer  " + target + "  )");

@@ -15,7 +15,8 @@ namespace {
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
 std::string sw(std::int64_t v) { return num::strDouble(static_cast<double>(v)); }
 std::string printWhole(std::int64_t v) { return num::printDouble(static_cast<double>(v)); }
-std::int64_t whole(double v) { return static_cast<std::int64_t>(num::wholePart(v)); }
+
+Wholes roadWholes(const GenContext& ctx, int i) { return Wholes(ctx, "road", "route", i); }
 
 int pointCount(const Object& o) {
     const double n = o.cell(routerow::Max, 1).toNumber();
@@ -48,6 +49,7 @@ struct RouteValues {
 RouteValues derive(const Scenery& s, const GenContext& ctx, int i) {
     const Object& o = s.object(Kind::Route, i);
     RouteValues v;
+    const Wholes whole = roadWholes(ctx, i);
     v.n = pointCount(o);
     float sx = 0, sy = 0;
     for (int k = 1; k <= v.n; ++k) {
@@ -92,6 +94,7 @@ void visibilityBox(SourceWriter& out, const RouteValues& v) {
 void writeLinePath(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i, int version,
                    const RouteValues& v) {
     const Object& o = s.object(Kind::Route, i);
+    const Wholes whole = roadWholes(ctx, i);
     const int col = 2 * version - 1;
     const std::int64_t spacing = genMetresWhole(ctx, o.cell(routerow::Espacement, col),
                                                 o.cell(routerow::Espacement, col + 1),
@@ -123,6 +126,7 @@ struct RoadShape {
 
 RoadShape roadShape(const Scenery& s, const GenContext& ctx, int i, const RouteValues& v) {
     const Object& o = s.object(Kind::Route, i);
+    const Wholes whole = roadWholes(ctx, i);
     RoadShape r;
     const double w = genMetres(ctx, o.cell(routerow::Largeur, 1), o.cell(routerow::Largeur, 2),
                                "road " + pw(i) + " -LARGEUR");
@@ -216,13 +220,13 @@ void WriteLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
         std::string visibility = "V1= " + pw(v.range);
         WriteAreaHeader(s, ctx, out, visibility, v.range, v.position, v.density, v.layer, ctx.alt, 1.0f, false);
         visibilityBox(out, v);
-        out.line("    LineColor(  " + upper(o.cell(routerow::Couleur, 1)) + " F0  )");
+        out.line("    LineColor(  " + commandUpper(o.cell(routerow::Couleur, 1)) + " F0  )");
         if (!o.cell(routerow::Couleur, 2).toText().empty()) {
             out.line("    IfVarAnd(  :polyC" + pw(i) + "  028C  0002  )");
-            out.line("    LineColor(  " + upper(o.cell(routerow::Couleur, 2)) + " F0  )");
+            out.line("    LineColor(  " + commandUpper(o.cell(routerow::Couleur, 2)) + " F0  )");
             out.line(":polyC" + pw(i));
             out.line("    IfVarAnd(  :polyD" + pw(i) + "  028C  0004  )");
-            out.line("    LineColor(  " + upper(o.cell(routerow::Couleur, 3)) + " F0  )");
+            out.line("    LineColor(  " + commandUpper(o.cell(routerow::Couleur, 3)) + " F0  )");
             out.line(":polyD" + pw(i));
         }
         if (o.cell(routerow::Espacement, 5).toNumber() == 0) {
@@ -254,7 +258,7 @@ void WriteColouredRoads(const Scenery& s, const GenContext& ctx, SourceWriter& o
         out.line("    IfVarAnd(  :TagPoly  028c  0001  )");
         out.line(":TagRoad");
         visibilityBox(out, v);
-        out.line("    SurfaceColor(  " + upper(o.cell(routerow::Couleur, 1)) + " F0 )");
+        out.line("    SurfaceColor(  " + commandUpper(o.cell(routerow::Couleur, 1)) + " F0 )");
         out.line("    SetVar(  033b  0  )");
         roadPath(out, r, v.n);
         closeBlock(s, out, v);
@@ -315,6 +319,7 @@ void WriteLineObject(const Scenery& s, const GenContext& ctx, SourceWriter& out,
         // names may depend on case.
         file = original.substr(1);
     }
+    file = commandText(file);
     float h = static_cast<float>(heading);
     if (!o.cell(routerow::Poly3d, 3).toText().empty()) {
         h += static_cast<float>(o.cell(routerow::Poly3d, 3).toNumber());
@@ -333,7 +338,7 @@ void WriteLineObject(const Scenery& s, const GenContext& ctx, SourceWriter& out,
     std::string p[4];
     for (int k = 0; k < 4; ++k) {
         const Cell& c = o.cell(routerow::Poly3d, 4 + k);
-        p[k] = c.toText().empty() ? "00" : upper(c);
+        p[k] = c.toText().empty() ? "00" : commandUpper(c);
     }
     out.line("Macro(  " + file + "  " + ll.lat + "  " + ll.lon + "  " + " 10 " + "  " + num::printSingle(scale) +
              "  " + num::printSingle(h) + "  " + p[0] + "  " + p[1] + "  " + p[2] + "  " + p[3] + "  0  " +
@@ -345,6 +350,7 @@ void WriteObjectLines(const Scenery& s, const GenContext& ctx, SourceWriter& out
     for (int i = 1; i <= s.count(Kind::Route); ++i) {
         const Object& o = s.object(Kind::Route, i);
         if (useOf(ctx, o, i) != RouteUse::ObjectLine) continue;
+        const Wholes whole = roadWholes(ctx, i);
         const int n = pointCount(o);
         out.twoBlank();
         out.line(std::string(ctx.tr(";       line (of poly3d) ", ";       ligne (de poly3d) ")) + sw(i));

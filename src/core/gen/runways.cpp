@@ -14,7 +14,8 @@ namespace {
 using namespace rows::piste;
 
 std::string pw(std::int64_t v) { return num::plainWhole(v); }
-std::int64_t floorWhole(double v) { return wholeOf(v); }
+
+Wholes runwayWholes(const GenContext& ctx, int i) { return Wholes(ctx, "runway", "piste", i); }
 
 bool isEmptyText(const Cell& c) { return c.toText().empty(); }
 // Neither empty nor "0".
@@ -109,21 +110,22 @@ int ilsFlags(const Object& runway, int ilsRow) {
 void WriteLandMe(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     if (s.count(Kind::Piste) < 1) return;
     const Object& r = s.object(Kind::Piste, 1);
+    const Wholes whole = runwayWholes(ctx, 1);
     const RunwayGeometry g = runwayGeometry(s, ctx, 1);
     const double k = ctx.scale;
     const double dN = (g.length / 2 - g.thrStart) * 0.75 * k;
     const double dF = (g.length / 2 - g.thrFar) * 0.75 * k;
     const MapPos a = nearPoint(g.x, g.y, g.heading, dN);
     const MapPos b = farPoint(g.x, g.y, g.heading, dF);
-    std::int64_t rid = wholeOf(r.cell(Id, 1).toNumber() + 18);
+    std::int64_t rid = whole(r.cell(Id, 1).toNumber() + 18);
     if (rid > 36) rid -= 36;
     const LatLon la = latLon(s, a.x, a.y);
     const LatLon lb = latLon(s, b.x, b.y);
     out.blank();
     out.line("LandMe(     " + std::string("  ") + la.lat + "  " + la.lon + "  " + ctx.alt + "  " +
-             r.cell(Id, 1).toText() + " ");
+             commandText(r.cell(Id, 1).toText()) + " ");
     out.line(std::string(12, ' ') + "  " + lb.lat + "  " + lb.lon + "  " + ctx.alt + "  " + pw(rid) + " ");
-    out.line(std::string(14, ' ') + s.record(Record::Scene).cell(rows::scene::Nom, 1).toText() + "  )");
+    out.line(std::string(14, ' ') + commandText(s.record(Record::Scene).cell(rows::scene::Nom, 1).toText()) + "  )");
 }
 
 namespace {
@@ -136,6 +138,7 @@ struct EndRows {
 
 void writeVasiLines(const GenContext& ctx, const Object& r, const RunwayGeometry& g, int i,
                     const EndRows& e, SourceWriter& out) {
+    const Wholes whole = runwayWholes(ctx, i);
     const std::string sfx = e.suffix;
     auto label = [&](const char* name) {
         std::string l = "      ";
@@ -145,32 +148,33 @@ void writeVasiLines(const GenContext& ctx, const Object& r, const RunwayGeometry
         return l;
     };
     if (isSet(r.cell(e.vasi, 1))) {
-        const std::int64_t bars = wholeOf(r.cell(e.vasi, 1).toNumber() - 1);
+        const std::int64_t bars = whole(r.cell(e.vasi, 1).toNumber() - 1);
         out.line(label("ThrLights") + "04");
         out.line(label("VasiBars") + pw(bars));
         out.line(label("VasiSlope") + withPoint(r.cell(e.vasi, 3)));
-        out.line(label("VasiSpace") + pw(wholeOf(2 * std::floor(g.length / 10))));
+        out.line(label("VasiSpace") + pw(whole(2 * std::floor(g.length / 10))));
         double eff = g.length;
         const std::string kind = r.cell(e.seuil, 1).toText();
         if (kind == "1" || kind == "3")
             eff = g.length - 2 * genMetres(ctx, r.cell(e.seuil, 2), r.cell(e.seuil, 3), what(ctx, i, e.seuilKey));
-        if (bars == 1) out.line(label("VasiDist") + pw(floorWhole(eff * 3.2808 / 2 * 0.87)));
-        else if (bars == 2) out.line(label("VasiDist") + pw(floorWhole(eff * 3.2808 / 2 * 0.84)));
-        out.line(label("VasiSide") + pw(floorWhole(g.width * 3.2808 / 2 * 1.2)));
+        if (bars == 1) out.line(label("VasiDist") + pw(whole(eff * 3.2808 / 2 * 0.87)));
+        else if (bars == 2) out.line(label("VasiDist") + pw(whole(eff * 3.2808 / 2 * 0.84)));
+        out.line(label("VasiSide") + pw(whole(g.width * 3.2808 / 2 * 1.2)));
     } else if (upper(r.cell(e.signal, 1)).starts_with("O")) {
         out.line(label("ThrLights") + "05");
     }
 }
 
-void writeLightMacro(const GenContext& ctx, const Object& r, const RunwayGeometry& g, const LatLon& c, int row,
+void writeLightMacro(const GenContext& ctx, const Object& r, int i, const RunwayGeometry& g, const LatLon& c, int row,
                      const char* file, float heading, int q, SourceWriter& out) {
     if (isEmptyText(r.cell(row, 1)) || r.cell(row, 2).toText() == "0") return;
+    const Wholes whole = runwayWholes(ctx, i);
     const double lw = std::floor(g.length);
     const double ww = std::floor(g.width);
-    const std::int64_t along = wholeOf(lw / 2 - q);
-    const std::int64_t side = wholeOf(-std::floor(ww / 2));
+    const std::int64_t along = whole(lw / 2 - q);
+    const std::int64_t side = whole(-std::floor(ww / 2));
     out.line("    Macro( " + ctx.programFile("api", file) + " " + c.lat + " " + c.lon + " " + "null " + "null " +
-             headingText(heading) + " " + pw(along) + " " + pw(side) + " " + r.cell(row, 1).toText() + " " +
+             headingText(heading) + " " + pw(along) + " " + pw(side) + " " + commandText(r.cell(row, 1).toText()) + " " +
              withPoint(r.cell(row, 2)) + " " + "null " + ctx.alt + " " + ")");
 }
 
@@ -178,6 +182,7 @@ void writeLightMacro(const GenContext& ctx, const Object& r, const RunwayGeometr
 
 void WriteRunwayBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i) {
     const Object& r = s.object(Kind::Piste, i);
+    const Wholes whole = runwayWholes(ctx, i);
     const RunwayGeometry g = runwayGeometry(s, ctx, i);
     const LatLon c = latLon(s, g.x, g.y);
 
@@ -203,39 +208,39 @@ void WriteRunwayBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out
     out.line("    RunwayData(   " + c.lat + " " + c.lon + " ");
     out.line("      Alt        " + ctx.altm);
     out.line("      Heading     " + headingText(g.heading));
-    out.line("      Length      " + pw(floorWhole(3.2808 * g.length)));
-    out.line("      Width       " + pw(floorWhole(3.2808 * g.width)));
+    out.line("      Length      " + pw(whole(3.2808 * g.length)));
+    out.line("      Width       " + pw(whole(3.2808 * g.width)));
     out.line("      Markers     " + num::hex(markersMask(r.cell(Type, 1).toText())));
-    out.line("      Id          " + num::format(r.cell(Id, 1).toNumber(), "00") + r.cell(Id, 2).toText());
+    out.line("      Id          " + num::format(r.cell(Id, 1).toNumber(), "00") + commandText(r.cell(Id, 2).toText()));
     out.line("      Surface     " + pw(surfaceCode(r.cell(Surface, 1).toText())));
     const std::string lights = r.cell(Type, 2).toText();
-    out.line("      Lights      " + (lights == "2" ? std::string("3") : lights));
+    out.line("      Lights      " + (lights == "2" ? std::string("3") : commandText(lights)));
 
     writeVasiLines(ctx, r, g, i, {VasiDebut, SeuilDebut, SignalDebut, "N", "-SEUILDEBUT"}, out);
     writeVasiLines(ctx, r, g, i, {VasiFin, SeuilFin, SignalFin, "F", "-SEUILFIN"}, out);
 
     const int aprN = approachLightCode(r.cell(SignalDebut, 2).toText());
     if (aprN != 0) out.line("      AprLN       " + pw(aprN));
-    if (isSet(r.cell(SignalDebut, 3))) out.line("      StrobesN    " + r.cell(SignalDebut, 3).toText());
+    if (isSet(r.cell(SignalDebut, 3))) out.line("      StrobesN    " + commandText(r.cell(SignalDebut, 3).toText()));
     const int aprF = approachLightCode(r.cell(SignalFin, 2).toText());
     if (aprF != 0) out.line("      AprLF       " + pw(aprF));
-    if (isSet(r.cell(SignalFin, 3))) out.line("      StrobesF    " + r.cell(SignalFin, 3).toText());
+    if (isSet(r.cell(SignalFin, 3))) out.line("      StrobesF    " + commandText(r.cell(SignalFin, 3).toText()));
 
     auto offsets = [&](int row, const char* thrLabel, const char* extLabel, const char* key) {
         const std::string kind = r.cell(row, 1).toText();
         if (kind == "1" || kind == "3")
-            out.line(thrLabel + pw(floorWhole(3.2808 * genMetres(ctx, r.cell(row, 2), r.cell(row, 3), what(ctx, i, key)))));
+            out.line(thrLabel + pw(whole(3.2808 * genMetres(ctx, r.cell(row, 2), r.cell(row, 3), what(ctx, i, key)))));
         if (kind == "2" || kind == "3")
-            out.line(extLabel + pw(floorWhole(3.2808 * genMetres(ctx, r.cell(row, 4), r.cell(row, 5), what(ctx, i, key)))));
+            out.line(extLabel + pw(whole(3.2808 * genMetres(ctx, r.cell(row, 4), r.cell(row, 5), what(ctx, i, key)))));
     };
     offsets(SeuilDebut, "      ThrOffN     ", "      ExtN        ", "-SEUILDEBUT");
     offsets(SeuilFin, "      ThrOffF     ", "      ExtF        ", "-SEUILFIN");
     out.line("      )");
 
-    writeLightMacro(ctx, r, g, c, PapiDebut, "papi02.api", g.heading, 300, out);
-    writeLightMacro(ctx, r, g, c, PapiFin, "papi02.api", g.heading + 180.0f, 300, out);
-    writeLightMacro(ctx, r, g, c, TvasiDebut, "tvasi.api", g.heading, 280, out);
-    writeLightMacro(ctx, r, g, c, TvasiFin, "tvasi.api", g.heading + 180.0f, 280, out);
+    writeLightMacro(ctx, r, i, g, c, PapiDebut, "papi02.api", g.heading, 300, out);
+    writeLightMacro(ctx, r, i, g, c, PapiFin, "papi02.api", g.heading + 180.0f, 300, out);
+    writeLightMacro(ctx, r, i, g, c, TvasiDebut, "tvasi.api", g.heading, 280, out);
+    writeLightMacro(ctx, r, i, g, c, TvasiFin, "tvasi.api", g.heading + 180.0f, 280, out);
 
     out.line("    Return");
     out.line("EndA");
@@ -250,13 +255,14 @@ namespace {
 void writeIlsLine(const Scenery& s, const GenContext& ctx, const Object& r, int i, int ilsRow, int rangeRow,
                   const char* rangeKey, float heading, const MapPos& glide, const MapPos& loc, SourceWriter& out) {
     const double metres = genMetres(ctx, r.cell(rangeRow, 1), r.cell(rangeRow, 2), what(ctx, i, rangeKey));
-    std::int64_t range = floorWhole(0.54 * metres / 1000);
+    const Wholes whole = runwayWholes(ctx, i);
+    std::int64_t range = whole(0.54 * metres / 1000);
     if (range == 0) range = 10;
     const LatLon z = latLon(s, loc.x, loc.y);
     const LatLon gl = latLon(s, glide.x, glide.y);
     const std::string altWhole = pw(ctx.altWhole);
     out.line(ctx.p + "Ils( " + withPoint(r.cell(ilsRow, 1)) + " " + pw(range) + " " + num::hex(ilsFlags(r, ilsRow)) +
-             " " + "000 " + r.cell(ilsRow, 5).toText() + " " + escapeName(r.cell(ilsRow, 6)) + " " + z.lat + " " +
+             " " + "000 " + commandText(r.cell(ilsRow, 5).toText()) + " " + escapeName(r.cell(ilsRow, 6)) + " " + z.lat + " " +
              z.lon + " " + altWhole + " " + headingText(heading) + " " + gl.lat + " " + gl.lon + " " + altWhole +
              " " + withPoint(r.cell(ilsRow, 3)) + "  )");
 }

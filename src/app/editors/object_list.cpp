@@ -1,0 +1,372 @@
+#include "editors/object_list.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "catalogue/object_rows.h"
+#include "map/map_canvas.h"
+#include "map/map_toolbar.h"
+#include "model/rows.h"
+#include "platform/pointer.h"
+#include "settings/settings.h"
+#include "shell/main_window.h"
+#include "shell/texts.h"
+
+namespace brv {
+
+const std::vector<ObjectListKind>& objectListKinds()
+{
+    static const std::vector<ObjectListKind> kinds = {
+        {"pol", Kind::Polygone, false, "Polygon selection", "Sélection polygone", 6},
+        {"rte", Kind::Route, false, "Road/line selection", "Sélection route/ligne", 7},
+        {"bat", Kind::Batiment, false, "Building selection", "Sélection bâtiment", 8},
+        {"p3d", Kind::Poly3d, false, "3D object selection", "Sélection objet 3D", 9},
+        {"pis", Kind::Piste, false, "Runway selection", "Sélection piste", 10},
+        {"fue", Kind::Position, true, "Fuel area selection", "Sélection aire carburant", 11},
+        {"dyn", Kind::Dyn, false, "Dynamic object selection", "Sélection objet dynamique", 12},
+        {"pos", Kind::Position, false, "Initial location selection", "Sélection position initiale", 13},
+        {"ati", Kind::Atis, false, "Atis selection", "Sélection ATIS", 14},
+        {"vor", Kind::Vor, false, "Vor selection", "Sélection VOR", 15},
+        {"ndb", Kind::Ndb, false, "Ndb selection", "Sélection NDB", 16},
+    };
+    return kinds;
+}
+
+const ObjectListKind* findObjectListKind(const QString& code)
+{
+    for (const ObjectListKind& k : objectListKinds()) {
+        if (code == QLatin1String(k.code)) {
+            return &k;
+        }
+    }
+    return nullptr;
+}
+
+int objectListCount(const Scenery& s, const ObjectListKind& kind)
+{
+    if (kind.fuel) {
+        return s.exists(Record::Fuel) ? 1 : 0;
+    }
+    return s.count(kind.kind);
+}
+
+namespace {
+
+QString cellQ(const Cell& c)
+{
+    return QString::fromStdString(c.toText());
+}
+
+// The text between "  -  " and the comment.
+QString kindText(const Scenery& s, const Catalogue& cat, Language lang, const ObjectListKind& kind, int n)
+{
+    auto t = [lang](const char* en, const char* fr) { return pick(lang, en, fr); };
+    if (kind.fuel) {
+        return {};
+    }
+    const Object& o = s.object(kind.kind, n);
+    switch (kind.kind) {
+    case Kind::Polygone: {
+        const Cell& texture = o.cell(rows::polygone::Texture, 1);
+        if (!texture.equals("")) {
+            return t(" textured (", " texturé (") + cellQ(texture) + QStringLiteral(") : ");
+        }
+        return t(" colored : ", " coloré : ");
+    }
+    case Kind::Route: {
+        if (!o.cell(rows::route::Poly3d, 1).equals("")) {
+            return t("3D object line : ", "ligne d'objets 3D : ");
+        }
+        if (o.cell(rows::route::Largeur, 1).equalsNumber(0)) {
+            return t("colored line : ", "ligne colorée : ");
+        }
+        if (o.cell(rows::route::Couleur, 1).equals("")) {
+            const std::string type = upperAscii(o.cell(rows::route::Type, 1).toText());
+            if (type == "ROUTENUIT") {
+                return t("textured nightroad : ", "route-nuit texturée : ");
+            }
+            if (type == "FLEUVE") {
+                return t("textured river : ", "fleuve texturé : ");
+            }
+            // ROUTE, and a texture type the designer does not know, which
+            // the road dialog opens as a road too.
+            return t("textured road : ", "route texturée : ");
+        }
+        return t("colored road : ", "route colorée : ");
+    }
+    case Kind::Batiment:
+        return {};
+    case Kind::Poly3d: {
+        const QString type = cellQ(o.cell(rows::poly3d::Type, 1));
+        if (type.startsWith(QLatin1Char('@'))) {
+            return type.mid(1) + QStringLiteral(" : ");
+        }
+        const int row = cat.built() ? cat.findKey(type.toStdString()) : -1;
+        const QString name = row >= 0 ? QString::fromStdString(cat.row(row).name(lang)) : type;
+        return name + QStringLiteral(" : ");
+    }
+    case Kind::Piste:
+        return cellQ(o.cell(rows::piste::Cap, 1)) + QStringLiteral(" deg. : ");
+    case Kind::Dyn:
+        return cellQ(o.cell(rows::dyn::Type, 1)) + QStringLiteral(" : ");
+    case Kind::Position:
+        return cellQ(o.cell(rows::position::Nom, 1)) + QStringLiteral(" : ");
+    case Kind::Atis:
+        return cellQ(o.cell(rows::atis::Frequence, 1)) + QStringLiteral(" Mhz : ");
+    case Kind::Vor:
+        return cellQ(o.cell(rows::vor::Nom, 1)) + QStringLiteral("  ") + cellQ(o.cell(rows::vor::Frequence, 1)) +
+               QStringLiteral(" Mhz :  ");
+    case Kind::Ndb:
+        return cellQ(o.cell(rows::ndb::Nom, 1)) + QStringLiteral("  ") + cellQ(o.cell(rows::ndb::Frequence, 1)) +
+               QStringLiteral(" Khz : ");
+    }
+    return {};
+}
+
+QString commentOf(const Scenery& s, const ObjectListKind& kind, int n)
+{
+    if (kind.fuel) {
+        return cellQ(s.record(Record::Fuel).cell(rows::fuel::Comment, 1));
+    }
+    const Object& o = s.object(kind.kind, n);
+    int row = 0;
+    switch (kind.kind) {
+    case Kind::Position:
+        row = rows::position::Comment;
+        break;
+    case Kind::Atis:
+        row = rows::atis::Texte;  // an ATIS shows its message
+        break;
+    case Kind::Ndb:
+        row = rows::ndb::Comment;
+        break;
+    case Kind::Vor:
+        row = rows::vor::Comment;
+        break;
+    case Kind::Piste:
+        row = rows::piste::Comment;
+        break;
+    case Kind::Polygone:
+        row = rows::polygone::Comment;
+        break;
+    case Kind::Route:
+        row = rows::route::Comment;
+        break;
+    case Kind::Batiment:
+        row = rows::batiment::Comment;
+        break;
+    case Kind::Poly3d:
+        row = rows::poly3d::Comment;
+        break;
+    case Kind::Dyn:
+        row = rows::dyn::Comment;
+        break;
+    }
+    return cellQ(o.cell(row, 1));
+}
+
+// The map position the view centres on.
+void positionOf(const Scenery& s, const ObjectListKind& kind, int n, double& x, double& y)
+{
+    if (kind.fuel) {
+        const Object& f = s.record(Record::Fuel);
+        x = f.cell(rows::fuel::PosX, 1).toNumber();
+        y = f.cell(rows::fuel::PosY, 1).toNumber();
+        return;
+    }
+    const Object& o = s.object(kind.kind, n);
+    if (kind.kind == Kind::Polygone || kind.kind == Kind::Route) {
+        x = o.point(1).x;
+        y = o.point(1).y;
+        return;
+    }
+    x = o.cell(rows::PosX, 1).toNumber();
+    y = o.cell(rows::PosY, 1).toNumber();
+}
+
+}  // namespace
+
+QString objectListLine(const Scenery& s, const Catalogue& cat, Language language, const ObjectListKind& kind, int k)
+{
+    const int n = k + 1;
+    return QString::number(n) + QStringLiteral("  -  ") + kindText(s, cat, language, kind, n) + commentOf(s, kind, n);
+}
+
+void showEditButtonsFor(Form1& window, const Selection& selection)
+{
+    MapToolbar* bar = window.toolbar();
+    if (bar == nullptr) {
+        return;
+    }
+    const bool point = selection.polygonPoint != 0 || selection.routePoint != 0;
+    const bool rotate = selection.of(Kind::Batiment) != 0 || selection.of(Kind::Poly3d) != 0 ||
+                        selection.of(Kind::Dyn) != 0 || selection.of(Kind::Position) != 0;
+    auto set = [bar](const char* name, bool on) {
+        if (ToolbarImage* image = bar->image(QString::fromLatin1(name))) {
+            image->setVisible(on);
+        }
+    };
+    set("ImageRotPlus", rotate);
+    set("ImageRotMoins", rotate);
+    set("ImageSup", !selection.empty());
+    set("ImageTwy", selection.polygonPoint != 0);
+    set("ImageIns", point);
+    set("ImagePtNext", point);
+    set("ImagePtPrev", point);
+}
+
+frmSelOb::frmSelOb(Form1& window, const ObjectListKind& kind, QWidget* parent)
+    : DesignerDialog(window.language(), window.prompter(), &window.help(), kHelpTopic, parent),
+      window_(window),
+      kind_(kind)
+{
+    setObjectName(QStringLiteral("frmSelOb"));
+    setWindowTitle(text(kind.titleEn, kind.titleFr));
+
+    ListObjets = new QListWidget(this);
+    ListObjets->setObjectName(QStringLiteral("ListObjets"));
+    ListObjets->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListObjets->setMinimumSize(420, 260);
+    LabelEntete = captionFor(ListObjets, text("#     Comment", "N°    Description"), this);
+    LabelEntete->setObjectName(QStringLiteral("LabelEntete"));
+    LabelEntete->setTextFormat(Qt::PlainText);
+    connect(ListObjets, &QListWidget::itemDoubleClicked, this, [this] { choose(); });
+
+    OKButton = makeOkButton();
+    OKButton->setText(QStringLiteral("&Ok"));
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, [this] { choose(); });
+    CancelButton = makeCancelButton();
+    CancelButton->setText(text("&Cancel", "&Annuler"));
+    HelpButton = makeHelpButton();
+    HelpButton->setText(text("&Help", "A&ide"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    buttons->addWidget(HelpButton);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(LabelEntete);
+    all->addWidget(ListObjets, 1);
+    all->addLayout(buttons);
+    setLayout(all);
+
+    fill();
+}
+
+void frmSelOb::fill()
+{
+    BusyPointer();
+    Scenery& s = window_.scenery();
+    if (!kind_.fuel && kind_.kind == Kind::Poly3d && window_.catalogue().built()) {
+        // An unknown catalogue key becomes a user macro, with its warning,
+        // as one step of the project's history.
+        std::vector<std::string> warnings;
+        window_.document().edit(text("Convert 3D object types", "Conversion des types d'objets 3D"),
+                                {ModelPart::table(Kind::Poly3d)}, [&] {
+                                    for (int p = 1; p <= s.count(Kind::Poly3d); ++p) {
+                                        ObjectType t = ResolveObjectType(window_.catalogue(), s, p, language());
+                                        if (!t.warning.empty()) {
+                                            warnings.push_back(std::move(t.warning));
+                                        }
+                                    }
+                                });
+        for (const std::string& w : warnings) {
+            NormalPointer();
+            prompter().message(MsgIcon::Warning, QString::fromStdString(w));
+            BusyPointer();
+        }
+    }
+    ListObjets->clear();
+    const int count = objectListCount(s, kind_);
+    for (int k = 0; k < count; ++k) {
+        ListObjets->addItem(objectListLine(s, window_.catalogue(), language(), kind_, k));
+    }
+    NormalPointer();
+}
+
+bool frmSelOb::choose()
+{
+    QListWidgetItem* item = ListObjets->currentItem();
+    if (item == nullptr || !item->isSelected()) {
+        return false;
+    }
+    const int n = ListObjets->row(item) + 1;
+    Scenery& s = window_.scenery();
+    if (n > objectListCount(s, kind_)) {
+        return false;
+    }
+    ProjectDocument& doc = window_.document();
+
+    // Nothing stays selected, then the chosen object alone.
+    doc.clearSelection();
+    showEditButtonsFor(window_, Selection{});
+    const Selection selection = kind_.fuel ? Selection::fuelArea() : Selection::ofNew(kind_.kind, n);
+    doc.setSelection(selection);
+    showEditButtonsFor(window_, selection);
+
+    // The view keeps its scale and puts the object at the window centre.
+    if (MapCanvas* canvas = window_.canvas()) {
+        double x = 0;
+        double y = 0;
+        positionOf(s, kind_, n, x, y);
+        ViewTransform& view = canvas->view();
+        const double scale = view.viewScale();
+        const double ox = view.centreX() - std::floor(x / scale);
+        const double oy = view.centreY() + std::floor(y / scale);
+        auto clampInt = [](double v) {
+            return static_cast<int>(std::max(-2147483648.0, std::min(2147483647.0, v)));
+        };
+        view.setOrigin(clampInt(ox), clampInt(oy));
+    }
+
+    if (!kind_.fuel && (kind_.kind == Kind::Atis || kind_.kind == Kind::Vor || kind_.kind == Kind::Ndb)) {
+        // The chosen station must be seen.
+        setDisplayOption(window_.settings(), DisplayOption::ShowStations, true);
+        window_.MajFichierConfig();
+    }
+    accept();
+    window_.redrawMap();
+    return true;
+}
+
+void frmSelOb::reject()
+{
+    DesignerDialog::reject();
+    if (window_.canvas() != nullptr && window_.canvas()->isEnabled()) {
+        window_.redrawMap();
+    }
+}
+
+void openObjectList(Form1& window, const QString& code)
+{
+    const ObjectListKind* kind = findObjectListKind(code);
+    if (kind == nullptr) {
+        return;
+    }
+    frmSelOb list(window, *kind, &window);
+    list.exec();
+}
+
+void connectObjectList(Form1& window)
+{
+    auto& entries = window.menus().sectionsChoix;
+    for (const ObjectListKind& kind : objectListKinds()) {
+        const auto i = static_cast<std::size_t>(kind.sectionsEntry);
+        if (i >= entries.size()) {
+            continue;
+        }
+        QAction* entry = entries[i];
+        const QString code = QString::fromLatin1(kind.code);
+        QObject::connect(entry, &QAction::triggered, &window, [&window, code] { openObjectList(window, code); });
+        Form1::markHandled({entry});
+    }
+}
+
+}  // namespace brv

@@ -1,0 +1,68 @@
+#pragma once
+// Shared steps of the building, 3D object and object list tests: a designer
+// with a new project open on a shown window, objects put into the model
+// outside the history, and a way to answer the dialog that a flow opens.
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../test_folder.h"
+#include "model/defaults.h"
+#include "model/rows.h"
+#include "project/project.h"
+
+namespace brv::test {
+
+struct OpenDesigner {
+    explicit OpenDesigner(Language language = Language::English)
+    {
+        d = std::make_unique<Designer>(folder.path());
+        EXPECT_TRUE(d->start());
+        w().SetLanguage(languageFlag(language));
+        w().resize(1000, 720);
+        w().show();
+        w().FileNew();
+        QApplication::processEvents();
+    }
+    Form1& w() { return d->window; }
+    Scenery& s() { return d->window.scenery(); }
+    ScriptedPrompter& prompter() { return d->prompter; }
+
+    // Object n + 1 of the kind at (x, y) with its creation defaults, put in
+    // as if it had been loaded (no history, not selected).
+    int add(Kind k, int x = 0, int y = 0)
+    {
+        const int n = CreateObject(s(), k, x, y);
+        w().document().resetHistory();
+        return n;
+    }
+    Object& object(Kind k, int n) { return s().object(k, n); }
+    std::string fileText() { return projectFileText(s(), "test.brv", "date - time"); }
+
+    TestFolder folder;
+    std::unique_ptr<Designer> d;
+};
+
+// Runs `answer` on the modal dialog that the next step opens, as soon as it
+// is shown (the step itself runs the dialog's event loop).
+inline void answerNextDialog(std::function<void(QDialog&)> answer)
+{
+    auto attempt = std::make_shared<std::function<void()>>();
+    auto tries = std::make_shared<int>(0);
+    *attempt = [answer, attempt, tries] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            answer(*dialog);
+            return;
+        }
+        if (++*tries < 500) {
+            QTimer::singleShot(10, *attempt);
+        }
+    };
+    QTimer::singleShot(0, *attempt);
+}
+
+}  // namespace brv::test
