@@ -382,31 +382,84 @@ namespace brv {
 namespace {
 
 // Values a project file can hold but no dialog writes: the generation ends
-// and writes its lines without crashing or looping.
-TEST(Robustness, ExtremeProjectValuesStillGenerate) {
-    const std::vector<std::vector<std::string>> projects = {
-        {"GENERAL", "-ECHELLE = 1e-30 CM", "PISTE 1", "FUEL", "DYN 1"},
-        {"REFERENCE", "-LATITUDE = N 200 D 0 M 0 S", "-LONGITUDE = W 999 D 75 M 90 S"},
-        {"REFERENCE", "-LATITUDE = S 90 D 0 M 0 S"},
-        {"SCENE", "-PAYSAGE = 80 99999 " + std::string(40, '9'), "-ALTITUDE = -" + std::string(30, '9') + " M",
-         "-EXCLUSION = " + std::string(30, '9') + " M 1 M " + std::string(30, '9'), "FUEL",
-         "-LARGEUR = " + std::string(30, '9') + " NM"},
-        {"PISTE 1", "-POSX = 2147483647", "-POSY = -2147483648", "-LONGUEUR = " + std::string(30, '9') + " M",
-         "-CAP = -" + std::string(30, '9'), "-ID = " + std::string(30, '9'), "-VASIDEBUT = 99 B x D",
-         "-ILSDEBUT = 1 MHZ", "-ILSDEBUTRANGE = -5 NM", "-OMDEBUT = " + std::string(30, '9') + " NM",
-         "-PAPIDEBUT = 1 3", "-SEUILDEBUT = 3 " + std::string(30, '9') + " M 1 M", "DYN2", "-TYPE = CESSNA"},
-        {"DYN 1", "-ORIENTATION = " + std::string(30, '9'), "-TYPE = " + std::string(500, 'X'), "ATIS 1",
-         "-PORTEE = " + std::string(30, '9') + " KM", "VOR 1", "-PORTEE = " + std::string(30, '9') + " KM"},
-        {"INCLURE", "-MAX = 99"},
+// without crashing or looping. Whole numbers beyond what the source can hold
+// stop it with the out-of-range message naming the object, and nothing is
+// written; everything else still generates.
+TEST(Robustness, ExtremeProjectValuesGenerateOrNameTheObject) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string outOfRange;  // empty: the source is written
     };
-    for (const auto& lines : projects) {
-        SCOPED_TRACE(lines[1]);
-        Scenery s = projectOf(lines);
-        if (lines[1] == "-ECHELLE = 1e-30 CM") s.scale = 0.0f;  // no reader accepts a scale of 0
+    const std::vector<Case> cases = {
+        {{"GENERAL", "-ECHELLE = 1e-30 CM", "PISTE 1", "FUEL", "DYN 1"}, ""},
+        {{"REFERENCE", "-LATITUDE = N 200 D 0 M 0 S", "-LONGITUDE = W 999 D 75 M 90 S"}, ""},
+        {{"REFERENCE", "-LATITUDE = S 90 D 0 M 0 S"}, ""},
+        {{"SCENE", "-PAYSAGE = 80 99999 " + std::string(40, '9'), "-ALTITUDE = -" + std::string(30, '9') + " M",
+          "-EXCLUSION = " + std::string(30, '9') + " M 1 M " + std::string(30, '9'), "FUEL",
+          "-LARGEUR = " + std::string(30, '9') + " NM"},
+         "SCENE -EXCLUSION"},
+        {{"PISTE 1", "-POSX = 2147483647", "-POSY = -2147483648", "-LONGUEUR = " + std::string(30, '9') + " M",
+          "-CAP = -" + std::string(30, '9'), "-ID = " + std::string(30, '9'), "-VASIDEBUT = 99 B x D",
+          "-ILSDEBUT = 1 MHZ", "-ILSDEBUTRANGE = -5 NM", "-OMDEBUT = " + std::string(30, '9') + " NM",
+          "-PAPIDEBUT = 1 3", "-SEUILDEBUT = 3 " + std::string(30, '9') + " M 1 M", "DYN2", "-TYPE = CESSNA"},
+         "runway 1"},
+        {{"PISTE 1", "-POSX = 2147483647", "-POSY = -2147483648", "-LONGUEUR = 1000 M", "-CAP = 45"}, ""},
+        {{"DYN 1", "-ORIENTATION = " + std::string(30, '9'), "-TYPE = " + std::string(500, 'X'), "ATIS 1",
+          "-PORTEE = " + std::string(30, '9') + " KM", "VOR 1", "-PORTEE = " + std::string(30, '9') + " KM"},
+         "ATIS 1"},
+        {{"INCLURE", "-MAX = 99"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines[1]);
+        Scenery s = projectOf(c.lines);
+        if (c.lines[1] == "-ECHELLE = 1e-30 CM") s.scale = 0.0f;  // no reader accepts a scale of 0
         GenerateResult r;
         const auto out = sourceLines(s, fixedOptions(), &r);
-        EXPECT_TRUE(r.ok()) << r.message;
-        EXPECT_FALSE(out.empty());
+        if (c.outOfRange.empty()) {
+            EXPECT_TRUE(r.ok()) << r.message;
+            EXPECT_FALSE(out.empty());
+        } else {
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.message, "Value out of range (" + c.outOfRange +
+                                     "): it cannot be written into the source. The source file was not written.");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brv
+
+namespace brv {
+namespace {
+
+using test::fixedOptions;
+using test::projectOf;
+using test::sourceLines;
+
+// Names are written inside assembler commands: a parenthesis or a
+// semicolon in them would end the command or its line early, so that the
+// rest of the name would be read as commands of their own.
+TEST(CommandTexts, ParenthesesAndSemicolonsOfNamesKeepTheCommandWhole) {
+    Scenery s = projectOf({"SCENE", "-NOM = Fld_(North)Area(51)", "VOR 1", "-FREQUENCE = 113.5",
+                           "-NOM = A(B Vor_(Main)", "POSITION 1", "-NOM = Gate_(2)"});
+    GenerateResult r;
+    const auto out = sourceLines(s, fixedOptions(), &r);
+    ASSERT_TRUE(r.ok()) << r.message;
+    std::string all;
+    for (const std::string& l : out) all += l + "\n";
+    EXPECT_NE(all.find("[North]Area[51]"), std::string::npos) << all;
+    EXPECT_NE(all.find(" A[B Vor_[Main] "), std::string::npos) << all;
+    EXPECT_NE(all.find(" Gate [2]  )"), std::string::npos) << all;
+    EXPECT_EQ(all.find("(North)"), std::string::npos);
+    EXPECT_EQ(all.find("(51)"), std::string::npos);
+    EXPECT_EQ(all.find("(Main)"), std::string::npos);
+    EXPECT_EQ(all.find("(2)"), std::string::npos);
+    // Every command line still closes exactly once, at its end.
+    for (const std::string& l : out) {
+        const auto open = std::count(l.begin(), l.end(), '(');
+        const auto close = std::count(l.begin(), l.end(), ')');
+        if (l.find("; ") == 0 || l.empty()) continue;
+        EXPECT_EQ(open, close) << l;
     }
 }
 
