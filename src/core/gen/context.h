@@ -185,6 +185,9 @@ public:
 
     const std::string& bytes() const { return bytes_; }
     std::size_t lineCount() const { return lines_; }
+    // Room for about `bytes` bytes, so that a large source is not copied
+    // again each time the buffer grows.
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
     // The lines back as UTF-8 texts without their CR LF (for checks).
     std::vector<std::string> linesUtf8() const;
 

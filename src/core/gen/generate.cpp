@@ -219,6 +219,19 @@ GenContext makeGenContext(const Scenery& s, const GenerateOptions& opt) {
     return ctx;
 }
 
+namespace {
+
+// A generous guess of the source's size: the fixed part, a few lines per
+// object and a line or two per point of the polygons and roads.
+std::size_t estimatedSourceBytes(const Scenery& s) {
+    std::size_t bytes = 64 * 1024;
+    for (int k = 0; k < kKindCount; ++k) bytes += 2048u * static_cast<std::size_t>(s.count(static_cast<Kind>(k)));
+    const auto withPoints = static_cast<std::size_t>(s.count(Kind::Polygone) + s.count(Kind::Route));
+    return bytes + withPoints * kMaxPoints * 48u;
+}
+
+}  // namespace
+
 GenerateResult GenerateSourceText(const Scenery& s, const GenerateOptions& opt, SourceWriter& out) {
     GenerateResult res;
     std::string message;
@@ -238,6 +251,7 @@ GenerateResult GenerateSourceText(const Scenery& s, const GenerateOptions& opt, 
         res.context = makeGenContext(s, opt);
         const GenContext& ctx = res.context;
         SourceWriter w;
+        w.reserve(estimatedSourceBytes(s));
 
         writeHeader(ctx, opt, w);
         writeFrame(s, ctx, w);
