@@ -202,7 +202,7 @@ private:
 
     // The kind letter of every argument, or an empty optional with the
     // error reported when the count does not fit.
-    std::optional<std::string> argKinds(const CommandSpec& s, const Statement& st, const std::string& file) {
+    std::optional<std::string> argKinds(const CommandShape& s, const Statement& st, const std::string& file) {
         const std::size_t n = st.args.size();
         std::size_t unit = 0;
         for (char c : s.rep) unit += c == 'K' ? 2 : 1;
@@ -349,7 +349,7 @@ private:
             return;
         }
 
-        const CommandSpec* cmd = findCommand(st.name);
+        const CommandShape* cmd = findCommand(st.name);
         if (!cmd) {
             error(file, st.line, "unknown command \"" + st.name + "\"");
             return;
@@ -453,7 +453,7 @@ private:
         }
     }
 
-    void addItem(const CommandSpec& cmd, const std::string& kinds, const Statement& st, const std::string& file, const std::string& macroFile = {}) {
+    void addItem(const CommandShape& cmd, const std::string& kinds, const Statement& st, const std::string& file, const std::string& macroFile = {}) {
         encodeCommand(block_, cmd, kinds, st, macroFile);
         block_.last = cmd.id;
     }
@@ -485,7 +485,7 @@ private:
         return it->second;
     }
 
-    void command(const CommandSpec& cmd, const std::string& kinds, const Statement& st, const std::string& file,
+    void command(const CommandShape& cmd, const std::string& kinds, const Statement& st, const std::string& file,
                  const std::string& dir, int depth) {
         const std::string name(cmd.name);
         switch (cmd.id) {
@@ -1014,7 +1014,7 @@ private:
     // 'Y' latitude and 'X' longitude (BGL units), 'L' label (offset of the
     // labelled command in the payload, -1 for the end of the block), 'T' a
     // word (length byte and bytes). Labels take no room.
-    static void encodeCommand(Block& blk, const CommandSpec& cmd, const std::string& kinds, const Statement& st,
+    static void encodeCommand(Block& blk, const CommandShape& cmd, const std::string& kinds, const Statement& st,
                               const std::string& macroFile) {
         Bytes& b = blk.payload;
         put8(b, static_cast<unsigned>(cmd.id));

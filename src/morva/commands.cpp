@@ -9,7 +9,7 @@ namespace {
 constexpr int kMany = -1;
 
 // clang-format off
-const CommandSpec kCommands[] = {
+const CommandShape kCommands[] = {
     // name              id                  parens scope        head         rep     min max    tail
     {"Header",          Cmd::Header,          true,  Scope::Top,   "IDDDD",     "",     0, 0,     ""},
     {"LatRange",        Cmd::LatRange,        true,  Scope::Top,   "DD",        "",     0, 0,     ""},
@@ -109,8 +109,8 @@ const Keyword kRunwayKeywords[] = {
 
 }  // namespace
 
-const CommandSpec* findCommand(std::string_view name) {
-    for (const CommandSpec& c : kCommands)
+const CommandShape* findCommand(std::string_view name) {
+    for (const CommandShape& c : kCommands)
         if (iequals(c.name, name)) return &c;
     return nullptr;
 }

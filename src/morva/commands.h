@@ -39,7 +39,9 @@ enum class Scope {
     Any,    // anywhere but a dynamic block
 };
 
-struct CommandSpec {
+// The shape of one assembler command: its name, where it may stand and the
+// operand patterns it takes.
+struct CommandShape {
     std::string_view name;
     Cmd id;
     bool parens;
@@ -52,7 +54,7 @@ struct CommandSpec {
 };
 
 // The cmd of a command name (compared without regard to case), or null.
-const CommandSpec* findCommand(std::string_view name);
+const CommandShape* findCommand(std::string_view name);
 
 // The keywords of a K argument of the command and the kind of each value;
 // 0 when the word is not a keyword of the command.

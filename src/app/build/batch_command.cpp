@@ -8,37 +8,6 @@
 
 namespace brv {
 
-BatchBuildRequest parseBatchBuild(const QStringList& arguments)
-{
-    BatchBuildRequest r;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == QLatin1String("--copy")) {
-            r.copy = true;
-        } else if (a == QLatin1String("--build")) {
-            r.requested = true;
-            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
-                r.error = QStringLiteral("--build needs a project file");
-                return r;
-            }
-            r.project = arguments[++i];
-        }
-    }
-    if (r.copy && !r.requested) {
-        r.requested = true;
-        r.error = QStringLiteral("--copy goes with --build PROJECT.brv");
-    }
-    return r;
-}
-
-QString batchBuildUsage()
-{
-    return QStringLiteral(
-        "  --build PROJECT.brv   generate the source, run the assembler and print its status\n"
-        "                        (exit code 0 when it is OK, 1 otherwise), without a window\n"
-        "  --copy                with --build: copy the BGL files into the scenery folder\n");
-}
-
 int runBatchBuild(const QString& project, bool copy, QTextStream& out, QTextStream& err)
 {
     return runBatchBuild(project, copy, programFolder(), out, err);

@@ -3,25 +3,9 @@
 // window.
 
 #include <QString>
-#include <QStringList>
 #include <QTextStream>
 
 namespace brv {
-
-// The batch build asked for on a command line: "--build PROJECT" with
-// "--copy" before or after it. Other words are left to the designer's own
-// command line; a "--build" without a project is an error.
-struct BatchBuildRequest {
-    bool requested = false;
-    QString project;
-    bool copy = false;
-    QString error;  // not empty: what was wrong
-};
-// Parses the arguments without the program name.
-BatchBuildRequest parseBatchBuild(const QStringList& arguments);
-
-// The usage lines of the batch build, for the designer's --help text.
-QString batchBuildUsage();
 
 // Generates the project's source file, runs the assembler of the program
 // folder, reads its log and prints the status; with copy, also copies the

@@ -44,11 +44,11 @@ std::string linkerProgram(const std::string& programFolder)
 #endif
 }
 
-ProcessSpec linkerCommand(const std::string& programFolder, const std::array<std::string, 3>& switches,
+ProgramCall linkerCommand(const std::string& programFolder, const std::array<std::string, 3>& switches,
                           const std::string& folder, const std::string& resultName,
                           const std::vector<std::string>& inputs)
 {
-    ProcessSpec proc;
+    ProgramCall proc;
     proc.program = linkerProgram(programFolder);
     for (const std::string& setting : switches) {
         std::string word;

@@ -40,7 +40,7 @@ std::string linkerProgram(const std::string& programFolder);
 // empty setting adds nothing, a setting of several words separated by
 // blanks adds each), the output file folder/result, then every input
 // folder/file in the order given. Started in the folder of the files.
-ProcessSpec linkerCommand(const std::string& programFolder, const std::array<std::string, 3>& switches,
+ProgramCall linkerCommand(const std::string& programFolder, const std::array<std::string, 3>& switches,
                           const std::string& folder, const std::string& resultName,
                           const std::vector<std::string>& inputs);
 
@@ -72,7 +72,7 @@ public:
     // file list refreshed. True when the linker ran.
     bool link();
     // The command of the last run.
-    const ProcessSpec& lastCommand() const { return lastCommand_; }
+    const ProgramCall& lastCommand() const { return lastCommand_; }
 
 private:
     void build();
@@ -81,7 +81,7 @@ private:
     Launcher& launcher_;
     QString programFolder_;
     std::array<std::string, 3> switches_;
-    ProcessSpec lastCommand_;
+    ProgramCall lastCommand_;
 
     QGroupBox* FrameFiles = nullptr;
     DriveList* Drive1 = nullptr;

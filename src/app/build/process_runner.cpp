@@ -8,7 +8,7 @@
 
 namespace brv {
 
-Command toCommand(const ProcessSpec& proc)
+Command toCommand(const ProgramCall& proc)
 {
     Command c;
     c.program = QString::fromStdString(proc.program);
@@ -23,7 +23,7 @@ namespace {
 
 std::string commandText(const Command& c)
 {
-    ProcessSpec proc;
+    ProgramCall proc;
     proc.program = c.program.toStdString();
     for (const QString& a : c.args) {
         proc.args.push_back(a.toStdString());
@@ -75,7 +75,7 @@ bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, 
     return false;
 }
 
-ProcessRun LauncherRunner::runAndWait(const ProcessSpec& proc)
+ProcessRun LauncherRunner::runAndWait(const ProgramCall& proc)
 {
     const Command c = toCommand(proc);
     ProcessRun r;
@@ -96,7 +96,7 @@ ProcessRun LauncherRunner::runAndWait(const ProcessSpec& proc)
     return r;
 }
 
-bool LauncherRunner::startDetached(const ProcessSpec& proc, std::string* error)
+bool LauncherRunner::startDetached(const ProgramCall& proc, std::string* error)
 {
     const bool ok = launcher_.startDetached(toCommand(proc));
     if (!ok && error != nullptr) {
@@ -105,12 +105,12 @@ bool LauncherRunner::startDetached(const ProcessSpec& proc, std::string* error)
     return ok;
 }
 
-ProcessRun QProcessRunner::runAndWait(const ProcessSpec& proc)
+ProcessRun QProcessRunner::runAndWait(const ProgramCall& proc)
 {
     return runWaited(toCommand(proc));
 }
 
-bool QProcessRunner::startDetached(const ProcessSpec& proc, std::string* error)
+bool QProcessRunner::startDetached(const ProgramCall& proc, std::string* error)
 {
     const Command c = toCommand(proc);
     QProcess process;
@@ -124,26 +124,6 @@ bool QProcessRunner::startDetached(const ProcessSpec& proc, std::string* error)
         *error = process.errorString().toStdString();
     }
     return ok;
-}
-
-QString simulatorDriveRoot()
-{
-    const QString prefix = QProcessEnvironment::systemEnvironment().value(QStringLiteral("WINEPREFIX"));
-    const QStringList candidates = {
-        prefix.isEmpty() ? QString() : QDir(prefix).filePath(QStringLiteral("drive_c")),
-        QDir::home().filePath(QStringLiteral(".wine/drive_c")),
-    };
-    for (const QString& c : candidates) {
-        if (!c.isEmpty() && QFileInfo(c).isDir()) {
-            return c;
-        }
-    }
-    return QDir::homePath();
-}
-
-QString wineProgram()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("wine"));
 }
 
 }  // namespace brv

@@ -1,13 +1,15 @@
 #pragma once
 // Running outside programs for the build pipeline: RunAndWait with its
 // message, the core's process runner over the platform launcher (for the
-// designer) and over QProcess (for the batch build), and the host's answers
-// to where the simulator's drive lies and whether wine is installed.
+// designer) and over QProcess (for the batch build). The host's answers to
+// where the simulator's drive lies and whether wine is installed are in
+// platform/host.h.
 
 #include <QString>
 #include <string>
 
 #include "build/build.h"
+#include "platform/host.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "text/language.h"
@@ -20,7 +22,7 @@ namespace brv {
 // the command and returns false.
 bool RunAndWait(Launcher& launcher, Prompter& prompter, const Command& command, Language language);
 
-Command toCommand(const ProcessSpec& proc);
+Command toCommand(const ProgramCall& proc);
 
 // The core's runner over the designer's launcher: a waited run that cannot
 // start shows RunAndWait's message. The run reports the program's exit code
@@ -29,8 +31,8 @@ class LauncherRunner : public ProcessRunner {
 public:
     LauncherRunner(Launcher& launcher, Prompter& prompter, Language language)
         : launcher_(launcher), prompter_(prompter), language_(language) {}
-    ProcessRun runAndWait(const ProcessSpec& proc) override;
-    bool startDetached(const ProcessSpec& proc, std::string* error) override;
+    ProcessRun runAndWait(const ProgramCall& proc) override;
+    bool startDetached(const ProgramCall& proc, std::string* error) override;
 
 private:
     Launcher& launcher_;
@@ -42,15 +44,8 @@ private:
 // program's console output goes to this program's console.
 class QProcessRunner : public ProcessRunner {
 public:
-    ProcessRun runAndWait(const ProcessSpec& proc) override;
-    bool startDetached(const ProcessSpec& proc, std::string* error) override;
+    ProcessRun runAndWait(const ProgramCall& proc) override;
+    bool startDetached(const ProgramCall& proc, std::string* error) override;
 };
-
-// What the drive letter of a folder setting ("c:\fs98\") stands for on this
-// host: the Wine prefix's drive_c ($WINEPREFIX, else ~/.wine) when it
-// exists, else the home folder.
-QString simulatorDriveRoot();
-// The wine program when it is installed, else empty.
-QString wineProgram();
 
 }  // namespace brv

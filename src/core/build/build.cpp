@@ -82,7 +82,7 @@ bool fileExists(const std::string& path) {
 
 // ---- processes ----
 
-std::string commandLineText(const ProcessSpec& proc) {
+std::string commandLineText(const ProgramCall& proc) {
     auto shown = [](const std::string& word) {
         if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
         std::string out = "\"";
@@ -128,9 +128,9 @@ std::string assemblerProgram(const std::string& programFolder) {
 
 std::string assemblerLogPath(const std::string& programFolder) { return JoinPath(programFolder, "mrverror.log"); }
 
-ProcessSpec assemblerCommand(const std::string& programFolder, const BuildFiles& files,
+ProgramCall assemblerCommand(const std::string& programFolder, const BuildFiles& files,
                              const std::array<std::string, 3>& switches) {
-    ProcessSpec proc;
+    ProgramCall proc;
     proc.program = assemblerProgram(programFolder);
     proc.args = {files.srcPath, files.bglPath, "-l"};
     for (const std::string& setting : switches) {
@@ -408,9 +408,9 @@ std::string generalErrorMessage(int number, const std::string& description, Lang
            "\n  Source = Module1/BglRun";
 }
 
-ProcessSpec windowsProgramCommand(const std::string& exePath, const std::string& workingDir,
+ProgramCall windowsProgramCommand(const std::string& exePath, const std::string& workingDir,
                                   const std::string& winePath) {
-    ProcessSpec proc;
+    ProgramCall proc;
     proc.workingDir = workingDir;
     if (isExecutableFile(exePath) || winePath.empty()) {
         proc.program = exePath;
@@ -438,9 +438,9 @@ RunFsResult BglRun(bool compiled, ProcessRunner& runner, const std::string& fsVe
             return r;
         }
 #if defined(_WIN32)
-        r.command = ProcessSpec{"cmd.exe", {"/c", batch}, currentFolder};
+        r.command = ProgramCall{"cmd.exe", {"/c", batch}, currentFolder};
 #else
-        r.command = ProcessSpec{"sh", {batch}, currentFolder};
+        r.command = ProgramCall{"sh", {batch}, currentFolder};
 #endif
     } else if (fsVersion == "6" || fsVersion == "8") {
         const std::string which = fsVersion == "6" ? "FS95" : "FS98";

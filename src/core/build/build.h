@@ -19,7 +19,9 @@ namespace brv {
 
 // ---- processes ----
 
-struct ProcessSpec {
+// One call of an outside program: the program, its argument vector and
+// its working folder. Never a shell text.
+struct ProgramCall {
     std::string program;            // the program file (or a name found on the PATH)
     std::vector<std::string> args;  // one entry per argument, passed unchanged
     std::string workingDir;         // empty: the current folder
@@ -36,16 +38,16 @@ class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;
     // Starts the program and waits for its end.
-    virtual ProcessRun runAndWait(const ProcessSpec& proc) = 0;
+    virtual ProcessRun runAndWait(const ProgramCall& proc) = 0;
     // Starts the program and returns at once; false (and a reason) when it
     // could not be started.
-    virtual bool startDetached(const ProcessSpec& proc, std::string* error) = 0;
+    virtual bool startDetached(const ProgramCall& proc, std::string* error) = 0;
 };
 
 // The command as a person reads it: the program and its arguments joined by
 // blanks, an argument that holds a blank or a quote shown between double
 // quotes. For messages only; nothing ever runs this text.
-std::string commandLineText(const ProcessSpec& proc);
+std::string commandLineText(const ProgramCall& proc);
 
 // ---- file names of one build ----
 
@@ -78,7 +80,7 @@ std::string assemblerLogPath(const std::string& programFolder);
 // the words of the three switch settings (an empty setting adds nothing, a
 // setting of several words separated by blanks adds each word). Started in
 // the program folder.
-ProcessSpec assemblerCommand(const std::string& programFolder, const BuildFiles& files,
+ProgramCall assemblerCommand(const std::string& programFolder, const BuildFiles& files,
                              const std::array<std::string, 3>& switches);
 
 // The fields of a log: separated by commas or line ends; a field in double
@@ -108,7 +110,7 @@ enum class AssembleOutcome {
 struct AssembleResult {
     AssembleOutcome outcome = AssembleOutcome::NotStarted;
     std::string status;   // Ok, Failed: the status text
-    ProcessSpec command;  // what was started
+    ProgramCall command;  // what was started
     ProcessRun run;
     std::string logPath;
     bool ok() const { return outcome == AssembleOutcome::Ok; }
@@ -184,7 +186,7 @@ enum class RunFsOutcome {
 struct RunFsResult {
     RunFsOutcome outcome = RunFsOutcome::NotCompiled;
     std::string message;
-    ProcessSpec command;
+    ProgramCall command;
 };
 
 // The text of "runfs.bat" that starts FS 5.1 from its folder. On Windows the
@@ -200,7 +202,7 @@ std::string generalErrorMessage(int number, const std::string& description, Lang
 // How a Windows program file is started on this host: the file itself when
 // it is executable, else through wine (winePath, empty when wine is not
 // installed), else the file itself (its start then fails and is reported).
-ProcessSpec windowsProgramCommand(const std::string& exePath, const std::string& workingDir,
+ProgramCall windowsProgramCommand(const std::string& exePath, const std::string& workingDir,
                                   const std::string& winePath);
 
 // Starts the simulator chosen by fsVersion without waiting for it:

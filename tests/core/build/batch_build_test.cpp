@@ -60,7 +60,7 @@ TEST(BatchBuild, GeneratesAssemblesAndReportsTheStatus) {
     EXPECT_NE(f.out.str().find("DEMO.BGL generation completed."), std::string::npos);
     EXPECT_FALSE(exists(f.scenery + "demo.bgl"));  // no copy without being asked
     ASSERT_EQ(f.runner.waited.size(), 1u);
-    const ProcessSpec& run = f.runner.waited[0];
+    const ProgramCall& run = f.runner.waited[0];
     EXPECT_EQ(run.program, f.t.path() + "/prog/morva");
     EXPECT_EQ(run.args, (std::vector<std::string>{f.proj + "demo.mrv", f.proj + "demo.bgl", "-l", "-w"}));
     EXPECT_EQ(run.workingDir, f.t.path() + "/prog");
@@ -107,7 +107,7 @@ TEST(BatchBuild, FailuresGiveExitCodeOneAndTheDesignersMessage) {
         BatchFixture f(c.language);
         f.runner.startable = c.startable;
         if (c.status.empty()) {
-            f.runner.assembler = [&](const ProcessSpec&) {
+            f.runner.assembler = [&](const ProgramCall&) {
                 writeFile(f.program + "mrverror.log", "");
                 return 1;
             };
@@ -136,7 +136,7 @@ TEST(BatchBuild, AnOkLogIsNotEnoughAfterACrashAnErrorCodeOrAStuckOldLog) {
         {"error_code_with_ok_log",
          [](BatchFixture& f) {
              const auto standIn = test::assemblerStandIn("OK");
-             f.runner.assembler = [standIn](const ProcessSpec& p) {
+             f.runner.assembler = [standIn](const ProgramCall& p) {
                  standIn(p);
                  return 2;
              };

@@ -53,7 +53,7 @@ TEST(AssemblerCommand, SourceBglLogSwitchThenEachSwitchWord) {
     BuildFiles f = filesIn("/p/", "demo", false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.switches[0] + "|" + c.switches[1] + "|" + c.switches[2]);
-        const ProcessSpec proc = assemblerCommand("/opt/brv", f, c.switches);
+        const ProgramCall proc = assemblerCommand("/opt/brv", f, c.switches);
         EXPECT_EQ(proc.program, "/opt/brv/morva");
         EXPECT_EQ(proc.workingDir, "/opt/brv");
         std::vector<std::string> expected = {"/p/demo.mrv", "/p/demo.bgl", "-l"};
@@ -67,7 +67,7 @@ TEST(AssemblerCommand, FileNamesPassUnchangedWhateverTheyHold) {
     // argument: nothing splits or interprets them.
     for (const std::string folder : {"/a b/", "/q\"uo'te/", "/x;rm -rf ~;/", "/$(id)`id`&|/"}) {
         SCOPED_TRACE(folder);
-        const ProcessSpec proc = assemblerCommand("/opt/b r;v", filesIn(folder, "my; name", false), {"", "", ""});
+        const ProgramCall proc = assemblerCommand("/opt/b r;v", filesIn(folder, "my; name", false), {"", "", ""});
         EXPECT_EQ(proc.program, "/opt/b r;v/morva");
         ASSERT_EQ(proc.args.size(), 3u);
         EXPECT_EQ(proc.args[0], folder + "my; name.mrv");
@@ -178,7 +178,7 @@ TEST(RunAssembler, OutcomeFromTheLogTheExitAndTheEnd) {
         FakeRunner runner;
         runner.startable = c.startable;
         runner.crashes = c.crashes;
-        runner.assembler = [&](const ProcessSpec&) {
+        runner.assembler = [&](const ProgramCall&) {
             if (c.writeLog) writeFile(program + "mrverror.log", c.log);
             return c.exitCode;
         };
@@ -214,7 +214,7 @@ TEST(RunAssembler, ALogThatIsAPipeIsNotWaitedFor) {
     TempFolder t;
     const std::string program = t.folder("prog");
     FakeRunner runner;
-    runner.assembler = [&](const ProcessSpec&) {
+    runner.assembler = [&](const ProgramCall&) {
         EXPECT_EQ(mkfifo((program + "mrverror.log").c_str(), 0600), 0);
         return 0;
     };

@@ -68,23 +68,23 @@ inline bool exists(const std::string& path) {
 // stand-in writes what the real assembler would).
 class FakeRunner : public ProcessRunner {
 public:
-    ProcessRun runAndWait(const ProcessSpec& proc) override {
+    ProcessRun runAndWait(const ProgramCall& proc) override {
         waited.push_back(proc);
         if (!startable) return ProcessRun{false, -1, "no such program"};
         int code = assembler ? assembler(proc) : 0;
         if (crashes) return ProcessRun{true, -1, {}, true};
         return ProcessRun{true, code, {}};
     }
-    bool startDetached(const ProcessSpec& proc, std::string* error) override {
+    bool startDetached(const ProgramCall& proc, std::string* error) override {
         detached.push_back(proc);
         if (!startable && error) *error = "no such program";
         return startable;
     }
-    std::vector<ProcessSpec> waited;
-    std::vector<ProcessSpec> detached;
+    std::vector<ProgramCall> waited;
+    std::vector<ProgramCall> detached;
     bool startable = true;
     bool crashes = false;  // the program ends by a signal after `assembler` has run
-    std::function<int(const ProcessSpec&)> assembler;
+    std::function<int(const ProgramCall&)> assembler;
 };
 
 // The assembler's log: the errors, then the status line whose text from its
@@ -98,8 +98,8 @@ inline std::string assemblerLog(const std::string& status, const std::vector<std
 // Plays the assembler for FakeRunner: writes the BGL file (second argument),
 // the exclusion file that the source's GenExcl line names, and the log
 // beside the program.
-inline std::function<int(const ProcessSpec&)> assemblerStandIn(const std::string& status) {
-    return [status](const ProcessSpec& proc) {
+inline std::function<int(const ProgramCall&)> assemblerStandIn(const std::string& status) {
+    return [status](const ProgramCall& proc) {
         const std::string folder = fs::path(proc.program).parent_path().string();
         const bool ok = status == "OK";
         if (ok && proc.args.size() >= 2) {
@@ -124,7 +124,7 @@ inline std::function<int(const ProcessSpec&)> assemblerStandIn(const std::string
 // for too, so that a test can look at what the program did.
 class SpawnRunner : public ProcessRunner {
 public:
-    ProcessRun runAndWait(const ProcessSpec& proc) override {
+    ProcessRun runAndWait(const ProgramCall& proc) override {
         ProcessRun r;
         pid_t pid = 0;
         if (!spawn(proc, pid, r.error)) return r;
@@ -134,14 +134,14 @@ public:
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
-    bool startDetached(const ProcessSpec& proc, std::string* error) override {
+    bool startDetached(const ProgramCall& proc, std::string* error) override {
         const ProcessRun r = runAndWait(proc);
         if (!r.started && error) *error = r.error;
         return r.started;
     }
 
 private:
-    static bool spawn(const ProcessSpec& proc, pid_t& pid, std::string& error) {
+    static bool spawn(const ProgramCall& proc, pid_t& pid, std::string& error) {
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(proc.program.c_str()));
         for (const std::string& a : proc.args) argv.push_back(const_cast<char*>(a.c_str()));
