@@ -17,22 +17,11 @@
 
 #include "bgl_walk.h"
 #include "helpers.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const fs::path& p, const std::string& s) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << s;
-}
 
 class MorvaProgram : public ::testing::Test {
 protected:
@@ -51,7 +40,7 @@ protected:
         exe = prog / "morva";
         fs::copy_file(MORVA_EXE, exe);
         fs::permissions(exe, fs::perms::owner_all);
-        spit(prog / "API" / "BRNVKVOR.API", "; vor model\r\n");
+        brv::test::writeFileBytes(prog / "API" / "BRNVKVOR.API", "; vor model\r\n");
     }
     void TearDown() override {
         std::error_code ec;
@@ -93,48 +82,48 @@ TEST_F(MorvaProgram, BuildsTheBglAndWritesTheLogInItsOwnFolder) {
     const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl", exc = proj / "demo_exc.bgl";
     // Names inside the source obey the 8.3 rule: the exclusion file is
     // named beside the source.
-    spit(src, source({"GenExcl(  demo_exc.bgl  D3",
+    brv::test::writeFileBytes(src, source({"GenExcl(  demo_exc.bgl  D3",
                       "          45:30:10.0000  45:29:50.0000  -005:00:10.0000  -005:00:20.0000   )",
                       "Vor( 113.4 10 3 0 DMO Demo 45:31:00.0000 -005:01:00.0000 30  0 )",
                       "Macro(  " + (prog / "api" / "brnvkvor.api").string() + "  45:31:00.0000  -005:01:00.0000  )"}));
     // Switch settings arrive as separate arguments; empty ones are ignored.
     EXPECT_EQ(run({src.string(), bgl.string(), "-l", "", "", ""}), 0);
     ASSERT_TRUE(fs::exists(bgl));
-    const std::string bytes = slurp(bgl);
+    const std::string bytes = brv::test::readFileBytes(bgl);
     const bglwalk::Walk w = bglwalk::walk(bglwalk::Bytes(bytes.begin(), bytes.end()));
     EXPECT_EQ(w.fault, "");
     EXPECT_EQ(w.stationsPerFreq.at(108), 1);
     EXPECT_TRUE(fs::exists(exc));
     EXPECT_TRUE(fs::exists(prog / "mrverror.log"));
     EXPECT_FALSE(fs::exists(proj / "mrverror.log"));
-    EXPECT_EQ(slurp(prog / "mrverror.log"), "Morva compilation status: OK\r\n");
+    EXPECT_EQ(brv::test::readFileBytes(prog / "mrverror.log"), "Morva compilation status: OK\r\n");
     EXPECT_FALSE(fs::exists(fs::path(bgl.string() + ".tmp")));
 }
 
 TEST_F(MorvaProgram, FaultyGenerationKeepsTheOldBglAndReportsTheLine) {
     const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl";
-    spit(bgl, "previous good build");
-    spit(src, source({"Om( 45:30:00.0000 -005:05:00.0000 30 )", "Area(  5  45:30:00.0000 -005:00:00.0000  6  )",
+    brv::test::writeFileBytes(bgl, "previous good build");
+    brv::test::writeFileBytes(src, source({"Om( 45:30:00.0000 -005:05:00.0000 30 )", "Area(  5  45:30:00.0000 -005:00:00.0000  6  )",
                       "    LayerCall(  :Taglayer  17  )", "    Jump( : )", ":Taglayer  ", ":TagPoly", "EndA"}));
     EXPECT_EQ(run({src.string(), bgl.string(), "-l"}), 1);
-    EXPECT_EQ(slurp(bgl), "previous good build");
-    const std::string log = slurp(prog / "mrverror.log");
+    EXPECT_EQ(brv::test::readFileBytes(bgl), "previous good build");
+    const std::string log = brv::test::readFileBytes(prog / "mrverror.log");
     EXPECT_NE(log.find("demo.mrv(9): error: EndA: the block calls a subroutine but does not end with Return"), std::string::npos) << log;
     EXPECT_EQ(lastLine(log), "Morva compilation status: FAILED - 1 error(s) and 0 warning(s)");
 }
 
 TEST_F(MorvaProgram, MissingSourceFailsWithALog) {
     EXPECT_EQ(run({(proj / "none.mrv").string(), (proj / "none.bgl").string(), "-l"}), 1);
-    const std::string log = slurp(prog / "mrverror.log");
+    const std::string log = brv::test::readFileBytes(prog / "mrverror.log");
     EXPECT_NE(log.find("cannot open source file"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(proj / "none.bgl"));
 }
 
 TEST_F(MorvaProgram, SwitchesChangeWarningsIntoFailures) {
     const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl";
-    spit(src, source({"Macro(  /nowhere/api/missing.api  45:31:00.0000  -005:01:00.0000  )"}));
+    brv::test::writeFileBytes(src, source({"Macro(  /nowhere/api/missing.api  45:31:00.0000  -005:01:00.0000  )"}));
     EXPECT_EQ(run({src.string(), bgl.string(), "-l", "-x"}), 0);
-    const std::string log = slurp(prog / "mrverror.log");
+    const std::string log = brv::test::readFileBytes(prog / "mrverror.log");
     EXPECT_NE(log.find("warning: unknown switch '-x' ignored"), std::string::npos) << log;
     EXPECT_NE(log.find("demo.mrv(3): warning: Macro: file '/nowhere/api/missing.api' not found"), std::string::npos) << log;
     EXPECT_EQ(lastLine(log), "Morva compilation status: OK");
@@ -143,22 +132,22 @@ TEST_F(MorvaProgram, SwitchesChangeWarningsIntoFailures) {
     // Two switches in one setting.
     EXPECT_EQ(run({src.string(), bgl.string(), "-l", "-q -w"}), 1);
     EXPECT_FALSE(fs::exists(bgl));
-    EXPECT_EQ(lastLine(slurp(prog / "mrverror.log")), "Morva compilation status: FAILED - 1 error(s) and 0 warning(s)");
+    EXPECT_EQ(lastLine(brv::test::readFileBytes(prog / "mrverror.log")), "Morva compilation status: FAILED - 1 error(s) and 0 warning(s)");
 }
 
 TEST_F(MorvaProgram, IncludeIsFoundBesideTheSourceWithoutRegardToCase) {
     const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl";
-    spit(proj / "Extra.Mrv", morvatest::crlf({"Om( 45:30:00.0000 -005:05:00.0000 30 )"}));
-    spit(src, source({"Include(  EXTRA.MRV  )"}));
+    brv::test::writeFileBytes(proj / "Extra.Mrv", morvatest::crlf({"Om( 45:30:00.0000 -005:05:00.0000 30 )"}));
+    brv::test::writeFileBytes(src, source({"Include(  EXTRA.MRV  )"}));
     EXPECT_EQ(run({src.string(), bgl.string(), "-l"}), 0);
-    EXPECT_EQ(slurp(prog / "mrverror.log"), "Morva compilation status: OK\r\n");
-    const std::string bytes = slurp(bgl);
+    EXPECT_EQ(brv::test::readFileBytes(prog / "mrverror.log"), "Morva compilation status: OK\r\n");
+    const std::string bytes = brv::test::readFileBytes(bgl);
     EXPECT_EQ(bglwalk::walk(bglwalk::Bytes(bytes.begin(), bytes.end())).sections.at(16).records.size(), 1u);
 }
 
 TEST_F(MorvaProgram, WithoutTheLogSwitchNoLogIsWritten) {
     const fs::path src = proj / "demo.mrv";
-    spit(src, source({}));
+    brv::test::writeFileBytes(src, source({}));
     EXPECT_EQ(run({src.string()}), 0);  // the BGL name follows the source name
     EXPECT_TRUE(fs::exists(proj / "demo.bgl"));
     EXPECT_FALSE(fs::exists(prog / "mrverror.log"));
@@ -168,29 +157,29 @@ TEST_F(MorvaProgram, ExclusionFileMayNotReplaceTheSource) {
     const fs::path src = proj / "demo.bgl.mrv";
     // A source named like a BGL cannot be overwritten through GenExcl.
     const fs::path target = proj / "keep.bgl";
-    spit(target, "keep");
-    spit(src, source({"GenExcl(  keep.bgl  D3", "  45:30:10.0000  45:29:50.0000  -005:00:10.0000  -005:00:20.0000   )"}));
+    brv::test::writeFileBytes(target, "keep");
+    brv::test::writeFileBytes(src, source({"GenExcl(  keep.bgl  D3", "  45:30:10.0000  45:29:50.0000  -005:00:10.0000  -005:00:20.0000   )"}));
     EXPECT_EQ(run({src.string(), target.string(), "-l"}), 1);
-    EXPECT_EQ(slurp(target), "keep");
-    EXPECT_NE(slurp(prog / "mrverror.log").find("would replace the source or the BGL file"), std::string::npos);
+    EXPECT_EQ(brv::test::readFileBytes(target), "keep");
+    EXPECT_NE(brv::test::readFileBytes(prog / "mrverror.log").find("would replace the source or the BGL file"), std::string::npos);
 }
 
 TEST_F(MorvaProgram, OutputsAreNeverWrittenThroughALinkAndKeepTheirPermissions) {
     const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl", exc = proj / "demo_exc.bgl", log = prog / "mrverror.log";
-    spit(src, source({"GenExcl(  demo_exc.bgl  D3", "  45:30:10.0000  45:29:50.0000  -005:00:10.0000  -005:00:20.0000   )",
+    brv::test::writeFileBytes(src, source({"GenExcl(  demo_exc.bgl  D3", "  45:30:10.0000  45:29:50.0000  -005:00:10.0000  -005:00:20.0000   )",
                       "Om( 45:30:00.0000 -005:05:00.0000 30 )"}));
     // Links planted where a temporary file of a fixed name would go.
     const fs::path victim = root / "victim.txt";
-    spit(victim, "precious");
+    brv::test::writeFileBytes(victim, "precious");
     for (const fs::path& target : {bgl, exc, log}) fs::create_symlink(victim, target.string() + ".tmp");
-    spit(bgl, "old build");
+    brv::test::writeFileBytes(bgl, "old build");
     fs::permissions(bgl, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    spit(log, "old log");
+    brv::test::writeFileBytes(log, "old log");
     fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write);
     // What killed runs left behind goes; what a running one writes stays.
-    spit(proj / "demo.bgl.mv$abc123", "partial");
-    spit(prog / "mrverror.log.mv$Zz9y8x", "partial");
-    spit(proj / "demo.bgl.mv$LIVE00", "busy");
+    brv::test::writeFileBytes(proj / "demo.bgl.mv$abc123", "partial");
+    brv::test::writeFileBytes(prog / "mrverror.log.mv$Zz9y8x", "partial");
+    brv::test::writeFileBytes(proj / "demo.bgl.mv$LIVE00", "busy");
     const int live = open((proj / "demo.bgl.mv$LIVE00").c_str(), O_RDONLY);
     ASSERT_GE(live, 0);
     ASSERT_EQ(flock(live, LOCK_EX), 0);
@@ -198,11 +187,11 @@ TEST_F(MorvaProgram, OutputsAreNeverWrittenThroughALinkAndKeepTheirPermissions) 
     const int code = run({src.string(), bgl.string(), "-l"});
     close(live);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(slurp(victim), "precious");
+    EXPECT_EQ(brv::test::readFileBytes(victim), "precious");
     for (const fs::path& target : {bgl, exc, log}) EXPECT_FALSE(fs::is_symlink(target)) << target;
-    const std::string bytes = slurp(bgl);
+    const std::string bytes = brv::test::readFileBytes(bgl);
     EXPECT_EQ(bglwalk::walk(bglwalk::Bytes(bytes.begin(), bytes.end())).fault, "");
-    EXPECT_EQ(slurp(log), "Morva compilation status: OK\r\n");
+    EXPECT_EQ(brv::test::readFileBytes(log), "Morva compilation status: OK\r\n");
     EXPECT_EQ(fs::status(bgl).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(fs::status(log).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);

@@ -14,8 +14,8 @@ namespace brv {
 namespace {
 
 using test::exists;
-using test::readFile;
-using test::writeFile;
+using test::readFileBytes;
+using test::writeFileBytes;
 
 struct BatchFixture {
     test::TempFolder t;
@@ -36,7 +36,7 @@ struct BatchFixture {
     std::string project(const std::string& name, bool exclusion) {
         std::string text = "GENERAL\r\n-ECHELLE = 1 \r\n\r\nSCENE\r\n-NOM = Test \r\n";
         if (exclusion) text += "-EXCLUSION = 1000 M 1000 M 1\r\n";
-        writeFile(proj + name, text + "\r\nFIN\r\n");
+        writeFileBytes(proj + name, text + "\r\nFIN\r\n");
         return proj + name;
     }
     int build(const std::string& path, bool copy) {
@@ -74,7 +74,7 @@ TEST(BatchBuild, CopyPutsTheFilesIntoTheSceneryFolderOfTheSettings) {
     const std::string path = f.project("BIGFIELD.brv", true);
     ASSERT_EQ(f.build(path, true), 0) << f.err.str();
     EXPECT_TRUE(exists(f.scenery + "BIGFIELD.bgl"));
-    EXPECT_EQ(readFile(f.scenery + "BIGF_exc.bgl"), "exclusion");
+    EXPECT_EQ(readFileBytes(f.scenery + "BIGF_exc.bgl"), "exclusion");
     EXPECT_NE(f.out.str().find("BIGFIELD.BGL and BIGF_exc.bgl copied to " + f.scenery.substr(0, f.scenery.size() - 1)),
               std::string::npos);
 
@@ -108,7 +108,7 @@ TEST(BatchBuild, FailuresGiveExitCodeOneAndTheDesignersMessage) {
         f.runner.startable = c.startable;
         if (c.status.empty()) {
             f.runner.assembler = [&](const ProgramCall&) {
-                writeFile(f.program + "mrverror.log", "");
+                writeFileBytes(f.program + "mrverror.log", "");
                 return 1;
             };
         } else {
@@ -144,7 +144,7 @@ TEST(BatchBuild, AnOkLogIsNotEnoughAfterACrashAnErrorCodeOrAStuckOldLog) {
          "DEMO.BGL compilation : Morva ended with the error code 2."},
         {"old_log_cannot_go",
          [](BatchFixture& f) {
-             writeFile(f.program + "mrverror.log/keep", "");
+             writeFileBytes(f.program + "mrverror.log/keep", "");
              f.runner.assembler = test::assemblerStandIn("OK");
          },
          "cannot be removed. Morva was not run"},
@@ -153,7 +153,7 @@ TEST(BatchBuild, AnOkLogIsNotEnoughAfterACrashAnErrorCodeOrAStuckOldLog) {
         SCOPED_TRACE(c.name);
         BatchFixture f;
         // What an earlier build left: its BGL beside the project.
-        writeFile(f.proj + "demo.bgl", "old BGL");
+        writeFileBytes(f.proj + "demo.bgl", "old BGL");
         c.arrange(f);
         EXPECT_EQ(f.build(f.project("demo.brv", false), true), 1);
         EXPECT_NE(f.err.str().find(c.errLine), std::string::npos) << f.err.str();

@@ -18,8 +18,8 @@ namespace {
 using test::FakeRunner;
 using test::TempFolder;
 using test::exists;
-using test::readFile;
-using test::writeFile;
+using test::readFileBytes;
+using test::writeFileBytes;
 
 BuildFiles filesIn(const std::string& folder, const std::string& base, bool exclusion) {
     BuildFiles f;
@@ -174,12 +174,12 @@ TEST(RunAssembler, OutcomeFromTheLogTheExitAndTheEnd) {
         TempFolder t;
         const std::string program = t.folder("prog");
         // The log of an earlier, successful run must not be read again.
-        writeFile(program + "mrverror.log", test::assemblerLog("OK"));
+        writeFileBytes(program + "mrverror.log", test::assemblerLog("OK"));
         FakeRunner runner;
         runner.startable = c.startable;
         runner.crashes = c.crashes;
         runner.assembler = [&](const ProgramCall&) {
-            if (c.writeLog) writeFile(program + "mrverror.log", c.log);
+            if (c.writeLog) writeFileBytes(program + "mrverror.log", c.log);
             return c.exitCode;
         };
         const AssembleResult r =
@@ -197,7 +197,7 @@ TEST(RunAssembler, AnOldLogThatCannotBeRemovedStopsTheRun) {
     const std::string program = t.folder("prog");
     // A log that cannot be removed (here a folder with something in it)
     // would be read after the run whatever the assembler did.
-    writeFile(program + "mrverror.log/old", test::assemblerLog("OK"));
+    writeFileBytes(program + "mrverror.log/old", test::assemblerLog("OK"));
     FakeRunner runner;
     runner.assembler = test::assemblerStandIn("OK");
     const AssembleResult r =
@@ -342,8 +342,8 @@ TEST(ExclusionName, TheGeneratorAndTheCopyAgree) {
 TEST(BglCopy, DoesNothingBeforeASuccessfulBuild) {
     TempFolder t;
     const std::string proj = t.folder("proj"), fs = t.folder("fs");
-    writeFile(proj + "demo.bgl", "new");
-    writeFile(fs + "demo_exc.bgl", "stale");
+    writeFileBytes(proj + "demo.bgl", "new");
+    writeFileBytes(fs + "demo_exc.bgl", "stale");
     const CopyResult r = BglCopy(false, filesIn(proj, "demo", false), fs, Language::English);
     EXPECT_EQ(r.outcome, CopyOutcome::NotCompiled);
     EXPECT_TRUE(r.message.empty());
@@ -371,19 +371,19 @@ TEST(BglCopy, CopiesReplacingAndHandlesTheExclusion) {
         TempFolder t;
         const std::string proj = t.folder("my proj;x"), fs = t.folder("fs \"scenery\"");
         const BuildFiles f = filesIn(proj, c.base, c.exclusion);
-        writeFile(f.bglPath, "new bgl");
-        if (c.exclusion) writeFile(f.excPath, "new exclusion");
-        writeFile(fs + f.bglName, "old bgl");
+        writeFileBytes(f.bglPath, "new bgl");
+        if (c.exclusion) writeFileBytes(f.excPath, "new exclusion");
+        writeFileBytes(fs + f.bglName, "old bgl");
         const std::string excInScenery = fs + exclusionBglName(c.base);
-        if (c.staleBefore) writeFile(excInScenery, "old exclusion");
+        if (c.staleBefore) writeFileBytes(excInScenery, "old exclusion");
 
         const CopyResult r = BglCopy(true, f, fs, Language::English);
         EXPECT_EQ(r.outcome, CopyOutcome::Copied);
         EXPECT_EQ(r.folder, fs.substr(0, fs.size() - 1));
         EXPECT_EQ(r.message, c.message + r.folder);
-        EXPECT_EQ(readFile(fs + f.bglName), "new bgl");
+        EXPECT_EQ(readFileBytes(fs + f.bglName), "new bgl");
         if (c.exclusion) {
-            EXPECT_EQ(readFile(excInScenery), "new exclusion");
+            EXPECT_EQ(readFileBytes(excInScenery), "new exclusion");
         } else {
             EXPECT_FALSE(exists(excInScenery));
             EXPECT_EQ(r.staleExclusionDeleted, c.staleBefore);
@@ -400,12 +400,12 @@ TEST(BglCopy, SceneryFolderThatIsTheProjectFolder) {
     TempFolder t;
     const std::string proj = t.folder("proj");
     const BuildFiles f = filesIn(proj, "BIGFIELD", true);
-    writeFile(f.bglPath, "bgl bytes");
-    writeFile(f.excPath, "exclusion bytes");
+    writeFileBytes(f.bglPath, "bgl bytes");
+    writeFileBytes(f.excPath, "exclusion bytes");
     const CopyResult r = BglCopy(true, f, proj, Language::English);
     EXPECT_EQ(r.outcome, CopyOutcome::Copied);
-    EXPECT_EQ(readFile(f.bglPath), "bgl bytes");
-    EXPECT_EQ(readFile(f.excPath), "exclusion bytes");
+    EXPECT_EQ(readFileBytes(f.bglPath), "bgl bytes");
+    EXPECT_EQ(readFileBytes(f.excPath), "exclusion bytes");
 }
 
 TEST(BglCopy, AFailedCopyLeavesTheDestinationAndSaysSo) {
@@ -414,7 +414,7 @@ TEST(BglCopy, AFailedCopyLeavesTheDestinationAndSaysSo) {
     {
         // The scenery folder does not exist.
         const BuildFiles f = filesIn(proj, "demo", false);
-        writeFile(f.bglPath, "bgl");
+        writeFileBytes(f.bglPath, "bgl");
         const CopyResult r = BglCopy(true, f, t.path() + "/missing/", Language::English);
         EXPECT_EQ(r.outcome, CopyOutcome::Failed);
         EXPECT_NE(r.message.find("Cannot copy DEMO.BGL to " + t.path() + "/missing"), std::string::npos);
@@ -425,12 +425,12 @@ TEST(BglCopy, AFailedCopyLeavesTheDestinationAndSaysSo) {
         // folder's old exclusion stays as it was.
         const std::string fs = t.folder("fs");
         const BuildFiles f = filesIn(proj, "BIGFIELD", true);
-        writeFile(f.bglPath, "bgl");
-        writeFile(fs + "BIGF_exc.bgl", "old exclusion");
+        writeFileBytes(f.bglPath, "bgl");
+        writeFileBytes(fs + "BIGF_exc.bgl", "old exclusion");
         const CopyResult r = BglCopy(true, f, fs, Language::French);
         EXPECT_EQ(r.outcome, CopyOutcome::Failed);
         EXPECT_NE(r.message.find("Impossible de copier BIGF_exc.bgl dans"), std::string::npos);
-        EXPECT_EQ(readFile(fs + "BIGF_exc.bgl"), "old exclusion");
+        EXPECT_EQ(readFileBytes(fs + "BIGF_exc.bgl"), "old exclusion");
     }
 }
 
@@ -440,7 +440,7 @@ TEST(BglRun, DoesNothingBeforeASuccessfulBuildOrForAnUnknownVersion) {
     TempFolder t;
     FakeRunner runner;
     const std::string fs = t.folder("fs");
-    writeFile(fs + "fltsim95.exe", "");
+    writeFileBytes(fs + "fltsim95.exe", "");
     EXPECT_EQ(BglRun(false, runner, "6", fs, t.path(), "", Language::English).outcome, RunFsOutcome::NotCompiled);
     EXPECT_EQ(BglRun(false, runner, "5", fs, t.path(), "", Language::English).outcome, RunFsOutcome::NotCompiled);
     EXPECT_FALSE(exists(t.file("runfs.bat")));
@@ -466,7 +466,7 @@ TEST(BglRun, StartsTheSimulatorOfTheVersionInItsFolder) {
         EXPECT_EQ(r.message, std::string("Cannot run ") + c.which + " : " + fs + c.exe + " doesn't exist.");
         EXPECT_TRUE(runner.detached.empty());
 
-        writeFile(fs + c.exe, "#!/bin/sh\n");
+        writeFileBytes(fs + c.exe, "#!/bin/sh\n");
         chmod((fs + c.exe).c_str(), 0755);
         r = BglRun(true, runner, c.version, fs, t.path(), "/usr/bin/wine", Language::English);
         EXPECT_EQ(r.outcome, RunFsOutcome::Started);
@@ -498,7 +498,7 @@ TEST(BglRun, Fs5WritesRunfsBatAndRunsItWithSh) {
     FakeRunner runner;
     const RunFsResult r = BglRun(true, runner, "5", "/fs5/", t.path() + "/prog", "", Language::English);
     EXPECT_EQ(r.outcome, RunFsOutcome::Started);
-    EXPECT_EQ(readFile(current + "runfs.bat"), "cd '/fs5/' || exit 1\n./fs\nexit\n");
+    EXPECT_EQ(readFileBytes(current + "runfs.bat"), "cd '/fs5/' || exit 1\n./fs\nexit\n");
     ASSERT_EQ(runner.detached.size(), 1u);
     EXPECT_EQ(runner.detached[0].program, "sh");
     EXPECT_EQ(runner.detached[0].args, std::vector<std::string>{current + "runfs.bat"});
@@ -512,12 +512,12 @@ TEST(BglRun, Fs5FolderNameCannotBecomeACommand) {
     TempFolder t;
     const std::string current = t.folder("prog");
     const std::string fs = t.folder("a b;touch HACKED;'$(touch HACKED2)`touch HACKED3`\"");
-    writeFile(fs + "fs", "#!/bin/sh\npwd > \"$0.ran\"\n");
+    writeFileBytes(fs + "fs", "#!/bin/sh\npwd > \"$0.ran\"\n");
     chmod((fs + "fs").c_str(), 0755);
     test::SpawnRunner runner;
     const RunFsResult r = BglRun(true, runner, "5", fs, t.path() + "/prog", "", Language::English);
     ASSERT_EQ(r.outcome, RunFsOutcome::Started) << r.message;
-    EXPECT_EQ(readFile(fs + "fs.ran"), fs.substr(0, fs.size() - 1) + "\n");
+    EXPECT_EQ(readFileBytes(fs + "fs.ran"), fs.substr(0, fs.size() - 1) + "\n");
     for (const char* name : {"HACKED", "HACKED2", "HACKED3"}) {
         EXPECT_FALSE(exists(current + name)) << name;
         EXPECT_FALSE(exists(fs + name)) << name;

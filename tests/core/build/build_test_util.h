@@ -15,49 +15,13 @@
 #include <vector>
 
 #include "build/build.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace brv::test {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "bvbXXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    // A sub folder, made when missing; always ends with "/".
-    std::string folder(const std::string& name) const {
-        const std::string p = path_ + "/" + name;
-        fs::create_directories(p);
-        return p + "/";
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 inline bool exists(const std::string& path) {
     std::error_code ec;
@@ -103,18 +67,18 @@ inline std::function<int(const ProgramCall&)> assemblerStandIn(const std::string
         const std::string folder = fs::path(proc.program).parent_path().string();
         const bool ok = status == "OK";
         if (ok && proc.args.size() >= 2) {
-            writeFile(proc.args[1], "BGL of " + proc.args[0]);
-            std::istringstream src(readFile(proc.args[0]));
+            writeFileBytes(proc.args[1], "BGL of " + proc.args[0]);
+            std::istringstream src(readFileBytes(proc.args[0]));
             std::string line;
             while (std::getline(src, line)) {
                 if (line.rfind("GenExcl(", 0) != 0) continue;
                 // "GenExcl(  PATH  FLAGS": the path ends at the two blanks.
                 std::string rest = line.substr(8);
                 rest.erase(0, rest.find_first_not_of(' '));
-                writeFile(rest.substr(0, rest.find("  ")), "exclusion");
+                writeFileBytes(rest.substr(0, rest.find("  ")), "exclusion");
             }
         }
-        writeFile(folder + "/mrverror.log", assemblerLog(status, ok ? std::vector<std::string>{}
+        writeFileBytes(folder + "/mrverror.log", assemblerLog(status, ok ? std::vector<std::string>{}
                                                                     : std::vector<std::string>{"x.mrv(3): error: bad"}));
         return ok ? 0 : 1;
     };

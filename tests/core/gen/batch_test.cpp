@@ -8,32 +8,12 @@
 
 #include "gen/batch.h"
 #include "settings/settings.h"
+#include "support/files.h"
 
 namespace brv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-std::vector<std::string> splitCrLf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t e = bytes.find("\r\n", pos);
-        if (e == std::string::npos) e = bytes.size();
-        lines.push_back(bytes.substr(pos, e - pos));
-        pos = e + 2;
-    }
-    return lines;
-}
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
@@ -96,30 +76,30 @@ TEST_F(Batch, WritesTheSampleAsTheGoldenFileSays) {
         const fs::path src = project_ / "demo.mrv";
         EXPECT_EQ(out_.str().rfind(std::string(c.written) + src.string() + " (", 0), 0u) << out_.str();
 
-        std::string golden = readBytes(std::string(BRENVIK_FIXTURES_DIR) + "/gen/" + c.golden);
+        std::string golden = test::readFileBytes(std::string(BRENVIK_FIXTURES_DIR) + "/gen/" + c.golden);
         replaceAll(golden, "/home/pilot/scenery", project_.string());
         replaceAll(golden, "/opt/brenvik", program_.string());
-        const auto want = splitCrLf(golden);
-        const auto got = splitCrLf(readBytes(src));
+        const auto want = test::splitCrLf(golden);
+        const auto got = test::splitCrLf(test::readFileBytes(src));
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             if (i == 2) continue;  // the current date and time
             EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
         }
-        EXPECT_EQ(readBytes(project_ / "demo.brv"), readBytes(BRENVIK_SAMPLES_DIR "/demo.brv"))
+        EXPECT_EQ(test::readFileBytes(project_ / "demo.brv"), test::readFileBytes(BRENVIK_SAMPLES_DIR "/demo.brv"))
             << "the project file is left as it was";
     }
 }
 
 TEST_F(Batch, RelativeProjectPathAndReplacedSourceFile) {
     fs::copy_file(BRENVIK_SAMPLES_DIR "/demo.brv", project_ / "demo.brv");
-    writeBytes(project_ / "demo.mrv", "old source\r\n");
+    test::writeFileBytes(project_ / "demo.mrv", "old source\r\n");
     const fs::path cwd = fs::current_path();
     fs::current_path(project_);
     const int code = run("demo.brv");
     fs::current_path(cwd);
     ASSERT_EQ(code, 0) << err_.str();
-    const std::string src = readBytes(project_ / "demo.mrv");
+    const std::string src = test::readFileBytes(project_ / "demo.mrv");
     EXPECT_EQ(src.rfind(";---", 0), 0u);
     EXPECT_NE(src.find("GenExcl(  " + (project_ / "demo_exc.bgl").string() + "  1"), std::string::npos);
     for (const auto& e : fs::directory_iterator(project_))
@@ -150,7 +130,7 @@ TEST_F(Batch, FailuresPrintTheDesignersMessageAndExitOne) {
         std::string text = c.project;
         if (std::string(c.name) == "capacity")
             for (int i = 0; i < 21; ++i) text += "PISTE " + std::to_string(i + 1) + "\r\n";
-        if (!text.empty()) writeBytes(file, text);
+        if (!text.empty()) test::writeFileBytes(file, text);
         if (c.blockSource) fs::create_directories(src / "inside");
         EXPECT_EQ(run(file), 1);
         std::string expected = c.message;
@@ -171,7 +151,7 @@ TEST_F(Batch, FrenchMessagesFollowTheSettings) {
 }
 
 TEST_F(Batch, SkippedTrafficIsReportedButTheSourceIsWritten) {
-    writeBytes(project_ / "heli.brv", "PISTE 1\r\nDYN2\r\n-TYPE = HELI\r\nFIN\r\n");
+    test::writeFileBytes(project_ / "heli.brv", "PISTE 1\r\nDYN2\r\n-TYPE = HELI\r\nFIN\r\n");
     EXPECT_EQ(run(project_ / "heli.brv"), 0);
     EXPECT_EQ(err_.str(), "The runway traffic of type 'HELI' was not written: only the types CESSNA, LEARJET, BIGJET "
                           "and MILJET fly circuits.\n");
@@ -180,9 +160,9 @@ TEST_F(Batch, SkippedTrafficIsReportedButTheSourceIsWritten) {
 
 TEST_F(Batch, MissingSettingsFileUsesTheDefaults) {
     fs::remove(program_ / "brenvik.ini");
-    writeBytes(project_ / "x.brv", "SCENE\r\n");
+    test::writeFileBytes(project_ / "x.brv", "SCENE\r\n");
     EXPECT_EQ(run(project_ / "x.brv"), 0) << err_.str();
-    const std::string src = readBytes(project_ / "x.mrv");
+    const std::string src = test::readFileBytes(project_ / "x.mrv");
     EXPECT_NE(src.find("Morva file     'x.mrv'"), std::string::npos);
     EXPECT_EQ(src.find("OAVI"), std::string::npos);
 }

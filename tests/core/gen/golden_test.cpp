@@ -20,6 +20,7 @@
 #include "gen/generate.h"
 #include "gen_test_util.h"
 #include "project/project.h"
+#include "support/files.h"
 
 namespace brv {
 namespace {
@@ -43,25 +44,6 @@ const GoldenCase kGolden[] = {
 // Fixture files read by other tests of this folder.
 const char* const kOtherFixtures[] = {"appdir/api/papi02.api", "appdir/api/tvasi.api", "appdir/api/brnvkati.api",
                                      "appdir/api/brnvkvor.api"};
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> splitCrLf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t e = bytes.find("\r\n", pos);
-        if (e == std::string::npos) e = bytes.size();
-        lines.push_back(bytes.substr(pos, e - pos));
-        pos = e + 2;
-    }
-    return lines;
-}
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -98,10 +80,10 @@ TEST_P(Golden, SampleSourceMatchesLineForLine) {
         std::ofstream(path, std::ios::binary) << out.bytes();
         GTEST_SKIP() << "rewrote " << path;
     }
-    const std::string golden = readBytes(path);
+    const std::string golden = test::readFileBytes(path);
     ASSERT_FALSE(golden.empty()) << "missing golden file " << path;
-    const auto want = splitCrLf(golden);
-    const auto got = splitCrLf(out.bytes());
+    const auto want = test::splitCrLf(golden);
+    const auto got = test::splitCrLf(out.bytes());
     for (std::size_t i = 0; i < std::min(want.size(), got.size()); ++i)
         ASSERT_EQ(got[i], want[i]) << c.fixture << " line " << i + 1;
     EXPECT_EQ(got.size(), want.size()) << c.fixture;

@@ -19,18 +19,12 @@
 #include "model/kinds.h"
 #include "model/rows.h"
 #include "project/paths.h"
+#include "support/files.h"
 
 namespace brv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The file without its first (dated) line.
 std::string afterFirstLine(const std::string& text) {
@@ -76,7 +70,7 @@ class RoundTrip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RoundTrip, ReadThenWriteGivesTheSameBytes) {
     const std::string path = GetParam();
-    const std::string original = readAll(path);
+    const std::string original = test::readFileBytes(path);
     ASSERT_FALSE(original.empty()) << path;
     Scenery s;
     const LoadResult r = load(original, s);
@@ -95,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RoundTrip,
 
 TEST(ProjectFile, SampleHoldsEveryKind) {
     Scenery s;
-    ASSERT_TRUE(load(readAll(std::string(BRENVIK_SAMPLES_DIR) + "/demo.brv"), s).ok());
+    ASSERT_TRUE(load(test::readFileBytes(std::string(BRENVIK_SAMPLES_DIR) + "/demo.brv"), s).ok());
     for (int k = 0; k < kKindCount; ++k)
         EXPECT_GT(s.count(static_cast<Kind>(k)), 0) << kindInfo(static_cast<Kind>(k)).keyword;
     EXPECT_TRUE(s.exists(Record::Fuel));
@@ -658,7 +652,7 @@ TEST(ProjectReader, ProgressIsReported) {
     ProjectContext ctx;
     ctx.progress = [&](int p) { seen.push_back(p); };
     Scenery s;
-    ASSERT_TRUE(readProject(readAll(std::string(BRENVIK_SAMPLES_DIR) + "/demo.brv"), s, ctx).ok());
+    ASSERT_TRUE(readProject(test::readFileBytes(std::string(BRENVIK_SAMPLES_DIR) + "/demo.brv"), s, ctx).ok());
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen.front(), 0);
     EXPECT_EQ(seen.back(), 100);
@@ -756,7 +750,7 @@ TEST_F(ProjectFiles, WriteAndReadBack) {
     CreateObject(s, Kind::Vor, 10, 20);
     const std::string path = (dir_ / "a.brv").string();
     ASSERT_TRUE(WriteProjectFile(path, s, "d - t").ok());
-    const std::string bytes = readAll(path);
+    const std::string bytes = test::readFileBytes(path);
     EXPECT_EQ(bytes.rfind("; a.brv       d - t       Brenvik v2.10\r\n", 0), 0u);
     Scenery back;
     ASSERT_TRUE(LectureFichierBrv(path, back, ProjectContext{}).ok());
@@ -785,7 +779,7 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFile) {
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(r.status, WriteStatus::Failed);
     EXPECT_FALSE(r.code.empty());
-    EXPECT_EQ(readAll(path), "old contents");
+    EXPECT_EQ(test::readFileBytes(path), "old contents");
     // No temporary file is left beside it.
     int files = 0;
     for (const auto& e : fs::directory_iterator(dir_)) {
