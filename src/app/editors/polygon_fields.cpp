@@ -199,7 +199,7 @@ DetailOptions::DetailOptions(Language language, QWidget* parent) : QGroupBox(par
     setObjectName(QStringLiteral("FrameDetail"));
     setTitle(pick(language, "Density", "Densité"));
     const char* en[] = {"Very sparse", "Sparse", "Normal", "Dense", "Very dense"};
-    const char* fr[] = {"Très faible", "Faible", "Normale", "Forte", "Très forte"};
+    const char* fr[] = {"Très clairsemé", "Clairsemé", "Normal", "Dense", "Très dense"};
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(2);
     for (int i = 0; i < 5; ++i) {
@@ -233,6 +233,11 @@ std::string DetailOptions::keyword() const
 }
 
 // ---- checks ----
+
+void setNumberLength(QLineEdit* field, int characters)
+{
+    field->setMaxLength(characters + 3);
+}
 
 std::optional<double> fieldNumber(const QLineEdit* field)
 {

@@ -121,6 +121,12 @@ bool checkRange(DesignerDialog& dialog, QLineEdit* field, QComboBox* units);
 // a whole number from 1 to 80.
 bool checkLayer(DesignerDialog& dialog, QLineEdit* field);
 
+// A number field takes a few characters beyond its width (a decimal
+// separator and decimals), so that a value such as "359.7" in a
+// three-character field reaches the check whole rather than being cut to
+// "359" and accepted.
+void setNumberLength(QLineEdit* field, int characters);
+
 // The number in a field (read with the system's separator), nothing when
 // the field does not hold one.
 std::optional<double> fieldNumber(const QLineEdit* field);

@@ -56,6 +56,13 @@ QLineEdit* makeField(QWidget* parent, const QString& name, int characters, bool 
     return f;
 }
 
+QLineEdit* makeNumberField(QWidget* parent, const QString& name, int characters)
+{
+    QLineEdit* f = makeField(parent, name, characters);
+    setNumberLength(f, characters);
+    return f;
+}
+
 Cell codeCell(const ColourField* box)
 {
     return box->code().isEmpty() ? Cell() : Cell(box->code().toStdString());
@@ -125,13 +132,13 @@ void FrmRte::buildUi()
     auto* visibility = new QGroupBox(text("Visibility", "Visibilité"), this);
     visibility->setObjectName(QStringLiteral("FrameVisibilite"));
     auto* vg = new QGridLayout(visibility);
-    range_ = makeField(visibility, QStringLiteral("TextRange"), 5);
+    range_ = makeNumberField(visibility, QStringLiteral("TextRange"), 5);
     rangeUnit_ = makeUnitList(visibility, language(), UnitSet::Four, QStringLiteral("ComboRange"));
     rangeUnit_->setAccessibleName(text("Range unit", "Unité de portée"));
-    vrange_ = makeField(visibility, QStringLiteral("TextVRange"), 5);
+    vrange_ = makeNumberField(visibility, QStringLiteral("TextVRange"), 5);
     vrangeUnit_ = makeUnitList(visibility, language(), UnitSet::Four, QStringLiteral("ComboVRange"));
     vrangeUnit_->setAccessibleName(text("Vertical range unit", "Unité de portée verticale"));
-    layer_ = makeField(visibility, QStringLiteral("TextLayer"), 2);
+    layer_ = makeNumberField(visibility, QStringLiteral("TextLayer"), 2);
     vg->addWidget(captionFor(range_, text("Ra&nge :", "&Portée :"), visibility), 0, 0);
     vg->addWidget(range_, 0, 1);
     vg->addWidget(rangeUnit_, 0, 2);
@@ -195,7 +202,7 @@ QWidget* FrmRte::buildLinePage()
     const char* spEn[] = {"&Dot spacing :", "Dusk :", "Night:"};
     const char* spFr[] = {"Espacement &des points :", "Crépuscule :", "Nuit :"};
     for (int i = 0; i < 3; ++i) {
-        spacing_[i] = makeField(page, QStringLiteral("TextEspacement%1").arg(i + 1), 3);
+        spacing_[i] = makeNumberField(page, QStringLiteral("TextEspacement%1").arg(i + 1), 3);
         spacingUnit_[i] = makeUnitList(page, language(), UnitSet::MetresFeet, QStringLiteral("ComboEspacement%1").arg(i + 1));
         spacingUnit_[i]->setAccessibleName(text("Spacing unit", "Unité d'espacement"));
     }
@@ -238,7 +245,7 @@ QWidget* FrmRte::buildRoadPage()
     auto* page = new QGroupBox(text("Road", "Route"), this);
     page->setObjectName(QStringLiteral("FrameRoute"));
     auto* g = new QGridLayout(page);
-    width_ = makeField(page, QStringLiteral("TextLargeur"), 5);
+    width_ = makeNumberField(page, QStringLiteral("TextLargeur"), 5);
     widthUnit_ = makeUnitList(page, language(), UnitSet::MetresFeet, QStringLiteral("ComboLargeur"));
     widthUnit_->setAccessibleName(text("Width unit", "Unité de largeur"));
     g->addWidget(captionFor(width_, text("&Width :", "Lar&geur :"), page), 0, 0);
@@ -301,9 +308,9 @@ QWidget* FrmRte::buildObjectsPage()
     g->addWidget(userApiOption_, 1, 0);
     g->addWidget(userApi_, 1, 1, Qt::AlignLeft);
 
-    scale_ = makeField(page, QStringLiteral("TextTaille"), 5);
-    heading_ = makeField(page, QStringLiteral("TextCap"), 3);
-    distance_ = makeField(page, QStringLiteral("TextDistance"), 3);
+    scale_ = makeNumberField(page, QStringLiteral("TextTaille"), 5);
+    heading_ = makeNumberField(page, QStringLiteral("TextCap"), 3);
+    distance_ = makeNumberField(page, QStringLiteral("TextDistance"), 3);
     distanceUnit_ = makeUnitList(page, language(), UnitSet::Four, QStringLiteral("ComboDistance"));
     distanceUnit_->setAccessibleName(text("Spacing unit", "Unité d'espacement"));
     auto* numbers = new QHBoxLayout;

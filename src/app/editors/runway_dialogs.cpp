@@ -95,9 +95,9 @@ FrmPisSe::FrmPisSe(const RunwayContext& context, const RunwayEnds& ends, QWidget
         End& e = sides_[static_cast<std::size_t>(i)];
         e.check = new QCheckBox(endText(i), this);
         e.check->setObjectName(QString::fromLatin1(endControlName("CheckSeuil", i)));
-        e.displaced = makeField(this, endControlName("TextDecale", i).constData(), 4);
+        e.displaced = makeNumberField(this, endControlName("TextDecale", i).constData(), 4);
         e.displacedUnit = makeCombo(this, endControlName("ComboDecale", i).constData(), units);
-        e.stopway = makeField(this, endControlName("TextInterdit", i).constData(), 4);
+        e.stopway = makeNumberField(this, endControlName("TextInterdit", i).constData(), 4);
         e.stopwayUnit = makeCombo(this, endControlName("ComboInterdit", i).constData(), units);
         auto* grid = new QGridLayout;
         grid->addWidget(e.check, 0, 0, 1, 3);
@@ -228,9 +228,9 @@ FrmPisIl::FrmPisIl(const RunwayContext& context, const RunwayEnds& ends, QWidget
         End& e = sides_[static_cast<std::size_t>(i)];
         e.check = new QCheckBox(endText(i), this);
         e.check->setObjectName(QString::fromLatin1(endControlName("CheckIls", i)));
-        e.frequency = makeField(this, endControlName("TextFreq", i).constData(), 6);
-        e.glide = makeField(this, endControlName("TextGlide", i).constData(), i == 0 ? 5 : 3);
-        e.range = makeField(this, endControlName("TextPortee", i).constData(), 4);
+        e.frequency = makeNumberField(this, endControlName("TextFreq", i).constData(), 6);
+        e.glide = makeNumberField(this, endControlName("TextGlide", i).constData(), i == 0 ? 5 : 3);
+        e.range = makeNumberField(this, endControlName("TextPortee", i).constData(), 4);
         e.rangeUnit = makeCombo(this, endControlName("ComboPortee", i).constData(), units);
         e.id = makeField(this, endControlName("TextId", i).constData(), 5);
         e.name = makeField(this, endControlName("TextNom", i).constData(), 24);

@@ -67,12 +67,12 @@ frmPis::frmPis(const RunwayContext& context, QWidget* parent)
     setWindowTitle(text("Runway ", "Piste ") + QString::fromStdString(num::strDouble(context.runway)));
 
     const QStringList units = {text("Meters", "Mètres"), text("Feet", "Pieds")};
-    TextLongueur = makeField(this, "TextLongueur", 5);
+    TextLongueur = makeNumberField(this, "TextLongueur", 5);
     ComboLongueur = makeCombo(this, "ComboLongueur", units);
-    TextLargeur = makeField(this, "TextLargeur", 4);
+    TextLargeur = makeNumberField(this, "TextLargeur", 4);
     ComboLargeur = makeCombo(this, "ComboLargeur", units);
-    TextOrientation = makeField(this, "TextOrientation", 3);
-    TextId1 = makeField(this, "TextId1", 2);
+    TextOrientation = makeNumberField(this, "TextOrientation", 3);
+    TextId1 = makeNumberField(this, "TextId1", 2);
     ComboId2 = makeCombo(this, "ComboId2",
                          {QString(), text("Right", "Droite"), text("Left", "Gauche"), text("Center", "Centre")});
     ComboSurface = makeCombo(this, "ComboSurface",
@@ -221,12 +221,19 @@ void frmPis::load()
     ComboSurface->setCurrentIndex(surface);
     ComboType2->setCurrentIndex(lightEntry(o.cell(piste::Type, 2).toNumber()));
     const std::string marks = o.cell(piste::Type, 1).toText();
-    for (std::size_t i = 0; i < CheckType1.size(); ++i) {
-        CheckType1[i]->setChecked(i < marks.size() && marks[i] == '1');
+    std::array<bool, 7> marked{};
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        marked[i] = i < marks.size() && marks[i] == '1';
     }
     // A stored code with both distance-marker options keeps the 150 m one.
-    if (CheckType1[k150]->isChecked()) {
-        CheckType1[k300]->setChecked(false);
+    if (marked[k150]) {
+        marked[k300] = false;
+    }
+    for (std::size_t i = 0; i < CheckType1.size(); ++i) {
+        // (without the signals: the two distance markers would clear each
+        // other in the order the boxes are set)
+        const QSignalBlocker block(CheckType1[i]);
+        CheckType1[i]->setChecked(marked[i]);
     }
     setFieldText(TextComment, QString::fromStdString(o.cell(piste::Comment, 1).toText()));
     updateEnds();

@@ -88,6 +88,13 @@ QLineEdit* makeField(QWidget* parent, const char* name, int length)
     return e;
 }
 
+QLineEdit* makeNumberField(QWidget* parent, const char* name, int length)
+{
+    QLineEdit* e = makeField(parent, name, length);
+    e->setMaxLength(length + kNumberFieldSlack);
+    return e;
+}
+
 QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& entries)
 {
     auto* c = new QComboBox(parent);

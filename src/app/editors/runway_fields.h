@@ -68,6 +68,13 @@ void setFieldText(QLineEdit* field, const QString& text);
 // A text field of the given length that selects its text on focus, and a
 // list box with its entries.
 QLineEdit* makeField(QWidget* parent, const char* name, int length);
+// A field for a number: as wide as `length` characters, but it takes a
+// few more (a decimal separator and decimals), so that a value such as
+// "359.6" in a three-character field reaches the check whole instead of
+// being cut to "359" and accepted.
+QLineEdit* makeNumberField(QWidget* parent, const char* name, int length);
+// How many characters a number field takes beyond its width.
+constexpr int kNumberFieldSlack = 3;
 QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& entries);
 
 // Sets a cell, keeping it as it is when the new value writes the same text

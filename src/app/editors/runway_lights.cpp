@@ -105,7 +105,7 @@ RunwaySlopeDialog::RunwaySlopeDialog(Aid aid, const RunwayContext& context, cons
         e.check->setObjectName(QString::fromLatin1(endControlName("Check", i)));
         e.kind = makeCombo(this, endControlName("ComboType", i).constData(), slopeEntries(aid, language(), i));
         e.kind->setAccessibleName(endText(i) + QLatin1Char(' ') + text("kind", "type"));
-        e.angle = makeField(this, endControlName("TextAngle", i).constData(), 3);
+        e.angle = makeNumberField(this, endControlName("TextAngle", i).constData(), 3);
         grid->addWidget(e.check, i, 0);
         grid->addWidget(e.kind, i, 1);
         grid->addWidget(captionFor(e.angle, QStringLiteral("Angle"), this), i, 2);
@@ -326,7 +326,7 @@ frmPisMa::frmPisMa(const RunwayContext& context, const RunwayEnds& ends, QWidget
         const auto& t = markerTexts[static_cast<std::size_t>(j % 3)];
         m.check = new QCheckBox(text(t.first, t.second), this);
         m.check->setObjectName(QStringLiteral("CheckMarker(%1)").arg(j));
-        m.distance = makeField(this, QStringLiteral("TextMarker(%1)").arg(j).toLatin1().constData(), 4);
+        m.distance = makeNumberField(this, QStringLiteral("TextMarker(%1)").arg(j).toLatin1().constData(), 4);
         m.unit = makeCombo(this, QStringLiteral("ComboMarker(%1)").arg(j).toLatin1().constData(), units);
         if (j == 0) {
             distanceHeader->setBuddy(m.distance);

@@ -148,7 +148,7 @@ TEST(PolygonChecks, FrenchMessages)
     d.load();
     type(d, "TextRange", QStringLiteral("50000"));
     EXPECT_FALSE(d.check());
-    type(d, "TextRange", QStringLiteral("1000"));
+    type(d, "TextRange", QStringLiteral("10"));  // kilometres
     type(d, "TextLayer", QStringLiteral("90"));
     EXPECT_FALSE(d.check());
     type(d, "TextLayer", QString());
@@ -358,7 +358,8 @@ TEST(PolygonDialog, FailedCheckKeepsTheDialogOpenAndTheModelAsItWas)
     FrmPol d(b.w(), 1, &b.w());
     d.load();
     type(d, "TextComment", QStringLiteral("changed"));
-    type(d, "TextRange", QStringLiteral("5"));
+    // A new polygon's range is in kilometres: 50 km is one too far.
+    type(d, "TextRange", QStringLiteral("50"));
     d.okClicked();
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(b.fileText(), before);
@@ -453,7 +454,7 @@ TEST(PolygonHistory, NewPolygonOkIsOneStepAndCancelLeavesNoTrace)
     int n = doc.beginCreate(Kind::Polygone, 100, 100, 2);
     ASSERT_EQ(n, 2);
     runPolygonEditor(b.w(), n, [](FrmPol& d) {
-        type(d, "TextRange", QStringLiteral("1"));
+        type(d, "TextRange", QStringLiteral("50"));  // kilometres: refused
         d.okClicked();
         return d.result() == QDialog::Accepted;
     });

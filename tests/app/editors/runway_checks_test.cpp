@@ -69,9 +69,11 @@ struct Runway {
 };
 
 // The French locale for the test's duration: numbers are typed with ",".
+// The locale in force before is put back, whatever it was.
 struct FrenchNumbers {
-    FrenchNumbers() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    ~FrenchNumbers() { QLocale::setDefault(QLocale::c()); }
+    FrenchNumbers() : saved(QLocale()) { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    ~FrenchNumbers() { QLocale::setDefault(saved); }
+    QLocale saved;
 };
 
 template <class T>
@@ -296,7 +298,7 @@ TEST_P(RunwayDialogChecks, FirstFailureInOrderWithItsMessageAndFocus)
         }
         ASSERT_EQ(shown.size(), 1u) << c.failing;
         EXPECT_EQ(shown[0], QString::fromUtf8(pisMessage(l, c.failing))) << c.length << " " << c.width;
-        EXPECT_EQ(QApplication::focusWidget(), field(d, c.failing)) << c.failing;
+        EXPECT_EQ(d.focusWidget(), field(d, c.failing)) << c.failing;
         EXPECT_TRUE(d.isVisible());
         // Nothing is written while a check fails.
         EXPECT_EQ(r.rwy(), before);
@@ -464,7 +466,7 @@ TEST(RunwayThresholds, ChecksEachLengthWithItsBoundaries)
                 ASSERT_EQ(shown.size(), 1u);
                 EXPECT_EQ(shown[0], en(l, "Length must be empty or numeric, greater than 5 and less than 10000 meters.",
                                        "La longueur doit être vide ou numérique et comprise entre 5 et 10000 mètres."));
-                EXPECT_EQ(QApplication::focusWidget(), field(d, c.failing));
+                EXPECT_EQ(d.focusWidget(), field(d, c.failing));
             }
         }
     }
@@ -599,7 +601,7 @@ TEST(RunwayIls, ChecksEachTickedEndInOrder)
                 continue;
             }
             ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(QApplication::focusWidget(), field(d, c.failing)) << c.failing;
+            EXPECT_EQ(d.focusWidget(), field(d, c.failing)) << c.failing;
             if (l == Language::English) {
                 EXPECT_EQ(shown[0], QString::fromLatin1(c.messageEn));
             }
@@ -650,7 +652,7 @@ TEST(RunwayIls, AnIdentifierWithABlankInsideIsRefused)
         EXPECT_FALSE(d.check());
         EXPECT_EQ(r.messages(), std::vector<QString>{en(l, "ILS ID must not contain blanks.",
                                                         "L'indicatif de l'ILS ne doit pas contenir d'espace.")});
-        EXPECT_EQ(QApplication::focusWidget(), d.end(0).id);
+        EXPECT_EQ(d.focusWidget(), d.end(0).id);
         // Blanks around it are dropped.
         d.end(0).id->setText(QStringLiteral(" IBK "));
         ASSERT_TRUE(d.check());
@@ -770,7 +772,7 @@ TEST(RunwaySlopes, AngleChecksOfEachAid)
                 const std::vector<QString> shown = r.messages();
                 if (!a.passes) {
                     EXPECT_EQ(shown, std::vector<QString>{en(l, s.messageEn, s.messageFr)});
-                    EXPECT_EQ(QApplication::focusWidget(), d->end(a.end).angle);
+                    EXPECT_EQ(d->focusWidget(), d->end(a.end).angle);
                 }
             }
         }
@@ -920,7 +922,7 @@ TEST(RunwayApproach, StrobesMustBeADigit)
             if (!c.passes) {
                 EXPECT_EQ(shown, std::vector<QString>{en(l, "Strobe value must be set between 0 and 9.",
                                                          "Le nombre de strobes doit être compris entre 0 et 9.")});
-                EXPECT_EQ(QApplication::focusWidget(), d.end(c.end).strobes);
+                EXPECT_EQ(d.focusWidget(), d.end(c.end).strobes);
             }
         }
     }
@@ -959,7 +961,7 @@ TEST(RunwayMarkers, DistanceChecks)
             if (!c.passes) {
                 EXPECT_EQ(shown, std::vector<QString>{en(l, "Distance must be numeric, greater than 0 and less than 20 kilometers.",
                                                          "La distance doit être numérique et comprise entre 0 et 20 kilomètres.")});
-                EXPECT_EQ(QApplication::focusWidget(), d.marker(c.row).distance);
+                EXPECT_EQ(d.focusWidget(), d.marker(c.row).distance);
             }
         }
     }

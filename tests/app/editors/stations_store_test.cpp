@@ -202,7 +202,7 @@ TEST(DecimalComma, FieldsShowAndReadTheLocaleSeparator)
     ASSERT_EQ(vor->result(), QDialog::Accepted);
     EXPECT_EQ(cellText(bench.s.object(Kind::Vor, 1), rows::vor::Frequence, 1), "117.95");
     EXPECT_EQ(cellText(bench.s.object(Kind::Vor, 1), rows::vor::Portee, 1), "1");
-    EXPECT_NE(projectFileText(bench.s, "t.brv", "now").find("-FREQUENCE = 117.95"), std::string::npos);
+    EXPECT_NE(projectFileText(bench.s, "t.brv", "now").find("-FREQUENCE =  117.95 "), std::string::npos);
 
     // A comma beyond the band is refused like its point form.
     auto again = bench.open(Dlg::Vor, Language::French);
