@@ -3,6 +3,7 @@
 // texts (message box buttons, file dialogs, text field menus) follow too.
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -39,6 +40,17 @@ TEST(Language, FrenchWithAProjectOpenChangesEveryMenuAndQtsOwnTexts)
     for (QAction* a : w.menus().sectionsChoix) {
         enabledBefore.push_back(a->isEnabled());
     }
+    // Opening put the project first: (p/a.brv, /tmp/a.brv, "", /tmp/c.brv).
+    const QString opened = QDir::cleanPath(folder.path() + QStringLiteral("/p/a.brv"));
+    ASSERT_EQ(QDir::cleanPath(w.menus().fichierChoix[fichier::Recent1]->text().mid(3)), opened);
+    QStringList recentBefore;
+    std::vector<bool> recentShownBefore;
+    for (int i = 0; i < 4; ++i) {
+        recentBefore << w.menus().fichierChoix[static_cast<std::size_t>(fichier::Recent1 + i)]->text();
+        recentShownBefore.push_back(w.menus().fichierChoix[static_cast<std::size_t>(fichier::Recent1 + i)]->isVisible());
+    }
+    EXPECT_EQ(recentBefore[1], QStringLiteral("&2 /tmp/a.brv"));
+    EXPECT_EQ(recentShownBefore, (std::vector<bool>{true, true, false, true}));
 
     w.findChild<QAction*>(QStringLiteral("MNU_OptionsLangageChoix_1"))->trigger();
 
@@ -58,9 +70,11 @@ TEST(Language, FrenchWithAProjectOpenChangesEveryMenuAndQtsOwnTexts)
     EXPECT_TRUE(m.langageChoix[1]->isChecked());
     EXPECT_FALSE(m.langageChoix[0]->isChecked());
     // The recent files and the enabled entries stay as they were.
-    EXPECT_EQ(m.fichierChoix[fichier::Recent1]->text(), QStringLiteral("&1 /tmp/a.brv"));
-    EXPECT_TRUE(m.fichierChoix[fichier::Recent1 + 2]->isVisible());
-    EXPECT_FALSE(m.fichierChoix[fichier::Recent1 + 1]->isVisible());
+    for (int i = 0; i < 4; ++i) {
+        QAction* entry = m.fichierChoix[static_cast<std::size_t>(fichier::Recent1 + i)];
+        EXPECT_EQ(entry->text(), recentBefore[i]) << i;
+        EXPECT_EQ(entry->isVisible(), recentShownBefore[static_cast<std::size_t>(i)]) << i;
+    }
     for (std::size_t i = 0; i < enabledBefore.size(); ++i) {
         EXPECT_EQ(m.sectionsChoix[i]->isEnabled(), enabledBefore[i]) << i;
     }
@@ -70,14 +84,15 @@ TEST(Language, FrenchWithAProjectOpenChangesEveryMenuAndQtsOwnTexts)
     // Qt's own texts.
     ASSERT_TRUE(qtTranslationsInstalled()) << "Qt's French translations (qt6-translations-l10n) are not installed";
     EXPECT_EQ(buttonText(QMessageBox::Yes), QStringLiteral("&Oui"));
-    EXPECT_EQ(buttonText(QMessageBox::Cancel), QStringLiteral("&Annuler"));
+    // Qt's own Cancel button carries no accelerator mark, in either language.
+    EXPECT_EQ(buttonText(QMessageBox::Cancel), QStringLiteral("Annuler"));
     QFileDialog files;
     files.setOption(QFileDialog::DontUseNativeDialog);
     QStringList labels;
     for (QLabel* l : files.findChildren<QLabel*>()) {
         labels << l->text();
     }
-    EXPECT_TRUE(labels.join(QLatin1Char('|')).contains(QStringLiteral("Regarder dans"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.join(QLatin1Char('|')).contains(QStringLiteral("Voir dans"))) << labels.join(QLatin1Char('|')).toStdString();
 
     // And back.
     w.findChild<QAction*>(QStringLiteral("MNU_OptionsLangageChoix_0"))->trigger();

@@ -195,7 +195,8 @@ TEST(Preferences, OkWritesTheFileAndTheMapFollowsAtOnce)
         w.menus().optionsChoix[1]->trigger();
     }
     EXPECT_EQ(w.settings().grid, "250");
-    EXPECT_EQ(lastMessage(d.prompter).left(25), QStringLiteral("Grid distance value must"));
+    EXPECT_TRUE(lastMessage(d.prompter).startsWith(QStringLiteral("Grid distance value must")))
+        << lastMessage(d.prompter).toStdString();
 }
 
 TEST(Preferences, DamagedSettingsAreResetWithTheMessage)

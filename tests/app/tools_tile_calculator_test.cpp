@@ -2,6 +2,7 @@
 // checks in their order with their messages, the computation shown as row
 // and column numbers, the tile size and the dot in the grid picture.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,6 +248,9 @@ TEST(TileCalculator, ResolutionOptionComputesAtOnce)
     c.set(0, "0", "30", "0", 0, "0", "0", "0");
     auto* second = c.dialog.findChild<QRadioButton*>(QStringLiteral("OptionReso_1"));
     ASSERT_NE(second, nullptr);
+    // Shown, so that the options have their places and the click lands on one.
+    c.dialog.show();
+    QApplication::processEvents();
     QTest::mouseClick(second, Qt::LeftButton);
     ASSERT_TRUE(c.dialog.result().has_value());
     EXPECT_EQ(c.dialog.resolution(), 2);

@@ -394,11 +394,11 @@ bool frmOutSy::compute()
     }
     const tiles::TilePosition t = tiles::locateTile(latitude_, longitude_, tiles::resolutionSubBands(resolution()));
     result_ = t;
-    show(t);
+    showResult(t);
     return true;
 }
 
-void frmOutSy::show(const tiles::TilePosition& t)
+void frmOutSy::showResult(const tiles::TilePosition& t)
 {
     // The dot: eastwards from the tile's west border; away from the equator,
     // which is up in the north and down in the south.

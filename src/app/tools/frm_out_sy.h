@@ -91,7 +91,7 @@ private:
     void build();
     void applyTexts();
     bool checkAngle(const AngleBoxes& boxes, double& value);
-    void show(const tiles::TilePosition& t);
+    void showResult(const tiles::TilePosition& t);
     void setDefaultCompute();
 
     QComboBox* ComboLat = nullptr;

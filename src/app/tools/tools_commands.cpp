@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -20,6 +21,20 @@ namespace {
 
 // The tool dialogs open a little right of and below the window's corner.
 constexpr QPoint kToolDialogPlace(183, 43);
+
+// The sample airport's background picture: beside the open project when it
+// is the sample, else in the program folder's samples.
+QString samplePicture(Form1& window)
+{
+    const QString name = QStringLiteral("demobg.bmp");
+    if (window.projectOpen()) {
+        const QString beside = QDir(window.projectFolder()).filePath(name);
+        if (QFileInfo(beside).isFile()) {
+            return beside;
+        }
+    }
+    return programFile(window.programFolder(), QStringLiteral("samples/") + name);
+}
 
 }  // namespace
 
@@ -84,7 +99,7 @@ std::vector<GalleryEntry> toolsGallery()
                  [](Form1& w) -> QWidget* {
                      auto* dialog = new frmMap(w.language(), w.prompter(), &w.help(), &w);
                      dialog->load(w.programFolder(), QStringLiteral("10"));
-                     dialog->openFolder(programFile(w.programFolder(), QStringLiteral("samples")));
+                     dialog->openFolder(QFileInfo(samplePicture(w)).absolutePath());
                      dialog->chooseFile(QStringLiteral("demobg.bmp"));
                      return dialog;
                  },
@@ -127,7 +142,7 @@ std::vector<GalleryEntry> toolsGallery()
                      Settings& s = w.settings();
                      *kept = {s.bitmapFile, s.bitmapScale, s.offsetX, s.offsetY};
                      BackgroundMap* background = BackgroundMap::of(w);
-                     const QString picture = programFile(w.programFolder(), QStringLiteral("samples/demobg.bmp"));
+                     const QString picture = samplePicture(w);
                      const std::optional<bmp::BmpInfo> header =
                          bmp::readBmpInfoFile(QFile::encodeName(picture).toStdString());
                      if (background == nullptr || !header) {
