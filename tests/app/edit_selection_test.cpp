@@ -138,6 +138,7 @@ TEST_F(EditMap, DraggingAPointDrawsRubberLinesToItsNeighbours)
     click(px(-300, -100));
     ASSERT_EQ(selection(), pointOf(Kind::Route, road, 1));
     press(px(-300, -100));
+    moveHeld(px(-300, -108));  // within 9 pixels: the drag starts
     moveHeld(px(-300, 0));
     ASSERT_TRUE(w().mapEditor().selectTool().dragging());
     const QPoint roadPointer = px(-300, 0);

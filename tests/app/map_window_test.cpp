@@ -213,12 +213,14 @@ TEST(MapWindow, ScrollBarsAndMiddleButtonMoveTheOrigin)
     EXPECT_EQ(c.view().originY(), c.view().centreY() - 40);
     EXPECT_EQ(c.hScroll()->value(), 55);
     EXPECT_EQ(c.vScroll()->value(), 52);
-    // The same with Shift and the left button.
+    // The same with Shift and the left button, which also selects the
+    // nearest item: the map under the selection is the centred one again.
     sendMouse(&c, QEvent::MouseButtonPress, QPoint(c.view().centreX() - 100, c.view().centreY() - 40),
               Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(c.view().originX(), c.view().centreX());
     EXPECT_EQ(c.view().originY(), c.view().centreY());
-    EXPECT_EQ(c.picture(), centred);
+    EXPECT_FALSE(s.w().document().selection().empty());
+    EXPECT_EQ(c.basePicture(), centred);
 }
 
 TEST(MapWindow, ResizeKeepsTheScaleAndRecentres)

@@ -17,6 +17,7 @@
 
 #include "background/bmp_info.h"
 #include "map/map_canvas.h"
+#include "map_test_support.h"
 #include "shell/export_map.h"
 #include "test_folder.h"
 #include "tools/background_map.h"
@@ -398,7 +399,8 @@ struct WindowFixture : ::testing::Test {
         folder.writeSettings(s);
         d = std::make_unique<Designer>(folder.path());
         ASSERT_TRUE(d->start());
-        d->window.resize(900, 700);
+        // The keys of the picture work only while the map is on the screen.
+        showWithClientSize(d->window, QSize(900, 700));
     }
     void startWithProject(const Settings& s)
     {

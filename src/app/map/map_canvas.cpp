@@ -67,6 +67,7 @@ void MapCanvas::attach(const Scenery& model, const Settings& settings, const Sel
     settings_ = &settings;
     renderer_ = std::make_unique<MapRenderer>(model, view_, settings);
     renderer_->setOutlines(outlines_);
+    renderer_->setHooks(hooks_);
     renderer_->setSelection(selection);
 }
 
@@ -78,10 +79,22 @@ void MapCanvas::setOutlines(OutlineLookup lookup)
     }
 }
 
-void MapCanvas::setHooks(RedrawHooks hooks)
+void MapCanvas::setHooks(const RedrawHooks& hooks)
 {
+    if (hooks.drawBackground) {
+        hooks_.drawBackground = hooks.drawBackground;
+    }
+    if (hooks.refreshSelectionLabel) {
+        hooks_.refreshSelectionLabel = hooks.refreshSelectionLabel;
+    }
+    if (hooks.refreshSectionsMenu) {
+        hooks_.refreshSectionsMenu = hooks.refreshSectionsMenu;
+    }
+    if (hooks.selectionDrawn) {
+        hooks_.selectionDrawn = hooks.selectionDrawn;
+    }
     if (renderer_) {
-        renderer_->setHooks(std::move(hooks));
+        renderer_->setHooks(hooks_);
     }
 }
 

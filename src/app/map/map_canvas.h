@@ -48,7 +48,12 @@ public:
     // canvas.
     void attach(const Scenery& model, const Settings& settings, const Selection* selection = nullptr);
     void setOutlines(OutlineLookup lookup);
-    void setHooks(RedrawHooks hooks);
+    // Sets the redraw hooks that `hooks` carries; the ones it leaves empty
+    // keep what was set before, so that the parts of the window (the
+    // background picture, the selection label and menus) each add their
+    // own without knowing about the others.
+    void setHooks(const RedrawHooks& hooks);
+    const RedrawHooks& hooks() const { return hooks_; }
 
     ViewTransform& view() { return view_; }
     const ViewTransform& view() const { return view_; }
@@ -131,6 +136,7 @@ private:
     const Scenery* model_ = nullptr;
     const Settings* settings_ = nullptr;
     OutlineLookup outlines_;
+    RedrawHooks hooks_;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     bool mapOpen_ = false;

@@ -68,13 +68,10 @@ void Form1::connectEditMenu()
 
     // What follows the selection is brought up to date whenever it is drawn;
     // the other hooks of the redraw stay as they are.
-    if (MapRenderer* r = Pic->renderer()) {
-        RedrawHooks hooks = r->hooks();
-        hooks.refreshSelectionLabel = [editor] { editor->Toolbar3Maj(); };
-        hooks.refreshSectionsMenu = [editor] { editor->selectionShown(); };
-        hooks.selectionDrawn = {};
-        Pic->setHooks(std::move(hooks));
-    }
+    RedrawHooks hooks;
+    hooks.refreshSelectionLabel = [editor] { editor->Toolbar3Maj(); };
+    hooks.refreshSectionsMenu = [editor] { editor->selectionShown(); };
+    Pic->setHooks(hooks);
     // A closed project leaves nothing to paste.
     connect(Pic, &MapCanvas::mapClosed, editor, [editor] { editor->DeselectAll(); });
 }
