@@ -153,7 +153,9 @@ TEST(RoadDialog, CatalogueLabelsMakeColourTextAndHiddenFields)
     EXPECT_EQ(child<QLabel>(*d, "LabelParam3")->text(), QStringLiteral("Opened door (o/n)"));
     EXPECT_TRUE(child<QLineEdit>(*d, "TextParam3")->isVisibleTo(d.get()));
     d->setColourChooser([](QWidget*, const QString&) { return QStringLiteral("1C"); });
-    QTest::mouseClick(child<polyroad::ColourField>(*d, "PicParam1"), Qt::LeftButton);
+    // (a click as the box's button takes it: the dialog is never shown, so
+    // its layout has not given the newly shown box its height yet)
+    child<polyroad::ColourField>(*d, "PicParam1")->click();
     type(*d, "TextParam3", QStringLiteral("o"));
 
     d->setCatalogueRow(b.rowOf("&AULNE"));  // no labels: every field hidden
