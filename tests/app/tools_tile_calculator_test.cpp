@@ -291,6 +291,14 @@ TEST(TileCalculator, ButtonsHelpAndCaptions)
     Calculator c(Language::French);
     c.dialog.load(nullptr);
     auto button = [&c](const char* name) { return c.dialog.findChild<QPushButton*>(QString::fromLatin1(name)); };
+    // The resolution caption is the same in both languages, accent included.
+    QString resolutionCaption;
+    for (QLabel* l : c.dialog.findChildren<QLabel*>()) {
+        if (l->buddy() != nullptr && l->buddy()->objectName() == QStringLiteral("OptionReso_0")) {
+            resolutionCaption = l->text();
+        }
+    }
+    EXPECT_EQ(resolutionCaption, QStringLiteral("&R\u00e9solution :"));
     EXPECT_EQ(button("Command4")->text(), QStringLiteral("Calcul"));
     EXPECT_TRUE(button("Command4")->isDefault());
     EXPECT_EQ(button("Command3")->text(), QStringLiteral("&Fermer"));

@@ -1,6 +1,7 @@
 #include "shell/about.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -55,8 +56,15 @@ frmAbout::frmAbout(Language language, const QImage& picture, const QString& morv
         {
             QPainter g(&p);
             QFont f = font();
-            f.setPointSize(18);
             f.setBold(true);
+            // The largest size up to 18 points at which the title fits the banner.
+            const QString title = SplashWindow::title(language);
+            for (int size = 18; size >= 8; --size) {
+                f.setPointSize(size);
+                if (QFontMetrics(f).horizontalAdvance(title) <= p.width() - 16) {
+                    break;
+                }
+            }
             g.setFont(f);
             g.setPen(Qt::white);
             g.drawText(p.rect().adjusted(0, 20, 0, 0), Qt::AlignHCenter | Qt::AlignTop, SplashWindow::title(language));

@@ -257,12 +257,12 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     splitter->addWidget(tabs_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 640});
+    splitter->setSizes({300, 680});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(splitter, 1);
-    resize(920, 640);
+    resize(980, 640);
 
     connect(contentsButton_, &QPushButton::clicked, this, [this] { showContents(); });
     connect(indexButton_, &QPushButton::clicked, this, [this] { showSearch(keyword_->text()); });

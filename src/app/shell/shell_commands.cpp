@@ -264,6 +264,10 @@ std::vector<GalleryEntry> shellDialogsGallery()
     dialog("frmPath", [](Form1& w) -> QWidget* {
         auto* d = new frmPath(w.language(), w.prompter(), &w.help(), &w);
         d->load(w.settings());
+        // A first-start home folder may hold no folders at all: the picture
+        // shows the program folder and its samples instead of empty lists.
+        d->simulatorFolder()->setFolder(w.programFolder());
+        d->sceneryFolder()->setFolder(programFile(w.programFolder(), QStringLiteral("samples")));
         return d;
     });
     dialog("frmAbout", [](Form1& w) -> QWidget* {

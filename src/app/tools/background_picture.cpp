@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "shell/designer_dialog.h"
 
@@ -125,15 +126,33 @@ bool GraphBitmap(QPainter& painter, const BackgroundLayer& layer, const ViewTran
                                 static_cast<int>(r.height)),
                           image);
     } else {
-        // A picture stretched far beyond the canvas: the part of the picture
-        // that falls on the canvas, stretched alike.
-        const double fx = static_cast<double>(image.width()) / static_cast<double>(r.width);
-        const double fy = static_cast<double>(image.height()) / static_cast<double>(r.height);
-        const QRectF source(static_cast<double>(left - r.left) * fx, static_cast<double>(top - r.top) * fy,
-                            static_cast<double>(right - left) * fx, static_cast<double>(bottom - top) * fy);
-        const QRectF target(static_cast<double>(left), static_cast<double>(top), static_cast<double>(right - left),
-                            static_cast<double>(bottom - top));
-        painter.drawImage(target, image, source);
+        // A picture stretched far beyond the canvas: each canvas pixel that
+        // the picture covers takes the picture pixel under its centre. A
+        // painter's fractional source rectangle would be narrower than one
+        // picture pixel here and lose the borders between them.
+        const QImage source = image.convertToFormat(QImage::Format_RGB32);
+        const double fx = static_cast<double>(source.width()) / static_cast<double>(r.width);
+        const double fy = static_cast<double>(source.height()) / static_cast<double>(r.height);
+        auto pictureIndex = [](std::int64_t at, std::int64_t start, double factor, int size) {
+            const double v = std::floor((static_cast<double>(at - start) + 0.5) * factor);
+            return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(size - 1)));
+        };
+        const int partW = static_cast<int>(right - left);
+        const int partH = static_cast<int>(bottom - top);
+        std::vector<int> columns(static_cast<std::size_t>(partW));
+        for (int x = 0; x < partW; ++x) {
+            columns[static_cast<std::size_t>(x)] = pictureIndex(left + x, r.left, fx, source.width());
+        }
+        QImage part(partW, partH, QImage::Format_RGB32);
+        for (int y = 0; y < partH; ++y) {
+            const auto* in =
+                reinterpret_cast<const QRgb*>(source.constScanLine(pictureIndex(top + y, r.top, fy, source.height())));
+            auto* out = reinterpret_cast<QRgb*>(part.scanLine(y));
+            for (int x = 0; x < partW; ++x) {
+                out[x] = in[columns[static_cast<std::size_t>(x)]];
+            }
+        }
+        painter.drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), part);
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter.setCompositionMode(mode);

@@ -230,7 +230,7 @@ void frmOutSy::applyTexts()
     ComboLon->addItems({text("East", "Est"), text("West", "Ouest")});
     latCaption_->setText(QStringLiteral("&Latitude :"));
     lonCaption_->setText(QStringLiteral("Lon&gitude :"));
-    resoCaption_->setText(QStringLiteral("&R\xc3\xa9solution :"));
+    resoCaption_->setText(QString::fromUtf8("&R\xc3\xa9solution :"));
     const char* const units[3] = {"deg.", "min.", "sec."};
     for (int i = 0; i < 6; ++i) {
         unitLabels_[static_cast<std::size_t>(i)]->setText(QString::fromLatin1(units[i % 3]));

@@ -135,12 +135,13 @@ std::vector<GalleryEntry> toolsGallery()
     // The main window with the sample's background picture under the map.
     struct Kept {
         std::string file, scale, offsetX, offsetY;
+        int zooms = 0;
     };
     auto kept = std::make_shared<Kept>();
     g.push_back({QStringLiteral("Form1_background"),
                  [kept](Form1& w) -> QWidget* {
                      Settings& s = w.settings();
-                     *kept = {s.bitmapFile, s.bitmapScale, s.offsetX, s.offsetY};
+                     *kept = {s.bitmapFile, s.bitmapScale, s.offsetX, s.offsetY, 0};
                      BackgroundMap* background = BackgroundMap::of(w);
                      const QString picture = samplePicture(w);
                      const std::optional<bmp::BmpInfo> header =
@@ -151,11 +152,23 @@ std::vector<GalleryEntry> toolsGallery()
                      s.offsetX = "0";
                      s.offsetY = "0";
                      background->take(picture, QStringLiteral("10"), *header);
+                     // Close enough to the airport that the picture fills the view.
+                     kept->zooms = 0;
+                     if (MapCanvas* canvas = w.canvas()) {
+                         for (int i = 0; i < 3 && canvas->zoomIn(); ++i) {
+                             ++kept->zooms;
+                         }
+                     }
                      return &w;
                  },
                  [kept](Form1& w) {
                      if (BackgroundMap* background = BackgroundMap::of(w)) {
                          background->hide();
+                     }
+                     if (MapCanvas* canvas = w.canvas()) {
+                         for (int i = 0; i < kept->zooms; ++i) {
+                             canvas->zoomOut();
+                         }
                      }
                      Settings& s = w.settings();
                      s.bitmapFile = kept->file;
