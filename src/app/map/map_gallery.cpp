@@ -46,8 +46,36 @@ std::optional<QPoint> visiblePolygonPoint(Form1& w)
     return std::nullopt;
 }
 
-// Where the gallery's drag began.
+// Zooms in about the first polygon until it spans a good part of the
+// canvas, so that the dragged point and its rubber lines can be seen.
+void zoomToFirstPolygon(Form1& w)
+{
+    const Scenery& s = w.scenery();
+    if (s.count(Kind::Polygone) < 1) {
+        return;
+    }
+    MapCanvas& c = *w.canvas();
+    const Object& o = s.object(Kind::Polygone, 1);
+    const int n = pointCount(o, Kind::Polygone);
+    for (int step = 0; step < 12 && n > 0; ++step) {
+        QRect box;
+        for (int i = 1; i <= n; ++i) {
+            box |= QRect(pixel(c, o.point(i).x, o.point(i).y), QSize(1, 1));
+        }
+        if (box.width() > c.width() / 4 || box.height() > c.height() / 4) {
+            return;
+        }
+        if (!c.zoomAt(true, box.center().x(), box.center().y())) {
+            return;
+        }
+    }
+}
+
+// Where the gallery's drag began, and the view before it.
 QPoint dragStart;
+const QPoint kDragEnd(70, 45);
+float dragScale = 1.0f;
+QPoint dragOrigin;
 
 }  // namespace
 
@@ -65,6 +93,9 @@ std::vector<GalleryEntry> mapGallery()
     g.push_back({QStringLiteral("Form1_drag"),
                  [](Form1& w) -> QWidget* {
                      MapCanvas& c = *w.canvas();
+                     dragScale = c.view().viewScale();
+                     dragOrigin = QPoint(c.view().originX(), c.view().originY());
+                     zoomToFirstPolygon(w);
                      const std::optional<QPoint> at = visiblePolygonPoint(w);
                      if (!at) {
                          return &w;
@@ -74,9 +105,9 @@ std::vector<GalleryEntry> mapGallery()
                      sendMouse(c, QEvent::MouseButtonPress, *at, Qt::LeftButton, Qt::LeftButton);
                      sendMouse(c, QEvent::MouseButtonRelease, *at, Qt::LeftButton, Qt::NoButton);
                      sendMouse(c, QEvent::MouseButtonPress, *at, Qt::LeftButton, Qt::LeftButton);
-                     for (int step = 1; step <= 6; ++step) {
-                         sendMouse(c, QEvent::MouseMove, *at + QPoint(9 * step, 6 * step), Qt::NoButton,
-                                   Qt::LeftButton);
+                     // The first move stays within the point's reach.
+                     for (const QPoint step : {QPoint(4, 3), QPoint(20, 14), QPoint(45, 30), kDragEnd}) {
+                         sendMouse(c, QEvent::MouseMove, *at + step, Qt::NoButton, Qt::LeftButton);
                      }
                      return &w;
                  },
@@ -84,11 +115,14 @@ std::vector<GalleryEntry> mapGallery()
                      // The drag ends and is undone: the project is as it was.
                      MapCanvas& c = *w.canvas();
                      if (w.mapEditor().selectTool().dragging()) {
-                         sendMouse(c, QEvent::MouseButtonRelease, dragStart + QPoint(54, 36), Qt::LeftButton,
+                         sendMouse(c, QEvent::MouseButtonRelease, dragStart + kDragEnd, Qt::LeftButton,
                                    Qt::NoButton);
                          w.document().undoStack().undo();
                      }
                      w.mapEditor().DeselectAll();
+                     c.view().setViewScale(dragScale);
+                     c.view().setOrigin(dragOrigin.x(), dragOrigin.y());
+                     c.redraw();
                  },
                  false});
     g.push_back({QStringLiteral("MNU_Creation"),
