@@ -223,6 +223,35 @@ TEST(MapWindow, ScrollBarsAndMiddleButtonMoveTheOrigin)
     EXPECT_EQ(c.basePicture(), centred);
 }
 
+TEST(MapWindow, RedrawHooksAddToEachOther)
+{
+    // The parts of the window each hand the canvas their own hooks; a later
+    // call keeps the hooks it does not carry.
+    Scenery model;
+    Settings settings;
+    ResetSettings(settings);
+    MapCanvas c;
+    c.resize(200, 150);
+    c.attach(model, settings);
+    int background = 0, label = 0, menu = 0;
+    RedrawHooks picture;
+    picture.drawBackground = [&](QPainter&) { ++background; };
+    RedrawHooks selection;
+    selection.refreshSelectionLabel = [&] { ++label; };
+    selection.refreshSectionsMenu = [&] { ++menu; };
+    c.setHooks(selection);
+    c.setHooks(picture);
+    c.redraw();
+    EXPECT_EQ(background, 1);
+    EXPECT_GE(label, 1);
+    EXPECT_EQ(menu, 1);
+    // A canvas bound again keeps them.
+    c.attach(model, settings);
+    c.redraw();
+    EXPECT_EQ(background, 2);
+    EXPECT_EQ(menu, 2);
+}
+
 TEST(MapWindow, ResizeKeepsTheScaleAndRecentres)
 {
     OpenSample s;
