@@ -67,9 +67,7 @@ TEST(HelpPages, EveryTopicHasItsPageInBothLanguagesAndTheContentsReachEveryPage)
             const QString html = QString::fromUtf8(f.readAll());
             for (auto it = link.globalMatch(html); it.hasNext();) {
                 const QString target = it.next().captured(1);
-                if (!target.startsWith(QLatin1String("pictures/"))) {
-                    EXPECT_TRUE(folder.exists(target)) << page.toStdString() << " -> " << target.toStdString();
-                }
+                EXPECT_TRUE(folder.exists(target)) << page.toStdString() << " -> " << target.toStdString();
             }
             if (page != QLatin1String(kContentsPage)) {
                 EXPECT_TRUE(html.contains(QLatin1String("name=\"keywords\""))) << page.toStdString();

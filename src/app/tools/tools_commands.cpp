@@ -155,7 +155,7 @@ std::vector<GalleryEntry> toolsGallery()
                      // Close enough to the airport that the picture fills the view.
                      kept->zooms = 0;
                      if (MapCanvas* canvas = w.canvas()) {
-                         for (int i = 0; i < 3 && canvas->zoomIn(); ++i) {
+                         for (int i = 0; i < 5 && canvas->zoomIn(); ++i) {
                              ++kept->zooms;
                          }
                      }
