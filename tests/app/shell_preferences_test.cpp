@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QTest>
 #include <QTreeView>
@@ -154,6 +155,35 @@ TEST(Preferences, FolderThatIsGoneShowsItsNearestParent)
     // The first-start "c:\" stands for the simulator's drive of this host.
     d.load(defaults());
     EXPECT_EQ(d.sceneryFolder()->folder(), QDir::cleanPath(simulatorDriveRoot()));
+}
+
+TEST(Preferences, ChosenFolderIsOpenedUpOnceItsParentsAreRead)
+{
+    // Deep enough that the way down is read folder by folder in the background.
+    TestFolder folder;
+    const QString deep = folder.file(QStringLiteral("fs/a/b/scenery"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    for (const char* other : {"fs/a/b/aaa", "fs/a/b/zzz", "fs/a/aa", "fs/zz"}) {
+        ASSERT_TRUE(QDir().mkpath(folder.file(QString::fromLatin1(other))));
+    }
+    ScriptedPrompter prompter;
+    frmPath d(Language::English, prompter, nullptr);
+    Settings s = defaults();
+    s.fsPath = (deep + QLatin1Char('/')).toStdString();
+    d.load(s);
+    d.show();
+    QTreeView* tree = d.simulatorFolder()->folders();
+    auto shownPath = [tree] {
+        const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+        return model != nullptr ? model->filePath(tree->currentIndex()) : QString();
+    };
+    auto visible = [tree] {
+        const QRect r = tree->visualRect(tree->currentIndex());
+        return r.isValid() && tree->viewport()->rect().intersects(r);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPath() == deep && visible(); }, 5000))
+        << shownPath().toStdString();
+    EXPECT_EQ(d.simulatorFolder()->folder(), deep);
 }
 
 TEST(Preferences, OkWritesTheFileAndTheMapFollowsAtOnce)
