@@ -192,6 +192,20 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
         none.fill(Qt::transparent);
         return none;
     }
+    if (type == QTextDocument::ImageResource) {
+        // Pictures of wide windows are shown narrower, so that a page reads
+        // without scrolling sideways.
+        constexpr int kWidest = 600;
+        QImage picture;
+        if (v.canConvert<QImage>() && v.typeId() != QMetaType::QByteArray) {
+            picture = v.value<QImage>();
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            picture.loadFromData(v.toByteArray());
+        }
+        if (!picture.isNull() && picture.width() > kWidest) {
+            return picture.scaledToWidth(kWidest, Qt::SmoothTransformation);
+        }
+    }
     return v;
 }
 
