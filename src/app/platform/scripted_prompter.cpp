@@ -15,6 +15,29 @@ QString answerName(Answer a)
 }
 }  // namespace
 
+namespace {
+ScriptedPrompter::UnusedHandler& unusedHandler()
+{
+    static ScriptedPrompter::UnusedHandler handler;
+    return handler;
+}
+}  // namespace
+
+void ScriptedPrompter::setUnusedAnswersHandler(UnusedHandler handler)
+{
+    unusedHandler() = std::move(handler);
+}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    if (allAnswersUsed() || !unusedHandler()) {
+        return;
+    }
+    unusedHandler()(QStringLiteral("%1 message answer(s) and %2 file dialog answer(s) were queued but never asked for")
+                        .arg(answers_.size())
+                        .arg(files_.size()));
+}
+
 Answer ScriptedPrompter::message(MsgIcon icon, const QString& text, MsgButtons buttons)
 {
     Answer a = (buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel) ? Answer::Ok : Answer::Cancel;

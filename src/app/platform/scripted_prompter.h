@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,16 @@ struct ShownPrompt {
 
 class ScriptedPrompter : public Prompter {
 public:
+    ScriptedPrompter() = default;
+    ScriptedPrompter(const ScriptedPrompter&) = delete;
+    ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
+    // Answers still queued at the end are a script that did not go as its
+    // author thought: the handler set here is told about them (test mains
+    // make it fail the running test). clear() forgets them on purpose.
+    ~ScriptedPrompter() override;
+    using UnusedHandler = std::function<void(const QString& what)>;
+    static void setUnusedAnswersHandler(UnusedHandler handler);
+
     // Answers given to the next message boxes; when none is queued a box
     // answers Ok, or Cancel when it has no Ok button.
     void queueAnswer(Answer a) { answers_.push_back(a); }
