@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -157,14 +158,13 @@ TEST(Preferences, FolderThatIsGoneShowsItsNearestParent)
     EXPECT_EQ(d.sceneryFolder()->folder(), QDir::cleanPath(simulatorDriveRoot()));
 }
 
-TEST(Preferences, ChosenFolderIsOpenedUpOnceItsParentsAreRead)
+TEST(Preferences, ChosenFolderComesIntoViewOnceItsParentsAreRead)
 {
-    // Deep enough that the way down is read folder by folder in the background.
-    TestFolder folder;
-    const QString deep = folder.file(QStringLiteral("fs/a/b/scenery"));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    for (const char* other : {"fs/a/b/aaa", "fs/a/b/zzz", "fs/a/aa", "fs/zz"}) {
-        ASSERT_TRUE(QDir().mkpath(folder.file(QString::fromLatin1(other))));
+    // A folder deep under the root drive, far down lists that are read in
+    // the background: Qt's own translations.
+    const QString deep = QDir::cleanPath(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (!QFileInfo(deep).isDir()) {
+        GTEST_SKIP() << "no Qt translations folder";
     }
     ScriptedPrompter prompter;
     frmPath d(Language::English, prompter, nullptr);
@@ -177,12 +177,15 @@ TEST(Preferences, ChosenFolderIsOpenedUpOnceItsParentsAreRead)
         const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
         return model != nullptr ? model->filePath(tree->currentIndex()) : QString();
     };
-    auto visible = [tree] {
+    auto inView = [tree] {
         const QRect r = tree->visualRect(tree->currentIndex());
-        return r.isValid() && tree->viewport()->rect().intersects(r);
+        return r.isValid() && tree->viewport()->rect().contains(r.center());
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPath() == deep && visible(); }, 5000))
-        << shownPath().toStdString();
+    // Early on the list holds little more than the way down; the rows read
+    // later push the folder down and out of view unless the list follows.
+    QTest::qWait(2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPath() == deep && inView(); }, 3000))
+        << shownPath().toStdString() << " at " << tree->visualRect(tree->currentIndex()).y();
     EXPECT_EQ(d.simulatorFolder()->folder(), deep);
 }
 

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTreeView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "build/process_runner.h"
@@ -138,12 +139,38 @@ FolderChooser::FolderChooser(const QString& name, const QString& caption, Langua
         }
     });
 
+    // The model reads folders in the background, and rows read later push
+    // the chosen folder down: it is brought into view again whenever a
+    // folder on its way has been read.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const QString dir = withoutFinalSeparator(loaded);
+        if (!folder_.isEmpty() && dir != folder_ && inside(folder_, dir)) {
+            // The rows of the folder just read are sorted in shortly after.
+            QTimer::singleShot(50, this, [this] { scrollToChosen(); });
+        }
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(drives_);
     layout->addWidget(tree_, 1);
     layout->addWidget(path_);
     tree_->setMinimumHeight(110);
+}
+
+void FolderChooser::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A hidden list cannot scroll: once shown, the chosen folder comes into view.
+    QTimer::singleShot(0, this, [this] { scrollToChosen(); });
+}
+
+void FolderChooser::scrollToChosen()
+{
+    const QModelIndex index = tree_->currentIndex();
+    if (index.isValid() && tree_->isVisible()) {
+        tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    }
 }
 
 QString FolderChooser::driveOf(const QString& folder) const

@@ -36,8 +36,13 @@ public:
     QComboBox* drives() const { return drives_; }
     QTreeView* folders() const { return tree_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void driveChosen(int index);
+    // Brings the chosen folder into view (once the list has its rows).
+    void scrollToChosen();
     void showFolder(const QString& folder);
     QString driveOf(const QString& folder) const;
 
