@@ -237,6 +237,14 @@ TEST_F(Render, IlsAndMarkersOnlyWithStationsShown) {
     render();
     EXPECT_EQ(countAll(c.ils), 0);
     EXPECT_EQ(countAll(c.outerMarker), 0);
+
+    // A frequency of 0 is no ILS, as the source says.
+    setDisplayOption(set, DisplayOption::ShowStations, true);
+    o.cell(maprow::piste::kIlsDebut, 1) = Cell("0");
+    img.fill(Qt::black);
+    render();
+    EXPECT_EQ(countAll(c.ils), 0);
+    EXPECT_GT(count(QRect(340, 340, 21, 21), c.outerMarker), 10);
 }
 
 TEST_F(Render, SelectedRunwayIsDrawnInXor) {

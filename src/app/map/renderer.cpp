@@ -434,7 +434,8 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
     const std::array<int, 2> ilsRows{kIlsDebut, kIlsFin};
     const std::array<int, 2> rangeRows{kIlsDebutRange, kIlsFinRange};
     for (int i = 0; i < 2; ++i) {
-        if (o.cell(ilsRows[i], 1).isEmpty()) continue;
+        // A frequency of "0" means no ILS at that end, as in the source.
+        if (o.cell(ilsRows[i], 1).isEmpty() || o.cell(ilsRows[i], 1).toText() == "0") continue;
         const int side = ends[i].side;
         const double R = metresWhole(o.cell(rangeRows[i], 1), o.cell(rangeRows[i], 2));
         const double rho = k * (R + L / 2);
