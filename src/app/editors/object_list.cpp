@@ -194,7 +194,12 @@ void positionOf(const Scenery& s, const ObjectListKind& kind, int n, double& x, 
 QString objectListLine(const Scenery& s, const Catalogue& cat, Language language, const ObjectListKind& kind, int k)
 {
     const int n = k + 1;
-    return QString::number(n) + QStringLiteral("  -  ") + kindText(s, cat, language, kind, n) + commentOf(s, kind, n);
+    QString line = QString::number(n) + QStringLiteral("  -  ") + kindText(s, cat, language, kind, n) + commentOf(s, kind, n);
+    // A comment of several lines stays on its object's one line of the list.
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
 }
 
 void showEditButtonsFor(Form1& window, const Selection& selection)

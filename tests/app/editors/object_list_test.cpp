@@ -202,4 +202,14 @@ TEST(ObjectList, UnknownCatalogueKeyIsConvertedAsOneStep)
 }
 
 }  // namespace
+TEST(ObjectList, ACommentOfSeveralLinesStaysOnOneLine)
+{
+    OpenDesigner o;
+    const int b = o.add(Kind::Batiment);
+    o.s().object(Kind::Batiment, b).cell(rows::batiment::Comment, 1) = "Terminal\r\nnorth side\rgate";
+    const QString l = line(o, "bat", b - 1);
+    EXPECT_FALSE(l.contains(QLatin1Char('\r')) || l.contains(QLatin1Char('\n'))) << l.toStdString();
+    EXPECT_TRUE(l.endsWith(QStringLiteral("Terminal north side gate"))) << l.toStdString();
+}
+
 }  // namespace brv::test
