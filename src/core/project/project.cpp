@@ -106,7 +106,7 @@ enum class Put : unsigned char {
     ZeroIlsEmpty,      // c1 written empty when it is "0" (runway ILS)
 };
 
-struct RowSpec {
+struct RowLayout {
     int row;
     // Reader: one letter per column from c1, each taking the token two
     // places further (c1 <- t3): T text, N number, W whole number,
@@ -124,16 +124,16 @@ struct RowSpec {
 
 constexpr unsigned N(int c) { return 1u << c; }
 
-constexpr RowSpec R(int row, const char* cells, int last, unsigned numeric = 0, bool end = false,
+constexpr RowLayout R(int row, const char* cells, int last, unsigned numeric = 0, bool end = false,
                     Fix fix = Fix::None, Put put = Put::Always) {
-    return RowSpec{row, cells, fix, last, numeric, end, put};
+    return RowLayout{row, cells, fix, last, numeric, end, put};
 }
 
 constexpr const char* kLatLonCells = "TNTNTNT";
 constexpr unsigned kLatLonNumbers = N(2) | N(4) | N(6);
 
 namespace position = rows::position;
-constexpr RowSpec kPositionRows[] = {
+constexpr RowLayout kPositionRows[] = {
     R(position::PosX, "T", 7),
     R(position::PosY, "T", 7),
     R(position::Nom, "U", 7),
@@ -149,7 +149,7 @@ constexpr RowSpec kPositionRows[] = {
 };
 
 namespace atis = rows::atis;
-constexpr RowSpec kAtisRows[] = {
+constexpr RowLayout kAtisRows[] = {
     R(atis::PosX, "T", 4),
     R(atis::PosY, "T", 4),
     R(atis::Angle, "TT", 4),
@@ -163,7 +163,7 @@ constexpr RowSpec kAtisRows[] = {
 };
 
 namespace ndb = rows::ndb;
-constexpr RowSpec kNdbRows[] = {
+constexpr RowLayout kNdbRows[] = {
     R(ndb::PosX, "T", 2),
     R(ndb::PosY, "T", 2),
     R(ndb::Angle, "TT", 2),
@@ -176,7 +176,7 @@ constexpr RowSpec kNdbRows[] = {
 };
 
 namespace vor = rows::vor;
-constexpr RowSpec kVorRows[] = {
+constexpr RowLayout kVorRows[] = {
     R(vor::PosX, "T", 2),
     R(vor::PosY, "T", 2),
     R(vor::Angle, "TT", 2),
@@ -193,7 +193,7 @@ constexpr RowSpec kVorRows[] = {
 namespace piste = rows::piste;
 constexpr const char* kRunwayVorCells = "NTTTTTTTT";
 constexpr const char* kRunwayNdbCells = "NTTTTTTT";
-constexpr RowSpec kPisteRows[] = {
+constexpr RowLayout kPisteRows[] = {
     R(piste::PosX, "T", 10),
     R(piste::PosY, "T", 10),
     R(piste::Longueur, "WT", 10),
@@ -238,7 +238,7 @@ constexpr RowSpec kPisteRows[] = {
 };
 
 namespace polygone = rows::polygone;
-constexpr RowSpec kPolygoneRows[] = {
+constexpr RowLayout kPolygoneRows[] = {
     R(polygone::Couleur, "TTT", 3),
     R(polygone::Texture, "TN", 2, N(2), true, Fix::None, Put::SkipWhenEmpty),
     R(polygone::Range, "TT", 3),
@@ -251,7 +251,7 @@ constexpr RowSpec kPolygoneRows[] = {
 };
 
 namespace route = rows::route;
-constexpr RowSpec kRouteRows[] = {
+constexpr RowLayout kRouteRows[] = {
     R(route::Couleur, "TTT", 5),
     R(route::Largeur, "NT", 2, N(1)),
     R(route::Type, "T", 7),
@@ -267,7 +267,7 @@ constexpr RowSpec kRouteRows[] = {
 };
 
 namespace batiment = rows::batiment;
-constexpr RowSpec kBatimentRows[] = {
+constexpr RowLayout kBatimentRows[] = {
     R(batiment::PosX, "T", 2),
     R(batiment::PosY, "T", 2),
     R(batiment::Longueur, "W", 2),
@@ -281,7 +281,7 @@ constexpr RowSpec kBatimentRows[] = {
 };
 
 namespace poly3d = rows::poly3d;
-constexpr RowSpec kPoly3dRows[] = {
+constexpr RowLayout kPoly3dRows[] = {
     R(poly3d::PosX, "T", 4),
     R(poly3d::PosY, "T", 4),
     R(poly3d::Type, "T", 4, 0, false, Fix::MacroType),
@@ -298,7 +298,7 @@ constexpr RowSpec kPoly3dRows[] = {
 };
 
 namespace dyn = rows::dyn;
-constexpr RowSpec kDynRows[] = {
+constexpr RowLayout kDynRows[] = {
     R(dyn::PosX, "T", 5),
     R(dyn::PosY, "T", 5),
     R(dyn::Type, "T", 5),
@@ -309,7 +309,7 @@ constexpr RowSpec kDynRows[] = {
 };
 
 namespace general = rows::general;
-constexpr RowSpec kGeneralRows[] = {
+constexpr RowLayout kGeneralRows[] = {
     R(general::Echelle, "NT", 2, N(1), true, Fix::Scale),
     R(general::Auteur, "U", 2),
     R(general::Compatible, "T", 2),
@@ -318,14 +318,14 @@ constexpr RowSpec kGeneralRows[] = {
 };
 
 namespace reference = rows::reference;
-constexpr RowSpec kReferenceRows[] = {
+constexpr RowLayout kReferenceRows[] = {
     R(reference::Latitude, kLatLonCells, 7, kLatLonNumbers),
     R(reference::Longitude, kLatLonCells, 7, kLatLonNumbers),
     R(reference::Comment, "U", 1, 0, true),
 };
 
 namespace scene = rows::scene;
-constexpr RowSpec kSceneRows[] = {
+constexpr RowLayout kSceneRows[] = {
     R(scene::Nom, "U", 3),
     R(scene::Altitude, "WT", 3),
     R(scene::Cormag, "NT", 2, N(1), true, Fix::MagVar),
@@ -335,7 +335,7 @@ constexpr RowSpec kSceneRows[] = {
 };
 
 namespace fuel = rows::fuel;
-constexpr RowSpec kFuelRows[] = {
+constexpr RowLayout kFuelRows[] = {
     R(fuel::PosX, "T", 2),
     R(fuel::PosY, "T", 2),
     R(fuel::Largeur, "WT", 2),
@@ -343,7 +343,7 @@ constexpr RowSpec kFuelRows[] = {
 };
 
 namespace dyn2 = rows::dyn2;
-constexpr RowSpec kDyn2Rows[] = {
+constexpr RowLayout kDyn2Rows[] = {
     R(dyn2::Type, "T", 5),
     R(dyn2::Couleur, "TTTTT", 5),
     R(dyn2::Detail, "T", 5),
@@ -351,7 +351,7 @@ constexpr RowSpec kDyn2Rows[] = {
 };
 
 namespace inclure = rows::inclure;
-constexpr RowSpec kInclureRows[] = {
+constexpr RowLayout kInclureRows[] = {
     R(inclure::Oavi, "T", 1),
     R(inclure::Comment, "U", 1),
     R(inclure::Max, "T", 1),
@@ -359,7 +359,7 @@ constexpr RowSpec kInclureRows[] = {
 
 // A table lists every row once, in row order.
 template <std::size_t Count>
-constexpr bool inRowOrder(const RowSpec (&table)[Count]) {
+constexpr bool inRowOrder(const RowLayout (&table)[Count]) {
     for (std::size_t i = 0; i < Count; ++i)
         if (table[i].row != static_cast<int>(i) + 1) return false;
     return true;
@@ -371,13 +371,13 @@ static_assert(inRowOrder(kGeneralRows) && inRowOrder(kReferenceRows) && inRowOrd
               inRowOrder(kFuelRows) && inRowOrder(kDyn2Rows) && inRowOrder(kInclureRows));
 
 struct RowTable {
-    const RowSpec* rows;
+    const RowLayout* rows;
     int count;
-    const RowSpec& spec(int row) const { return rows[row - 1]; }
+    const RowLayout& layout(int row) const { return rows[row - 1]; }
 };
 
 template <std::size_t Count>
-constexpr RowTable tableOf(const RowSpec (&t)[Count]) {
+constexpr RowTable tableOf(const RowLayout (&t)[Count]) {
     return RowTable{t, static_cast<int>(Count)};
 }
 
@@ -399,9 +399,9 @@ const RowTable& recordRows(Record r) {
 }
 
 // The escaped free-text column of a row (its U or F cell); 0 when none.
-int escapedColumn(const RowSpec& spec) {
-    for (int c = 0; spec.cells[c] != '\0'; ++c)
-        if (spec.cells[c] == 'U' || spec.cells[c] == 'F') return c + 1;
+int escapedColumn(const RowLayout& layout) {
+    for (int c = 0; layout.cells[c] != '\0'; ++c)
+        if (layout.cells[c] == 'U' || layout.cells[c] == 'F') return c + 1;
     return 0;
 }
 
@@ -541,7 +541,7 @@ public:
 
 private:
     LoadError storeRow(const Tokens& toks);
-    LoadError storeFixed(Object& o, const RowSpec& spec, const Tokens& toks, int instance);
+    LoadError storeFixed(Object& o, const RowLayout& layout, const Tokens& toks, int instance);
     LoadError storePoint(Object& o, int maxRow, bool withTaxi, const Tokens& toks);
     LoadError storeInclude(const Tokens& toks);
 
@@ -593,21 +593,21 @@ LoadError LineReader::storeRow(const Tokens& toks) {
         if (info.hasPoints && key == "-POINT") return storePoint(o, info.maxRow, k == Kind::Polygone, toks);
         const int row = kindRowOf(k, key);
         if (row == 0) return LoadError::None;
-        return storeFixed(o, kindRows(k).spec(row), toks, n);
+        return storeFixed(o, kindRows(k).layout(row), toks, n);
     }
     if (current_.type == Keyword::Type::Record) {
         const Record r = current_.record;
         if (r == Record::Inclure && key == "-VISUEL") return storeInclude(toks);
         const int row = recordRowOf(r, key);
         if (row == 0) return LoadError::None;
-        return storeFixed(s_.record(r), recordRows(r).spec(row), toks, 0);
+        return storeFixed(s_.record(r), recordRows(r).layout(row), toks, 0);
     }
     return LoadError::None;
 }
 
-LoadError LineReader::storeFixed(Object& o, const RowSpec& spec, const Tokens& toks, int instance) {
-    const int row = spec.row;
-    if (spec.fix == Fix::Scale) {
+LoadError LineReader::storeFixed(Object& o, const RowLayout& layout, const Tokens& toks, int instance) {
+    const int row = layout.row;
+    if (layout.fix == Fix::Scale) {
         // Positions are divided by the scale: a scale of 0 can be neither
         // drawn nor generated.
         const std::string_view t = tok(toks, 3);
@@ -623,8 +623,8 @@ LoadError LineReader::storeFixed(Object& o, const RowSpec& spec, const Tokens& t
         o.cell(row, 2) = textCell(tok(toks, 4));
         return LoadError::None;
     }
-    storeCells(o, row, spec.cells, toks);
-    switch (spec.fix) {
+    storeCells(o, row, layout.cells, toks);
+    switch (layout.fix) {
         case Fix::None:
         case Fix::Scale: break;
         case Fix::MagVar: s_.magVar = toFloat(o.cell(row, 1).toNumber()); break;
@@ -917,19 +917,19 @@ public:
     }
 
     // Writes a row by its table entry. `emptyFirst` writes c1 as an empty cell.
-    void row(const std::string& key, const Object& o, const RowSpec& spec, bool emptyFirst) {
-        const int escaped = escapedColumn(spec);
+    void row(const std::string& key, const Object& o, const RowLayout& layout, bool emptyFirst) {
+        const int escaped = escapedColumn(layout);
         out_ += key;
         out_ += ' ';
-        for (int c = 1; c <= spec.last; ++c) {
-            const Cell& cell = o.cell(spec.row, c);
+        for (int c = 1; c <= layout.last; ++c) {
+            const Cell& cell = o.cell(layout.row, c);
             if (!(emptyFirst && c == 1)) {
                 const std::size_t start = out_.size();
                 cell.appendText(out_);
                 if (c == escaped && cell.isText()) escapeFrom(start);
-                if (spec.numeric & N(c)) pointDecimalFrom(start);
+                if (layout.numeric & N(c)) pointDecimalFrom(start);
             }
-            if (!(spec.end && c == spec.last)) out_ += ' ';
+            if (!(layout.end && c == layout.last)) out_ += ' ';
         }
         out_ += "\r\n";
     }
@@ -967,7 +967,7 @@ void writeRecord(Writer& w, const Scenery& s, Record r) {
     const Object& o = s.record(r);
     w.line(info.keyword);
     for (int row = 1; row <= table.count; ++row)
-        w.row(info.keys[static_cast<std::size_t>(row)], o, table.spec(row), false);
+        w.row(info.keys[static_cast<std::size_t>(row)], o, table.layout(row), false);
 }
 
 void writeObject(Writer& w, const Scenery& s, Kind k, int n) {
@@ -980,10 +980,10 @@ void writeObject(Writer& w, const Scenery& s, Kind k, int n) {
     appendWhole(out, n);
     out += "\r\n";
     for (int row = 1; row <= table.count; ++row) {
-        const RowSpec& spec = table.spec(row);
+        const RowLayout& layout = table.layout(row);
         const std::string& key = info.keys[static_cast<std::size_t>(row)];
         bool emptyFirst = false;
-        switch (spec.put) {
+        switch (layout.put) {
             case Put::Always: break;
             case Put::SkipWhenEmpty:
                 if (o.cell(row, 1).toText().empty()) continue;
@@ -1005,7 +1005,7 @@ void writeObject(Writer& w, const Scenery& s, Kind k, int n) {
                 emptyFirst = o.cell(row, 1).equals("0");
                 break;
         }
-        w.row(key, o, spec, emptyFirst);
+        w.row(key, o, layout, emptyFirst);
     }
     if (info.hasPoints) {
         const int count = pointCount(o, info.maxRow);
