@@ -120,7 +120,17 @@ void MapRenderer::line(QPainter& p, const QPoint& a, const QPoint& b) {
 }
 
 void MapRenderer::polyline(QPainter& p, const std::vector<QPoint>& points) {
-    p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    const QPen& pen = p.pen();
+    if (pen.style() == Qt::SolidLine && pen.width() <= 1 && points.size() >= 2) {
+        // With a solid one-pixel pen the segments go out as separate lines:
+        // the painter then takes its direct line path instead of stroking
+        // the polyline as a path (at most a joint pixel differs).
+        lineScratch_.clear();
+        for (std::size_t i = 1; i < points.size(); ++i) lineScratch_.emplace_back(points[i - 1], points[i]);
+        p.drawLines(lineScratch_.data(), static_cast<int>(lineScratch_.size()));
+    } else {
+        p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
     stats_.segments += static_cast<long>(points.size()) - 1;
 }
 
@@ -254,7 +264,7 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
     // wide segments without overlaps.
     std::vector<QPoint>& run = scratch_;
     run.clear();
-    std::vector<QLineF>& copies = scratchLines_;
+    std::vector<QLine>& copies = lineScratch_;
     copies.clear();
     auto flush = [&] {
         if (run.size() >= 2 && !parallel) polyline(p, run);
@@ -270,8 +280,8 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
                     const bool flat = std::llabs(std::int64_t{to.x()} - from.x()) >=
                                       std::llabs(std::int64_t{to.y()} - from.y());
                     for (int k = lo; k <= hi; ++k) {
-                        const QPointF shift = flat ? QPointF(0, k) : QPointF(k, 0);
-                        copies.emplace_back(QPointF(from) + shift, QPointF(to) + shift);
+                        const QPoint shift = flat ? QPoint(0, k) : QPoint(k, 0);
+                        copies.emplace_back(from + shift, to + shift);
                     }
                     ++stats_.segments;
                 } else {

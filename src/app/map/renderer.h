@@ -156,7 +156,7 @@ private:
     RedrawHooks hooks_;
     RedrawStats stats_;
     std::vector<QPoint> scratch_;
-    std::vector<QLineF> scratchLines_;
+    std::vector<QLine> lineScratch_;
     int width_ = 0;
     int height_ = 0;
 };
