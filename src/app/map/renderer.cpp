@@ -121,7 +121,10 @@ void MapRenderer::line(QPainter& p, const QPoint& a, const QPoint& b) {
 
 void MapRenderer::polyline(QPainter& p, const std::vector<QPoint>& points) {
     const QPen& pen = p.pen();
-    if (pen.style() == Qt::SolidLine && pen.width() <= 1 && points.size() >= 2) {
+    // In XOR mode a joint pixel drawn twice would vanish: the polyline path
+    // draws each joint once.
+    if (pen.style() == Qt::SolidLine && pen.width() <= 1 && points.size() >= 2 &&
+        p.compositionMode() != QPainter::RasterOp_SourceXorDestination) {
         // With a solid one-pixel pen the segments go out as separate lines:
         // the painter then takes its direct line path instead of stroking
         // the polyline as a path (at most a joint pixel differs).
