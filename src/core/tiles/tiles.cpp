@@ -48,7 +48,15 @@ TilePosition locateTile(double latitude, double longitude, int n) {
     t.sizeKm = 156.263 * std::cos(t.subLow * kDegToRadian) / n;
 
     t.columns = 256LL * n;
-    const double lon = longitude < 0 ? longitude + 360.0 : longitude;
+    // Longitudes a project file can hold beyond a turn are taken modulo one
+    // turn (the column wraps anyway), and one that is not a number as 0, so
+    // that the column stays a representable whole number.
+    double lon = longitude;
+    if (!std::isfinite(lon))
+        lon = 0.0;
+    else if (lon <= -360.0 || lon >= 360.0)
+        lon = std::fmod(lon, 360.0);
+    if (lon < 0) lon += 360.0;
     const double colValue = lon / 360.0 * static_cast<double>(t.columns);
     const double whole = std::floor(colValue);
     t.column = wrapColumn(static_cast<std::int64_t>(whole), t.columns);

@@ -56,4 +56,19 @@ TEST(Resolutions, PlaceInTheTileAndNeighbourRows)
 }
 
 }  // namespace
+// Longitudes a project file can hold: beyond a turn they wrap like the
+// column does, and huge, infinite or not-a-number ones still give a column
+// inside the grid.
+TEST(Longitudes, BeyondATurnOrNotANumberStayInsideTheGrid) {
+    const TilePosition ref = locateTile(45.0, 40.0, 1);
+    EXPECT_EQ(locateTile(45.0, 400.0, 1).column, ref.column);
+    EXPECT_EQ(locateTile(45.0, -320.0, 1).column, ref.column);
+    for (double lon : {1e300, -1e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        SCOPED_TRACE(lon);
+        const TilePosition t = locateTile(45.0, lon, 1);
+        EXPECT_GE(t.column, 0);
+        EXPECT_LT(t.column, t.columns);
+    }
+}
+
 }  // namespace brv::tiles
