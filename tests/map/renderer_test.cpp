@@ -273,6 +273,28 @@ TEST_F(Render, SelectedRunwayIsDrawnInXor) {
     EXPECT_EQ(countAll(c.runway), 0);
 }
 
+// Drawn in XOR, a polygon keeps every pixel of its outline: no joint is
+// drawn twice and so cancelled.
+TEST_F(Render, PolygonInXorKeepsItsJoints) {
+    view(500, 350, 2.0f);
+    const int n = test::addPolygon(s, {{-300, -100, 0}, {300, -100, 0}, {310, 90, 0}, {0, 100, 0}});
+    auto lit = [&](bool xorMode) {
+        img.fill(Qt::black);
+        QPainter p(&img);
+        if (xorMode) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        r.GraphDrawPol(p, n);
+        p.end();
+        int count = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) != 0) ++count;
+        return count;
+    };
+    const int plain = lit(false);
+    EXPECT_GT(plain, 500);
+    EXPECT_EQ(lit(true), plain);
+}
+
 // --- buildings, 3D objects, dynamic objects ------------------------------
 
 TEST_F(Render, BuildingRectangleWithDiagonals) {
