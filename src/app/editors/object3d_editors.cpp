@@ -43,15 +43,9 @@ namespace {
 
 bool createAndOpen(Form1& window, Kind kind, double mapX, double mapY, void (*open)(Form1&, int))
 {
-    const KindInfo& info = kindInfo(kind);
-    if (window.scenery().count(kind) >= info.capacity) {
-        window.prompter().message(MsgIcon::Error, window.text(info.fullMessageEn, info.fullMessageFr));
-        return false;
-    }
     const double unitsPerPixel = window.canvas() != nullptr ? window.canvas()->view().viewScale() : 1.0;
-    const int n = window.document().beginCreate(kind, mapX, mapY, unitsPerPixel);
+    const int n = beginNewObject(window, kind, mapX, mapY, unitsPerPixel);
     if (n == 0) {
-        window.prompter().message(MsgIcon::Error, window.text(info.fullMessageEn, info.fullMessageFr));
         return false;
     }
     showEditButtonsFor(window, window.document().selection());

@@ -4,6 +4,7 @@
 #include "editors/runway_editor.h"
 #include "editors/station_editors.h"
 
+#include "model/kinds.h"
 #include "shell/main_window.h"
 
 namespace brv {
@@ -20,6 +21,17 @@ const ObjectEditors& objectEditors()
         return e;
     }();
     return editors;
+}
+
+int beginNewObject(Form1& window, Kind k, double mapX, double mapY, double unitsPerPixel)
+{
+    const KindInfo& info = kindInfo(k);
+    ProjectDocument& doc = window.document();
+    const int n = doc.scenery().count(k) >= info.capacity ? 0 : doc.beginCreate(k, mapX, mapY, unitsPerPixel);
+    if (n == 0) {
+        window.prompter().message(MsgIcon::Error, window.text(info.fullMessageEn, info.fullMessageFr));
+    }
+    return n;
 }
 
 bool openObjectEditor(Form1& window, Kind k, int n)

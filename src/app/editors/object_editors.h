@@ -28,6 +28,11 @@ struct ObjectEditors {
 // Every opener of every family.
 const ObjectEditors& objectEditors();
 
+// A new object of kind k at the map position (the view's map units per
+// pixel set its size), selected and marked new in the document; when the
+// kind is at capacity, its message instead. Returns its number, 0 when none.
+int beginNewObject(Form1& window, Kind k, double mapX, double mapY, double unitsPerPixel);
+
 // Opens the dialog of object n of kind k; false when the kind has none.
 bool openObjectEditor(Form1& window, Kind k, int n);
 bool openFuelEditor(Form1& window);

@@ -592,12 +592,7 @@ void openPolygonEditor(Form1& window, int n)
 
 int CreatePol(Form1& window, double mapX, double mapY, double unitsPerPixel)
 {
-    const KindInfo& info = kindInfo(Kind::Polygone);
-    if (window.scenery().count(Kind::Polygone) >= info.capacity) {
-        window.prompter().message(MsgIcon::Error, window.text(info.fullMessageEn, info.fullMessageFr));
-        return 0;
-    }
-    const int n = window.document().beginCreate(Kind::Polygone, mapX, mapY, unitsPerPixel);
+    const int n = beginNewObject(window, Kind::Polygone, mapX, mapY, unitsPerPixel);
     if (n == 0) {
         return 0;
     }

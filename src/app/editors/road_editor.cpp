@@ -863,12 +863,7 @@ void openRoadEditor(Form1& window, int n)
 
 int CreateRte(Form1& window, double mapX, double mapY, double unitsPerPixel)
 {
-    const KindInfo& info = kindInfo(Kind::Route);
-    if (window.scenery().count(Kind::Route) >= info.capacity) {
-        window.prompter().message(MsgIcon::Error, window.text(info.fullMessageEn, info.fullMessageFr));
-        return 0;
-    }
-    const int n = window.document().beginCreate(Kind::Route, mapX, mapY, unitsPerPixel);
+    const int n = beginNewObject(window, Kind::Route, mapX, mapY, unitsPerPixel);
     if (n == 0) {
         return 0;
     }

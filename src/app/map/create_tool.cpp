@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "editors/object_editors.h"
 #include "map/map_canvas.h"
 #include "map/map_editor.h"
 #include "model/kinds.h"
@@ -62,13 +63,11 @@ bool CreateTool::createObject(Kind k)
     Form1& w = editor_.window();
     ProjectDocument& doc = w.document();
     const ViewTransform& view = w.canvas()->view();
-    const KindInfo& info = kindInfo(k);
     const double s = view.viewScale();
     const double mapX = (static_cast<double>(at_.x) - view.originX()) * s;
     const double mapY = (static_cast<double>(view.originY()) - at_.y) * s;
-    const int n = doc.scenery().count(k) >= info.capacity ? 0 : doc.beginCreate(k, mapX, mapY, s);
+    const int n = beginNewObject(w, k, mapX, mapY, s);
     if (n == 0) {
-        w.prompter().message(MsgIcon::Error, editor_.text(info.fullMessageEn, info.fullMessageFr));
         return false;
     }
     // The dialog keeps the object on OK and removes it on Cancel; a kind
