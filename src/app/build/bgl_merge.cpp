@@ -166,20 +166,7 @@ void frmOutBg::applyTexts()
 
 void frmOutBg::load(const QString& folder)
 {
-    Drive1->refresh();
-    bool shown = Drive1->setDrive(folder);
-    if (shown) {
-        Dir1->setRoot(Drive1->drive());
-        shown = openFolder(folder);
-    }
-    if (!shown) {
-        const QString fallback = simulatorDriveRoot();
-        Drive1->setDrive(fallback);
-        Dir1->setRoot(Drive1->drive());
-        if (!openFolder(fallback)) {
-            openFolder(QDir::homePath());
-        }
-    }
+    showFolderOrFallback(Drive1, Dir1, folder, [this](const QString& f) { return openFolder(f); });
     TextResult->clear();
     CommandLink->setDefault(false);
     CommandClose->setDefault(true);

@@ -1,5 +1,7 @@
 #include "tools/folder_lists.h"
 
+#include "platform/host.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -296,6 +298,25 @@ QString FileList::currentName() const
 {
     const QList<QListWidgetItem*> sel = selectedItems();
     return sel.isEmpty() ? QString() : sel.first()->text();
+}
+
+void showFolderOrFallback(DriveList* drives, FolderList* folders, const QString& folder,
+                          const std::function<bool(const QString&)>& open)
+{
+    drives->refresh();
+    bool shown = drives->setDrive(folder);
+    if (shown) {
+        folders->setRoot(drives->drive());
+        shown = open(folder);
+    }
+    if (!shown) {
+        const QString fallback = simulatorDriveRoot();
+        drives->setDrive(fallback);
+        folders->setRoot(drives->drive());
+        if (!open(fallback)) {
+            open(QDir::homePath());
+        }
+    }
 }
 
 }  // namespace brv

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+#include <functional>
 
 namespace brv {
 
@@ -84,5 +85,12 @@ private:
     QString folder_;
     QStringList patterns_;
 };
+
+// Shows `folder` in the drive and folder lists through `open` (the dialog's
+// own step, which also fills its file list and returns false when the
+// folder cannot be shown); failing that the root of the simulator's drive
+// on this host, then the home folder.
+void showFolderOrFallback(DriveList* drives, FolderList* folders, const QString& folder,
+                          const std::function<bool(const QString&)>& open);
 
 }  // namespace brv

@@ -161,21 +161,7 @@ void frmMap::applyTexts()
 
 void frmMap::load(const QString& programFolder, const QString& scaleSetting)
 {
-    Drive1->refresh();
-    bool shown = Drive1->setDrive(programFolder);
-    if (shown) {
-        Dir1->setRoot(Drive1->drive());
-        shown = openFolder(programFolder);
-    }
-    if (!shown) {
-        // The default drive's root, as the host has it.
-        const QString fallback = simulatorDriveRoot();
-        Drive1->setDrive(fallback);
-        Dir1->setRoot(Drive1->drive());
-        if (!openFolder(fallback)) {
-            openFolder(QDir::homePath());
-        }
-    }
+    showFolderOrFallback(Drive1, Dir1, programFolder, [this](const QString& f) { return openFolder(f); });
     LabelBitmap->clear();
     PictureTexture->showPicture(QImage(), 0, 0);
     TextGeneralEchelle->setText(scaleSetting);
