@@ -13,6 +13,7 @@
 
 #include "model/rows.h"
 #include "units/units.h"
+#include "model/upper.h"
 
 namespace brv {
 
@@ -21,15 +22,6 @@ using namespace runwayui;
 namespace piste = rows::piste;
 
 namespace {
-
-std::string upper(const Cell& c)
-{
-    std::string t = c.toText();
-    for (char& ch : t) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return t;
-}
 
 double metres(double value, const char* unit)
 {

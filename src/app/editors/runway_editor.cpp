@@ -18,6 +18,7 @@
 #include "shell/texts.h"
 #include "text/numbers.h"
 #include "units/units.h"
+#include "model/upper.h"
 
 namespace brv {
 
@@ -43,15 +44,6 @@ int lightEntry(double code)
     if (code == 5) return 4;
     if (code == 7) return 5;
     return 0;
-}
-
-std::string upper(const Cell& c)
-{
-    std::string t = c.toText();
-    for (char& ch : t) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return t;
 }
 
 // Marking options: index of the 150 m and of the 300 m distance markers.

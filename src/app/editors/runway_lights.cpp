@@ -11,6 +11,7 @@
 #include "model/rows.h"
 #include "text/numbers.h"
 #include "units/units.h"
+#include "model/upper.h"
 
 namespace brv {
 
@@ -19,15 +20,6 @@ using namespace runwayui;
 namespace piste = rows::piste;
 
 namespace {
-
-std::string upper(const Cell& c)
-{
-    std::string t = c.toText();
-    for (char& ch : t) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return t;
-}
 
 // What sets the three slope-indicator dialogs apart.
 struct SlopeAid {

@@ -13,6 +13,7 @@
 #include "editors/runway_dialogs.h"
 #include "model/rows.h"
 #include "shell/colour_chooser.h"
+#include "model/upper.h"
 
 namespace brv {
 
@@ -46,15 +47,6 @@ const std::vector<TextPair>& colourLabels(int entry)
         case 4: return airliner;
         default: return none;
     }
-}
-
-std::string upper(const Cell& c)
-{
-    std::string t = c.toText();
-    for (char& ch : t) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return t;
 }
 
 // A stored colour code as its box shows it: two digits, a "0" in front of

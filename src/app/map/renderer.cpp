@@ -10,6 +10,7 @@
 #include "map/map_rows.h"
 #include "text/numbers.h"
 #include "units/units.h"
+#include "model/upper.h"
 
 namespace brv {
 
@@ -20,11 +21,6 @@ constexpr int kFarClip = 4000;
 double num1(const Object& o, int row) { return o.cell(row, 1).toNumber(); }
 
 double metresWhole(const Cell& value, const Cell& unit) { return ConverDistanceM(value, unit).toNumber(); }
-
-std::string upper(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
 
 bool beginsWith(const Cell& c, char first) {
     if (c.isEmpty()) return false;

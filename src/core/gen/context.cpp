@@ -150,14 +150,6 @@ std::string utf8Prefix(const std::string& t, std::size_t n) {
     return t;
 }
 
-std::string upper(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return s;
-}
-
-std::string upper(const Cell& c) { return upper(c.toText()); }
-
 void SourceWriter::line(std::string_view utf8) {
     bool ascii = true;
     for (unsigned char ch : utf8)

@@ -19,6 +19,7 @@
 
 #include "model/cell.h"
 #include "model/scenery.h"
+#include "model/upper.h"
 #include "text/language.h"
 
 namespace brv {
@@ -166,9 +167,6 @@ std::string withPoint(const Cell& c);
 // source counts characters, one byte each once written).
 std::size_t utf8Length(const std::string& t);
 std::string utf8Prefix(const std::string& t, std::size_t n);
-// Upper-cased ASCII text of a cell.
-std::string upper(const Cell& c);
-std::string upper(std::string s);
 
 // The output sink: the source text as Windows-1252 bytes, every line ended
 // by CR LF.

@@ -1,4 +1,5 @@
 #include "model/cell.h"
+#include "model/upper.h"
 
 #include "text/numbers.h"
 
@@ -39,5 +40,13 @@ bool Cell::equalsNumber(double d) const {
     }
     return toNumber() == d;
 }
+
+std::string upper(std::string s) {
+    for (char& ch : s)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return s;
+}
+
+std::string upper(const Cell& c) { return upper(c.toText()); }
 
 }  // namespace brv

@@ -1,4 +1,5 @@
 #include "model/kinds.h"
+#include "model/upper.h"
 
 #include <array>
 #include <cctype>
@@ -93,11 +94,6 @@ const std::array<RecordInfo, kRecordCount>& recordTable() {
         {Record::Inclure, "INCLURE", 3, 1, keyList({"-OAVI", "-COMMENT", "-MAX"})},
     }};
     return table;
-}
-
-std::string upper(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
 }
 
 // "-LONGUEUR", "-longueur" and "-LONGUEUR = " all name the same key.
