@@ -71,44 +71,36 @@ def read_catalogue(path):
 
 # Scale factors of the catalogue macros: the designer multiplies the user's
 # size by these, so the models are drawn in units of 1 / factor metres.
+# Each entry: the factor, the keys it names and the beginnings of keys it
+# names; the first entry that names a key gives its factor (1 for none).
+SCALE_FACTORS = [
+    (0.5, ("&CHEMINEE1",), ()),
+    (0.1, ("&CHATEAU2", "&CHATEAU3", "&TOURTLCM", "&GRUE1", "&HANGAR1", "&HANGAR2", "&HANGAR3", "&HANGAR4",
+           "&HANGAR5", "&HANGAR6", "&PYLONE3", "&TRANSFO1", "&POMPES1", "&TRIBUNE1", "&TRIBUNE2", "&TRIBUNE3",
+           "&SHIP2", "&SHIP4"), ()),
+    (0.2, ("&VILLA1", "&VILLA2"), ()),
+    (0.25, ("&PYLONE4", "&PYLONE5", "&ARBRE3", "&MOULIN1", "&PHARE1", "&T"), ("&PLOT",)),
+    (0.4, ("&LAMPAD1", "&LAMPAD2", "&ANTEN1", "&ANTEN2"), ()),
+    (0.23, ("&ARBRE1",), ()),
+    (0.45, ("&ARBRE2",), ()),
+    (0.35, ("&ARBRE5",), ()),
+    (0.02, ("&WINDSAIL", "&WINDSAI2"), ("&FLAG",)),
+    (0.1, (), ("&ILSGLI",)),
+    (0.2, ("&RADAR2", "&RADAR3", "&AULNE", "&BOULEAU", "&CHARME", "&CHENE", "&CYPRES", "&HETRE", "&PALM",
+           "&PEUPLIER", "&PLATANE", "&SAPIN", "&TILLEUL"), ("&ILSLOC", "&TENNIS")),
+    (0.5, ("&VOR1", "&VOR2", "&CATS", "&RWYSIGN", "&RWYS", "&RAMP", "&RAMPR", "&RAMPL"), ()),
+    (2.0, ("&HELICO",), ()),
+    (0.082, ("&TRANSALL",), ()),
+    (0.15, ("&TANK1",), ()),
+    (0.06, (), ("&CAR",)),
+]
+
+
 def scale_factor(key):
     k = key.upper()
-    if k == "&CHEMINEE1":
-        return 0.5
-    if k in ("&CHATEAU2", "&CHATEAU3", "&TOURTLCM", "&GRUE1", "&HANGAR1", "&HANGAR2", "&HANGAR3", "&HANGAR4",
-             "&HANGAR5", "&HANGAR6", "&PYLONE3", "&TRANSFO1", "&POMPES1", "&TRIBUNE1", "&TRIBUNE2", "&TRIBUNE3",
-             "&SHIP2", "&SHIP4"):
-        return 0.1
-    if k in ("&VILLA1", "&VILLA2"):
-        return 0.2
-    if k in ("&PYLONE4", "&PYLONE5", "&ARBRE3", "&MOULIN1", "&PHARE1", "&T") or k.startswith("&PLOT"):
-        return 0.25
-    if k in ("&LAMPAD1", "&LAMPAD2", "&ANTEN1", "&ANTEN2"):
-        return 0.4
-    if k == "&ARBRE1":
-        return 0.23
-    if k == "&ARBRE2":
-        return 0.45
-    if k == "&ARBRE5":
-        return 0.35
-    if k.startswith("&FLAG") or k in ("&WINDSAIL", "&WINDSAI2"):
-        return 0.02
-    if k.startswith("&ILSGLI"):
-        return 0.1
-    if k.startswith("&ILSLOC") or k.startswith("&TENNIS") or k in (
-            "&RADAR2", "&RADAR3", "&AULNE", "&BOULEAU", "&CHARME", "&CHENE", "&CYPRES", "&HETRE", "&PALM",
-            "&PEUPLIER", "&PLATANE", "&SAPIN", "&TILLEUL"):
-        return 0.2
-    if k in ("&VOR1", "&VOR2", "&CATS", "&RWYSIGN", "&RWYS", "&RAMP", "&RAMPR", "&RAMPL"):
-        return 0.5
-    if k == "&HELICO":
-        return 2.0
-    if k == "&TRANSALL":
-        return 0.082
-    if k == "&TANK1":
-        return 0.15
-    if k.startswith("&CAR"):
-        return 0.06
+    for factor, keys, prefixes in SCALE_FACTORS:
+        if k in keys or any(k.startswith(p) for p in prefixes):
+            return factor
     return 1.0
 
 
@@ -678,7 +670,7 @@ def signal_area(c):
         m.flat(signs, [(x0, z0), (x0, z1), (x1, z1), (x1, z0)], y)
 
 
-def tee(c, y, colour):
+def tee(c):
     """The outline of a T lying flat, its bar at the front (+z)."""
     w, l = c.w, c.l
     bar = l * 0.2
@@ -690,7 +682,7 @@ def tee(c, y, colour):
 def landing_tee(c):
     m = c.m
     colour = c.colour("&T color", WHITE)
-    outline = tee(c, 0.1, colour)
+    outline = tee(c)
     # Drawn as two convex parts: the bar and the stem.
     m.flat(colour, outline[0:4] + [outline[7]], 0.1)
     m.flat(colour, [outline[3], outline[4], outline[5], outline[6]], 0.1)
@@ -699,7 +691,7 @@ def landing_tee(c):
 def wind_tee(c):
     m, l, h = c.m, c.l, c.h
     colour = c.colour("&T color", WHITE)
-    outline = tee(c, h, colour)
+    outline = tee(c)
     for part in (outline[0:4] + [outline[7]], [outline[3], outline[4], outline[5], outline[6]]):
         m.face(colour, [(x, h, z) for x, z in part], "both")
     m.panel(colour, -0.05, 0.05, h, h + 0.8, -l / 2 + 0.2)
@@ -899,10 +891,8 @@ def bridge(c):
     if v <= 3:
         half = Param(c.field("Width (m/2)"))
         z0, z1 = -half, half
-        width_sample = half.value() * 2
     else:
         z0, z1 = -c.w / 2, c.w / 2
-        width_sample = c.w
     deck = 1.0
     # The deck runs along z here; bridges 0 to 3 are turned to lie along x.
     m.box(z0, z1, h - deck, h, -l / 2, l / 2, piles, top=road, bottom=True)
@@ -914,7 +904,6 @@ def bridge(c):
     if v in (6, 7):
         for x in (z0, z1):
             m.line(LIGHT, [(x, h + 1, -l / 2), (x, h + 1, l / 2)])
-    del width_sample
 
 
 def hill(c):
@@ -1030,12 +1019,10 @@ def aircraft(c, span, length, height, body, cockpit, tail, high_wing=False, fuse
     tail_start = zt + length * 0.3
     # Fuselage: a box from the tail cone to the nose.
     m.box(-fw / 2, fw / 2, yb, yt, tail_start, nose, body, bottom=True)
-    cm = (0, (yb + yt) / 2, nose)
     m.solid_face(body, [(-fw / 2, yb, nose), (fw / 2, yb, nose), (0, yb + fh * 0.3, zn)], (0, yb + fh / 2, nose))
     m.solid_face(body, [(-fw / 2, yb, nose), (-fw / 2, yt, nose), (0, yb + fh * 0.3, zn)], (1, yb + fh / 2, nose))
     m.solid_face(body, [(fw / 2, yb, nose), (fw / 2, yt, nose), (0, yb + fh * 0.3, zn)], (-1, yb + fh / 2, nose))
     m.face(cockpit, [(-fw / 2, yt, nose), (fw / 2, yt, nose), (0, yb + fh * 0.3, zn)], (0, 1, 1))
-    del cm
     tc = (0, (yb + yt) / 2, tail_start)
     tip = (0, yt - fh * 0.2, zt)
     m.solid_face(body, [(-fw / 2, yb, tail_start), (-fw / 2, yt, tail_start), tip], (tc[0] + 1, tc[1], tc[2]))
@@ -1409,7 +1396,7 @@ def catalogue_macro(row):
     notes = dict(field_notes(row))
     name = row.file
     head = [
-        ";API_SIZE %d %d" % (round(length), round(width)),
+        ";API_SIZE %d %d" % (max(1, int(length + 0.5)), max(1, int(width + 0.5))),
         "; %s - %s (%s)." % (name, row.en, row.fr),
         "; Written by scripts/make_macros.py from the object catalogue.",
         "; %g m wide, %g m long, %g m high; drawn in units of %s m (the designer's" % (
