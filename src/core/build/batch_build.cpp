@@ -1,5 +1,6 @@
 #include "build/batch_build.h"
 
+#include "build/error_objects.h"
 #include "gen/batch.h"
 
 #include <ostream>
@@ -12,25 +13,6 @@
 #include "settings/settings.h"
 
 namespace brv {
-
-namespace {
-
-// The log's lines as the console shows them (line ends of the host).
-void printLog(const std::string& log, std::ostream& err) {
-    std::string line;
-    for (char c : log) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            err << line << '\n';
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) err << line << '\n';
-}
-
-}  // namespace
 
 int buildProjectBatch(const BatchBuildOptions& options, ProcessRunner& runner, std::ostream& out,
                       std::ostream& err) {
@@ -74,8 +56,12 @@ int buildProjectBatch(const BatchBuildOptions& options, ProcessRunner& runner, s
         err << compileResultText(files.bglName, as.status, language) << '\n';
         std::string log;
         if (ReadRegularFile(as.logPath, log, kMaxLogBytes) == ReadStatus::Ok) {
+            // Each line of the log, followed by the object of the project
+            // that the line of the source it names belongs to.
             err << as.logPath << ":\n";
-            printLog(log, err);
+            for (const ErrorEntry& e : locateLogEntries(log, files.srcPath, &scenery, true)) {
+                err << annotatedLogLine(e, language) << '\n';
+            }
         }
         return 1;
     }

@@ -21,7 +21,8 @@ struct BatchBuildOptions {
 // copied); 1 otherwise, after printing the designer's message on `err`.
 // Progress and the success messages go to `out`. When the status is not OK
 // the assembler's log follows the message on `err`, so that the errors and
-// their lines are on the console.
+// their lines are on the console; a line that names a line of the source
+// ends with the object of the project that line belongs to ("[Runway 2]").
 int buildProjectBatch(const BatchBuildOptions& options, ProcessRunner& runner, std::ostream& out,
                       std::ostream& err);
 
