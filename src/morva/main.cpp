@@ -1,11 +1,19 @@
 // morva SOURCE [BGL] -l [switches]: assembles SOURCE into BGL and writes
-// mrverror.log in the program's own folder.
+// mrverror.log in the program's own folder, or in the current folder when
+// the user may not write into the program's folder (an installation shared
+// by every user).
 
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "morva.h"
 
@@ -21,10 +29,20 @@ std::string programDir(const char* argv0) {
     return ".";
 }
 
+// The folder that receives the log.
+std::string logDir(const std::string& programDir) {
+#if defined(_WIN32)
+    if (_access(programDir.c_str(), 2) == 0) return programDir;
+#else
+    if (::access(programDir.c_str(), W_OK | X_OK) == 0) return programDir;
+#endif
+    return ".";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return morva::runMorva(args, programDir(argc > 0 ? argv[0] : nullptr),
+    return morva::runMorva(args, logDir(programDir(argc > 0 ? argv[0] : nullptr)),
                            [](const std::string& text) { std::cout << text << std::flush; });
 }

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "project/paths.h"
 #include "settings/settings.h"
+#include "settings/work_folder.h"
 #include "shell/texts.h"
 
 namespace brv {
@@ -277,7 +278,7 @@ bool BuildController::bglRun()
     }
     LauncherRunner runner(launcher_, prompter_, language());
     const std::string fsPath = hostFolderOf(settings_.fsPath, simulatorDriveRoot().toStdString());
-    const RunFsResult r = BglRun(true, runner, settings_.fsVersion, fsPath, programFolder_.toStdString(),
+    const RunFsResult r = BglRun(true, runner, settings_.fsVersion, fsPath, WorkFolderOf(programFolder_.toStdString()),
                                  wineProgram().toStdString(), language());
     switch (r.outcome) {
     case RunFsOutcome::CannotRun:

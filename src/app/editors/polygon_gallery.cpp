@@ -44,7 +44,7 @@ GalleryEntry polygonEntry(const char* name, std::function<bool(const Object&)> f
                 }
                 auto* d = new FrmPol(w, n, &w);
                 if (samples) {
-                    d->setTextureSearch({{samplesFolder(w)}, w.programFolder(), w.textureHeader()});
+                    d->setTextureSearch({{samplesFolder(w)}, w.workFolder(), w.textureHeader()});
                 }
                 d->load();
                 return d;

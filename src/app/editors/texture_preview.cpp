@@ -118,7 +118,7 @@ QStringList textureFolders(const Settings& settings, const QString& programFolde
 
 TextureSearch textureSearch(const Form1& window)
 {
-    return {textureFolders(window.settings(), window.programFolder()), window.programFolder(), window.textureHeader()};
+    return {textureFolders(window.settings(), window.programFolder()), window.workFolder(), window.textureHeader()};
 }
 
 TextureLoadResult loadTextureFile(const QString& path, const QString& programFolder, const std::string& header,

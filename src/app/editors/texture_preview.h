@@ -29,7 +29,7 @@ struct UnpackFeedback {
 // Where textures are found and where their pictures are written.
 struct TextureSearch {
     QStringList folders;    // searched in order, each ending with a separator
-    QString programFolder;  // receives the temporary files
+    QString programFolder;  // receives the temporary files (the work folder)
     std::string header;     // the texture bitmap header
 };
 

@@ -346,7 +346,7 @@ bool frmPolTx::showFile(const QString& name)
         NormalPointer();
     };
     const TextureLoadResult r =
-        loadTextureFile(folder_ + name, window_.programFolder(), window_.textureHeader(), feedback);
+        loadTextureFile(folder_ + name, window_.workFolder(), window_.textureHeader(), feedback);
     if (r.status != TextureLoad::Shown) {
         status_->setText(text("This is not a valid FS texture file.", "Ce n'est pas un fichier texture FS valide."));
         return false;
@@ -376,11 +376,13 @@ void frmPolTx::createBmp()
     if (!valid_) {
         return;
     }
-    const QString programFolder = window_.programFolder();
+    // The picture goes where the designer writes (the program folder when it
+    // can be written).
+    const QString workFolder = window_.workFolder();
     const int dot = static_cast<int>(selected_.lastIndexOf(QLatin1Char('.')));
     const QString bmpName = (dot >= 0 ? selected_.left(dot) : selected_) + QStringLiteral(".bmp");
-    const QString target = programFile(programFolder, bmpName);
-    QFile source(programFile(programFolder, QString::fromLatin1(kTextureBmpFile)));
+    const QString target = programFile(workFolder, bmpName);
+    QFile source(programFile(workFolder, QString::fromLatin1(kTextureBmpFile)));
     bool written = false;
     if (source.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = source.readAll();

@@ -69,7 +69,8 @@ void Form1::FileNew()
     BusyPointer();
     const QString name = text("New.brv", "Nouveau.brv");
     document_.setPath(name);
-    document_.setFolder(programFolder_);
+    // A new project lies where the designer may write.
+    document_.setFolder(workFolder_);
     setBackgroundShown(false);
     setWindowTitle(document_.path() + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
     clearModel();

@@ -13,6 +13,7 @@
 #include "map/map_canvas.h"
 #include "platform/pointer.h"
 #include "platform/program_folder.h"
+#include "settings/work_folder.h"
 #include "shell/shell_commands.h"
 #include "shell/splash.h"
 #include "shell/texts.h"
@@ -22,7 +23,11 @@
 namespace brv {
 
 Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), prompter_(prompter), launcher_(launcher), programFolder_(programFolder)
+    : QMainWindow(parent),
+      prompter_(prompter),
+      launcher_(launcher),
+      programFolder_(programFolder),
+      workFolder_(QString::fromStdString(WorkFolderOf(programFolder.toStdString())))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -58,6 +63,10 @@ Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolde
 
 Form1::~Form1()
 {
+    // The build controller has no parent: the window owns it and lets it go
+    // first, while the settings and the model it refers to still exist.
+    delete builder_;
+    builder_ = nullptr;
     if (splash_) {
         delete splash_.data();
     }
@@ -70,7 +79,7 @@ QString Form1::text(const char* en, const char* fr) const
 
 QString Form1::settingsPath() const
 {
-    return programFile(programFolder_, QStringLiteral("brenvik.ini"));
+    return programFile(workFolder_, QStringLiteral("brenvik.ini"));
 }
 
 bool Form1::MajFichierConfig()
@@ -78,7 +87,7 @@ bool Form1::MajFichierConfig()
     if (settingsReadOnly_) {
         return true;
     }
-    return brv::MajFichierConfig(programFolder_.toStdString(), settings_);
+    return brv::MajFichierConfig(workFolder_.toStdString(), settings_);
 }
 
 void Form1::SetLanguage(int index)

@@ -56,7 +56,7 @@ public:
     // True once the splash wait is over and the command-line project handled.
     bool startUpComplete() const { return startUpComplete_; }
     SplashWindow* splash() const { return splash_; }
-    // Deletes "tempbmp.$$$", "tempbm2.$$$" and "runfs.bat" from the program folder.
+    // Deletes "tempbmp.$$$", "tempbm2.$$$" and "runfs.bat" from the work folder.
     void deleteTemporaryFiles();
 
     // ---- language and menus (shell/main_window.cpp) ----
@@ -71,12 +71,16 @@ public:
     // ---- settings ----
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
-    // Writes brenvik.ini into the program folder; false when it cannot.
+    // Writes brenvik.ini into the work folder; false when it cannot.
     bool MajFichierConfig();
     // The window gallery shows the windows without touching the settings
     // file: with this set, MajFichierConfig writes nothing.
     void setSettingsReadOnly(bool on) { settingsReadOnly_ = on; }
     QString programFolder() const { return programFolder_; }
+    // The folder written into: the settings file, the temporary files and the
+    // assembler's log. The program folder when it can be written, else the
+    // user's own folder (WorkFolderOf).
+    QString workFolder() const { return workFolder_; }
     QString settingsPath() const;
     // The first 1078 bytes of resource/r8bmp.dat, read at start-up.
     const std::string& textureHeader() const { return textureHeader_; }
@@ -200,6 +204,7 @@ private:
     Prompter& prompter_;
     Launcher& launcher_;
     QString programFolder_;
+    QString workFolder_;
     Settings settings_;
     ProjectDocument document_;
     MainMenus menus_;

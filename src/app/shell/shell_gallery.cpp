@@ -47,7 +47,7 @@ std::vector<GalleryEntry> shellGallery()
     g.push_back({QStringLiteral("frmCompResult"),
                  [](Form1& w) -> QWidget* {
                      return new CompileResultWindow(QStringLiteral("demo.bgl"), QStringLiteral("FAILED"),
-                                                    w.programFolder() + QStringLiteral("/mrverror.log"),
+                                                    w.workFolder() + QStringLiteral("/mrverror.log"),
                                                     w.projectFolder() + QStringLiteral("/demo.mrv"),
                                                     QString::fromStdString(w.settings().textEditor), w.launcher(),
                                                     w.language(), &w);

@@ -35,7 +35,8 @@ bool Form1::startUp(const StartupOptions& options)
     // 2. Every relative name below is a file of the program folder.
     QDir::setCurrent(programFolder_);
 
-    // 3.-5. The settings; a missing or empty file is replaced by the defaults.
+    // 3.-5. The settings (in the work folder); a missing or empty file is
+    // replaced by the defaults.
     const std::string ini = settingsPath().toStdString();
     Settings read;
     if (!readSettingsFile(ini, read)) {
@@ -164,7 +165,7 @@ void Form1::deleteTemporaryFiles()
 {
     QDir::setCurrent(programFolder_);
     for (const char* name : {"tempbmp.$$$", "tempbm2.$$$", "runfs.bat"}) {
-        QFile::remove(programFile(programFolder_, QString::fromLatin1(name)));
+        QFile::remove(programFile(workFolder_, QString::fromLatin1(name)));
     }
 }
 

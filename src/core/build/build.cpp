@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "project/paths.h"
+#include "settings/work_folder.h"
 
 namespace brv {
 
@@ -126,7 +127,13 @@ std::string assemblerProgram(const std::string& programFolder) {
 #endif
 }
 
-std::string assemblerLogPath(const std::string& programFolder) { return JoinPath(programFolder, "mrverror.log"); }
+// The assembler writes its log into its own folder, or into the folder it is
+// started in when it may not write there: it is started in the folder the
+// designer writes into, which is the program folder whenever that can be
+// written.
+std::string assemblerLogPath(const std::string& programFolder) {
+    return JoinPath(WorkFolderOf(programFolder), "mrverror.log");
+}
 
 ProgramCall assemblerCommand(const std::string& programFolder, const BuildFiles& files,
                              const std::array<std::string, 3>& switches) {
@@ -145,7 +152,7 @@ ProgramCall assemblerCommand(const std::string& programFolder, const BuildFiles&
         }
         if (!word.empty()) proc.args.push_back(word);
     }
-    proc.workingDir = programFolder;
+    proc.workingDir = WorkFolderOf(programFolder);
     return proc;
 }
 

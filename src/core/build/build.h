@@ -73,13 +73,14 @@ std::string exclusionBglName(const std::string& base);
 
 // The assembler program of the program folder ("morva", "morva.exe" on Windows).
 std::string assemblerProgram(const std::string& programFolder);
-// The assembler's log in the program folder.
+// The assembler's log: "mrverror.log" of the folder the designer writes
+// into (WorkFolderOf the program folder).
 std::string assemblerLogPath(const std::string& programFolder);
 
 // The assembler's argument vector: the source file, the BGL file, "-l", then
 // the words of the three switch settings (an empty setting adds nothing, a
 // setting of several words separated by blanks adds each word). Started in
-// the program folder.
+// the folder the designer writes into (WorkFolderOf the program folder).
 ProgramCall assemblerCommand(const std::string& programFolder, const BuildFiles& files,
                              const std::array<std::string, 3>& switches);
 

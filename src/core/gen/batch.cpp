@@ -12,6 +12,7 @@
 #include "project/paths.h"
 #include "project/project.h"
 #include "settings/settings.h"
+#include "settings/work_folder.h"
 
 namespace brv {
 
@@ -28,7 +29,7 @@ std::string absolutePath(const std::string& path) {
 bool loadBatchProject(const std::string& projectPath, const std::string& programFolder, BatchProject& p,
                       std::optional<Language> language) {
     ResetSettings(p.settings);
-    if (!readSettingsFile(JoinPath(programFolder, "brenvik.ini"), p.settings)) ResetSettings(p.settings);
+    if (!readSettingsFile(JoinPath(WorkFolderOf(programFolder), "brenvik.ini"), p.settings)) ResetSettings(p.settings);
     if (language) p.settings.language = languageFlag(*language);
     p.language = languageFromFlag(p.settings.language);
 

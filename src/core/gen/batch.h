@@ -31,7 +31,8 @@ struct BatchProject {
     std::string error;                  // the designer's message when the load failed
 };
 
-// Reads brenvik.ini of the program folder (the defaults when it is missing;
+// Reads brenvik.ini of the folder the designer writes its settings into
+// (WorkFolderOf the program folder; the defaults when it is missing;
 // nothing is written), the catalogue and the project. `language`, when
 // given, overrides the language of the settings. Returns false, with the designer's
 // load message in `error`, when the project cannot be loaded.
