@@ -90,6 +90,39 @@ INSTANTIATE_TEST_SUITE_P(Map, PolygonEdges,
                                            TaxiCase{1, {false, false, false, true}},
                                            TaxiCase{4, {false, false, true, false}}));
 
+// Edges whose taxi-line marks alternate are drawn in two batches, one per
+// colour: every pixel, joints included, must be what drawing the edges one
+// by one in outline order gives.
+TEST_F(Render, AlternatingTaxiEdgesDrawTheSamePixelsAsEdgeByEdge) {
+    view(100, 600, 1.0f);
+    const std::vector<Point> outline{{100, 100, 1}, {250, 60, 0}, {400, 100, 1}, {460, 250, 1},
+                                     {400, 400, 0}, {250, 440, 1}, {100, 400, 0}, {40, 250, 1}};
+    const int n = test::addPolygon(s, {outline[0], outline[1]});
+    Object& o = s.object(Kind::Polygone, n);
+    for (std::size_t i = 0; i < outline.size(); ++i) o.point(static_cast<int>(i) + 1) = outline[i];
+    o.cell(maprow::polygone::kMax, 1) = Cell(double(outline.size()));
+    render();
+    const QImage drawn = img;
+
+    QImage expected(img.size(), QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter p(&expected);
+        p.drawImage(0, 0, drawn);  // the axes as drawn; every edge pixel is drawn again below
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Point& a = outline[i];
+            const Point& b = outline[(i + 1) % outline.size()];
+            QPen pen(b.taxi == 1 ? c.taxiLine : c.polygonEdge);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.drawLine(QPoint(v.toPixelX(a.x), v.toPixelY(a.y)), QPoint(v.toPixelX(b.x), v.toPixelY(b.y)));
+        }
+    }
+    EXPECT_EQ(drawn, expected);
+    EXPECT_GT(countAll(c.taxiLine), 0);
+    EXPECT_GT(countAll(c.polygonEdge), 0);
+}
+
 TEST_F(Render, PolygonPointsAndTheShowOption) {
     view(100, 600, 1.0f);
     test::addPolygon(s, {{100, 100, 0}, {300, 100, 0}, {300, 300, 0}});

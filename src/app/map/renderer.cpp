@@ -187,7 +187,46 @@ void MapRenderer::GraphDrawPol(QPainter& p, int poly) {
     if (n == 0) return;
     const bool dots = displayOption(settings_, DisplayOption::ShowPolygonPoints);
     auto px = [&](int i) { return QPoint(view_.toPixelX(o.point(i).x), view_.toPixelY(o.point(i).y)); };
-    // Consecutive drawn edges of one colour go out as one polyline.
+    auto near = [](const QPoint& q) { return mag(q.x()) <= kFarClip && mag(q.y()) <= kFarClip; };
+    if (p.compositionMode() != QPainter::RasterOp_SourceXorDestination) {
+        // Every edge leaves its end pixel to the next one, so the edges of
+        // one colour can go out together whatever their order: two batches,
+        // and two pen changes at most, however often the taxi-line mark
+        // alternates along the outline.
+        std::vector<QLine>& plain = lineScratch_;
+        std::vector<QLine>& taxi = taxiScratch_;
+        plain.clear();
+        taxi.clear();
+        QPoint from = px(1);
+        for (int i = 1; i <= n; ++i) {
+            const int j = i == n ? 1 : i + 1;  // the closing edge ends at point 1
+            const QPoint to = px(j);
+            if (near(from)) (o.point(j).taxi == 1 ? taxi : plain).emplace_back(from, to);
+            from = to;
+        }
+        for (auto* batch : {&plain, &taxi}) {
+            if (batch->empty()) continue;
+            setPen(p, batch == &taxi ? colours_.taxiLine : colours_.polygonEdge);
+            p.drawLines(batch->data(), static_cast<int>(batch->size()));
+            stats_.segments += static_cast<long>(batch->size());
+        }
+    } else {
+        drawPolygonRuns(p, o, n);
+    }
+    if (dots) {
+        setPen(p, colours_.polygonPoint);
+        for (int i = 1; i <= n; ++i) {
+            const QPoint at = px(i);
+            if (near(at)) circle(p, at, 1);
+        }
+    }
+    setPen(p, colours_.polygonEdge);
+}
+
+// In XOR mode a joint pixel drawn twice would vanish: consecutive edges of
+// one colour go out as one polyline, which draws each joint once.
+void MapRenderer::drawPolygonRuns(QPainter& p, const Object& o, int n) {
+    auto px = [&](int i) { return QPoint(view_.toPixelX(o.point(i).x), view_.toPixelY(o.point(i).y)); };
     std::vector<QPoint>& run = scratch_;
     run.clear();
     int runTaxi = -1;
@@ -216,14 +255,6 @@ void MapRenderer::GraphDrawPol(QPainter& p, int poly) {
         from = to;
     }
     flush();
-    if (dots) {
-        setPen(p, colours_.polygonPoint);
-        for (int i = 1; i <= n; ++i) {
-            const QPoint at = px(i);
-            if (mag(at.x()) <= kFarClip && mag(at.y()) <= kFarClip) circle(p, at, 1);
-        }
-    }
-    setPen(p, colours_.polygonEdge);
 }
 
 int MapRenderer::roadPixelWidth(int road) const {

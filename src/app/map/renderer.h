@@ -141,6 +141,7 @@ private:
     bool clipped1000(const QPoint& px) const;
     void line(QPainter& p, const QPoint& a, const QPoint& b);
     void polyline(QPainter& p, const std::vector<QPoint>& points);
+    void drawPolygonRuns(QPainter& p, const Object& o, int n);
     void circle(QPainter& p, const QPoint& c, int r);
     void setPen(QPainter& p, const QColor& c, Qt::PenStyle style = Qt::SolidLine, int width = 1);
     void vorSymbol(QPainter& p, const QPoint& c, bool dme);
@@ -157,6 +158,7 @@ private:
     RedrawStats stats_;
     std::vector<QPoint> scratch_;
     std::vector<QLine> lineScratch_;
+    std::vector<QLine> taxiScratch_;
     int width_ = 0;
     int height_ = 0;
 };
