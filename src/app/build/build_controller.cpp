@@ -13,6 +13,7 @@
 #include "project/paths.h"
 #include "settings/settings.h"
 #include "settings/work_folder.h"
+#include "shell/main_window.h"
 #include "shell/texts.h"
 
 namespace brv {
@@ -27,6 +28,10 @@ BuildController::BuildController(Scenery& scenery, Settings& settings, const QSt
       window_(window)
 {
     presentCompileResult_ = [](CompileResultWindow& w) { w.exec(); };
+    showObject_ = [this](const SourceObject& object) {
+        auto* form = qobject_cast<Form1*>(window_.data());
+        return form != nullptr && showSourceObjectOnMap(*form, object);
+    };
 }
 
 BuildController::~BuildController()
@@ -224,6 +229,12 @@ bool BuildController::runAssembler()
         CompileResultWindow w(bglName, QString::fromStdString(r.status), QString::fromStdString(r.logPath),
                               QString::fromStdString(files_.srcPath), QString::fromStdString(settings_.textEditor),
                               launcher_, language(), window_.data());
+        // The log's errors with the objects of the project their lines belong to.
+        std::string log;
+        if (ReadRegularFile(r.logPath, log, kMaxLogBytes) == ReadStatus::Ok) {
+            w.setEntries(locateLogEntries(log, files_.srcPath, &scenery_));
+        }
+        w.setShowObject([this](const SourceObject& object) { return showObject_ && showObject_(object); });
         presentCompileResult_(w);
         if (redrawMap_) {
             redrawMap_();

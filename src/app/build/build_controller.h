@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "build/build.h"
+#include "build/error_objects.h"
 #include "build/progress_window.h"
 #include "text/language.h"
 
@@ -54,6 +55,10 @@ public:
     {
         presentCompileResult_ = std::move(present);
     }
+    // Shows an object of the source on the map when an entry of the
+    // compile-result window is chosen; by default on the map of the main
+    // window (when the window given is the main window).
+    void setShowObject(std::function<bool(const SourceObject&)> show) { showObject_ = std::move(show); }
 
     // "&Generate BGL" with the follow-on flag given (false from the File
     // menu): generates the source file and runs the assembler. True when the
@@ -108,6 +113,7 @@ private:
     std::function<void()> redrawMap_;
     std::function<bool()> chooseSceneryFolder_;
     std::function<void(CompileResultWindow&)> presentCompileResult_;
+    std::function<bool(const SourceObject&)> showObject_;
     const Catalogue* catalogue_ = nullptr;
     QPointer<ProgressWindow> progress_;
 

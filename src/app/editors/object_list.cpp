@@ -296,6 +296,40 @@ void frmSelOb::fill()
     NormalPointer();
 }
 
+void showObjectOnMap(Form1& window, const ObjectListKind& kind, int n)
+{
+    Scenery& s = window.scenery();
+    ProjectDocument& doc = window.document();
+
+    // Nothing stays selected, then the chosen object alone.
+    doc.clearSelection();
+    showEditButtonsFor(window, Selection{});
+    const Selection selection = kind.fuel ? Selection::fuelArea() : Selection::ofNew(kind.kind, n);
+    doc.setSelection(selection);
+    showEditButtonsFor(window, selection);
+
+    // The view keeps its scale and puts the object at the window centre.
+    if (MapCanvas* canvas = window.canvas()) {
+        double x = 0;
+        double y = 0;
+        positionOf(s, kind, n, x, y);
+        ViewTransform& view = canvas->view();
+        const double scale = view.viewScale();
+        const double ox = view.centreX() - std::floor(x / scale);
+        const double oy = view.centreY() + std::floor(y / scale);
+        auto clampInt = [](double v) {
+            return static_cast<int>(std::max(-2147483648.0, std::min(2147483647.0, v)));
+        };
+        view.setOrigin(clampInt(ox), clampInt(oy));
+    }
+
+    if (!kind.fuel && (kind.kind == Kind::Atis || kind.kind == Kind::Vor || kind.kind == Kind::Ndb)) {
+        // The chosen station must be seen.
+        setDisplayOption(window.settings(), DisplayOption::ShowStations, true);
+        window.MajFichierConfig();
+    }
+}
+
 bool frmSelOb::choose()
 {
     QListWidgetItem* item = ListObjets->currentItem();
@@ -307,35 +341,7 @@ bool frmSelOb::choose()
     if (n > objectListCount(s, kind_)) {
         return false;
     }
-    ProjectDocument& doc = window_.document();
-
-    // Nothing stays selected, then the chosen object alone.
-    doc.clearSelection();
-    showEditButtonsFor(window_, Selection{});
-    const Selection selection = kind_.fuel ? Selection::fuelArea() : Selection::ofNew(kind_.kind, n);
-    doc.setSelection(selection);
-    showEditButtonsFor(window_, selection);
-
-    // The view keeps its scale and puts the object at the window centre.
-    if (MapCanvas* canvas = window_.canvas()) {
-        double x = 0;
-        double y = 0;
-        positionOf(s, kind_, n, x, y);
-        ViewTransform& view = canvas->view();
-        const double scale = view.viewScale();
-        const double ox = view.centreX() - std::floor(x / scale);
-        const double oy = view.centreY() + std::floor(y / scale);
-        auto clampInt = [](double v) {
-            return static_cast<int>(std::max(-2147483648.0, std::min(2147483647.0, v)));
-        };
-        view.setOrigin(clampInt(ox), clampInt(oy));
-    }
-
-    if (!kind_.fuel && (kind_.kind == Kind::Atis || kind_.kind == Kind::Vor || kind_.kind == Kind::Ndb)) {
-        // The chosen station must be seen.
-        setDisplayOption(window_.settings(), DisplayOption::ShowStations, true);
-        window_.MajFichierConfig();
-    }
+    showObjectOnMap(window_, kind_, n);
     accept();
     window_.redrawMap();
     return true;

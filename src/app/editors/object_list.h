@@ -45,6 +45,11 @@ QString objectListLine(const Scenery& s, const Catalogue& cat, Language language
 // polygon or road point; none for no selection.
 void showEditButtonsFor(Form1& window, const Selection& selection);
 
+// Object n of a kind becomes the map's only selection and the view, keeping
+// its scale, puts it at the window centre (stations are shown for an ATIS,
+// VOR or NDB). The caller redraws the map.
+void showObjectOnMap(Form1& window, const ObjectListKind& kind, int n);
+
 class frmSelOb : public DesignerDialog {
     Q_OBJECT
 public:

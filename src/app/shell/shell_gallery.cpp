@@ -53,6 +53,7 @@ std::vector<GalleryEntry> shellGallery()
                                                     w.language(), &w);
                  },
                  {}, true});
+    addCompileResultGallery(g);
     return g;
 }
 

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../gen/gen_test_util.h"
+#include "build/batch_build.h"
 #include "build/error_objects.h"
 #include "build_test_util.h"
 #include "catalogue/catalogue.h"
@@ -18,6 +20,7 @@
 #include "catalogue/macro_file.h"
 #include "model/rows.h"
 #include "morva.h"
+#include "settings/settings.h"
 #include "support/files.h"
 
 namespace brv {
@@ -311,6 +314,45 @@ TEST(ErrorFiles, ConsoleLineEndsWithTheObjectsName) {
     e.object = {P::Building, 2};
     EXPECT_EQ(annotatedLogLine(e, Language::English), "demo.mrv(35): error: x  [Building 2]");
     EXPECT_EQ(annotatedLogLine(e, Language::French), "demo.mrv(35): error: x  [B\xc3\xa2timent 2]");
+}
+
+// The batch build runs the assembler on a source whose second building has a
+// faulty line: the console shows each log line with the object it names.
+TEST(BatchBuild, LogLinesEndWithTheirObjects) {
+    test::TempFolder t("eb");
+    const std::string program = t.folder("prog");
+    const std::string proj = t.folder("proj");
+    Settings settings;
+    ResetSettings(settings);
+    settings.language = languageFlag(Language::French);
+    ASSERT_TRUE(MajFichierConfig(t.path() + "/prog", settings));
+    std::string project = "GENERAL\r\n-ECHELLE = 1 \r\n\r\nSCENE\r\n-NOM = Test \r\n\r\n";
+    for (int i = 1; i <= 2; ++i)
+        project += "BATIMENT " + std::to_string(i) +
+                   "\r\n-POSX = 9\r\n-POSY = 10\r\n-LONGUEUR = 11\r\n-LARGEUR = 12\r\n-HAUTEUR = 13\r\n"
+                   "-TYPE = 11111\r\n-ORIENTATION = 359\r\n\r\n";
+    ASSERT_TRUE(test::writeFileBytes(proj + "demo.brv", project + "FIN\r\n"));
+
+    test::FakeRunner runner;
+    runner.assembler = [&](const ProgramCall& proc) {
+        std::vector<std::string> lines = test::splitCrLf(test::readFileBytes(proc.args.at(0)));
+        const int at = nthLineWith(lines, "    Building(", 2);
+        EXPECT_GE(at, 0);
+        lines.insert(lines.begin() + at + 1, "    Bogus(  1  )");
+        test::writeFileBytes(proc.args[0], test::joinCrLf(lines));
+        return morva::runMorva(proc.args, program, [](const std::string&) {});
+    };
+    BatchBuildOptions o;
+    o.projectPath = proj + "demo.brv";
+    o.programFolder = t.path() + "/prog";
+    o.driveRoot = t.path();
+    std::ostringstream out, err;
+    EXPECT_EQ(buildProjectBatch(o, runner, out, err), 1);
+    const std::string console = err.str();
+    EXPECT_NE(console.find("): error: unknown command 'Bogus'  [B\xc3\xa2timent 2]\n"), std::string::npos)
+        << console;
+    EXPECT_NE(console.find("Morva compilation status: FAILED"), std::string::npos) << console;
+    EXPECT_EQ(console.find("status: FAILED - 1 error(s) and 0 warning(s)  ["), std::string::npos) << console;
 }
 
 }  // namespace
