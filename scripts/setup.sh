@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, every Debian package the build, the tests and the
-# run command need, when it is missing. Safe to run again.
+# Installs, with apt-get, every Debian package the build, the tests, the
+# package check and the run command need, when it is missing. Safe to run
+# again. (dpkg-dev and file: the Debian package's library dependencies;
+# desktop-file-utils and shared-mime-info: checks of its desktop entry and
+# file type.)
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +12,7 @@ PACKAGES=(
   qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core
+  dpkg-dev file desktop-file-utils shared-mime-info
 )
 
 missing=()
