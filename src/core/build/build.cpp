@@ -127,16 +127,10 @@ std::string assemblerProgram(const std::string& programFolder) {
 #endif
 }
 
-// The assembler writes its log into its own folder, or into the folder it is
-// started in when it may not write there: it is started in the folder the
-// designer writes into, which is the program folder whenever that can be
-// written.
-std::string assemblerLogPath(const std::string& programFolder) {
-    return JoinPath(WorkFolderOf(programFolder), "mrverror.log");
-}
+std::string assemblerLogPath(const std::string& workFolder) { return JoinPath(workFolder, "mrverror.log"); }
 
 ProgramCall assemblerCommand(const std::string& programFolder, const BuildFiles& files,
-                             const std::array<std::string, 3>& switches) {
+                             const std::array<std::string, 3>& switches, const std::string& workFolder) {
     ProgramCall proc;
     proc.program = assemblerProgram(programFolder);
     proc.args = {files.srcPath, files.bglPath, "-l"};
@@ -152,7 +146,7 @@ ProgramCall assemblerCommand(const std::string& programFolder, const BuildFiles&
         }
         if (!word.empty()) proc.args.push_back(word);
     }
-    proc.workingDir = WorkFolderOf(programFolder);
+    proc.workingDir = workFolder.empty() ? programFolder : workFolder;
     return proc;
 }
 
@@ -219,8 +213,13 @@ bool statusIsOk(const std::string& status) {
 AssembleResult RunAssembler(ProcessRunner& runner, const std::string& programFolder, const BuildFiles& files,
                             const std::array<std::string, 3>& switches) {
     AssembleResult r;
-    r.command = assemblerCommand(programFolder, files, switches);
-    r.logPath = assemblerLogPath(programFolder);
+    // The assembler writes its log into its own folder, or into the folder
+    // it is started in when it may not write there: it is started in the
+    // folder the designer writes into, the program folder whenever that can
+    // be written.
+    const std::string workFolder = WorkFolderOf(programFolder);
+    r.command = assemblerCommand(programFolder, files, switches, workFolder);
+    r.logPath = assemblerLogPath(workFolder);
 
     // A log left by an earlier run would be read as this run's result: it
     // goes first, and when it cannot go the assembler is not run.

@@ -74,15 +74,17 @@ std::string exclusionBglName(const std::string& base);
 // The assembler program of the program folder ("morva", "morva.exe" on Windows).
 std::string assemblerProgram(const std::string& programFolder);
 // The assembler's log: "mrverror.log" of the folder the designer writes
-// into (WorkFolderOf the program folder).
-std::string assemblerLogPath(const std::string& programFolder);
+// into (the program folder, or the user's own folder when the program
+// folder cannot be written: WorkFolderOf).
+std::string assemblerLogPath(const std::string& workFolder);
 
 // The assembler's argument vector: the source file, the BGL file, "-l", then
 // the words of the three switch settings (an empty setting adds nothing, a
 // setting of several words separated by blanks adds each word). Started in
-// the folder the designer writes into (WorkFolderOf the program folder).
+// `workFolder`, the folder the designer writes into (empty: the program
+// folder).
 ProgramCall assemblerCommand(const std::string& programFolder, const BuildFiles& files,
-                             const std::array<std::string, 3>& switches);
+                             const std::array<std::string, 3>& switches, const std::string& workFolder = {});
 
 // The fields of a log: separated by commas or line ends; a field in double
 // quotes keeps its commas and line ends; blanks and tabs before a field are
