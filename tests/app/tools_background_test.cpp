@@ -34,7 +34,7 @@ std::string bmpHeader(std::int32_t w, std::int32_t h, int bits, std::uint32_t in
     std::string b = "BM";
     auto put = [&b](std::uint64_t v, int n) {
         for (int i = 0; i < n; ++i) {
-            b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+            b.push_back(static_cast<char>(i < 8 ? (v >> (8 * i)) & 0xFF : 0));
         }
     };
     put(54, 4);

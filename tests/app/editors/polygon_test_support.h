@@ -123,12 +123,17 @@ inline void answerNextDialog(std::function<void(QDialog&)> answer)
     auto attempt = std::make_shared<std::function<void()>>();
     auto tries = std::make_shared<int>(0);
     *attempt = [answer, attempt, tries] {
+        // The function holds itself; emptying it once done ends that cycle
+        // (the timer runs a copy, which keeps what it needs until it returns).
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            *attempt = nullptr;
             answer(*dialog);
             return;
         }
         if (++*tries < 500) {
             QTimer::singleShot(10, *attempt);
+        } else {
+            *attempt = nullptr;
         }
     };
     QTimer::singleShot(0, *attempt);
