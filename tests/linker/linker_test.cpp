@@ -252,8 +252,11 @@ TEST_F(Zelkor, LargeBinaryControlFileEndsAtItsFirstBadLine)
     for (const auto& line : linesOf(r.out)) ended = ended || line.rfind("cannot open ", 0) == 0;
     EXPECT_TRUE(ended) << r.out.substr(0, 400);
     EXPECT_EQ(linesOf(r.out).size(), 2u) << r.out.substr(0, 400);  // the banner and that line
-    // Only the line being read is held: far less than the file.
+    // Only the line being read is held: far less than the file. (Under the
+    // address sanitizer its own shadow memory alone is larger than that.)
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(r.maxResidentKb, 16 * 1024);
+#endif
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"big.bin"});
