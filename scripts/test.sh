@@ -29,7 +29,10 @@ report_times() {
 trap report_times EXIT
 stage_done "setup"
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVIK_BUILD_BENCH=ON -DBRENVIK_WERROR=ON
+# Optimised as the release, without debug information: that alone takes
+# about a third off the build, which keeps the whole run within its time.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+  -DBRENVIK_BUILD_BENCH=ON -DBRENVIK_WERROR=ON
 cmake --build "$BUILD" -j "$JOBS"
 stage_done "build (-Werror)"
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300)
