@@ -8,6 +8,7 @@
 
 #include "bgl.h"
 #include "commands.h"
+#include "encoders.h"
 #include "morva.h"
 #include "source.h"
 
@@ -90,8 +91,9 @@ struct Block {
     int patterns = 0;
     // The block's commands, encoded as they come (see encodeCommand): what
     // a block keeps is its record, not its source text.
-    Bytes payload;
-    std::map<std::string, std::size_t> labels;  // upper-case name -> offset in the payload
+    Bytes payload;  // the commands of an Area15 block in our own layout
+    AreaCode code;  // the opcodes of an Area block
+    std::map<std::string, std::size_t> labels;  // upper-case name -> offset in the payload or the code
     struct Fixup {
         std::size_t at;    // the label's value in the payload
         std::string name;  // upper case
@@ -112,7 +114,7 @@ struct PendingTile {
     int col;
     std::uint8_t a, b;
     std::uint16_t c;
-    std::int16_t alt;
+    std::int32_t alt;  // 1/256 m
 };
 
 class Assembler {
@@ -162,7 +164,7 @@ private:
     std::size_t includedBytes_ = 0;
     // Each name is looked up, and each macro file read, once per run.
     std::map<std::pair<std::string, std::string>, std::optional<std::string>> resolved_;
-    std::map<std::string, bool> macroReadable_;
+    std::map<std::string, std::optional<std::string>> macroText_;
     // Synthetic tiles of the current Synth row.
     bool synthOpen_ = false;
     int synthLevel_ = 0;
@@ -249,6 +251,11 @@ private:
         return kinds;
     }
 
+    // A latitude as the whole metres that the records hold: the bands of
+    // the index are taken from what the file says, so that a file read back
+    // gives the same bands.
+    static double metres(double degrees) { return latUnits(degrees) / (40007000.0 / 360.0); }
+
     static double num(const Statement& st, std::size_t i) { return parseNumber(st.args[i].text).value_or(0); }
     static long long whole(const Statement& st, std::size_t i) { return parseInt(st.args[i].text).value_or(0); }
     static std::uint32_t hex(const Statement& st, std::size_t i) { return parseHex(st.args[i].text).value_or(0); }
@@ -295,6 +302,62 @@ private:
         return static_cast<int>(r);
     }
 
+    std::optional<int> fitNumber(const Statement& st, std::size_t i, long lo, long hi, const std::string& what, const std::string& file) {
+        const double v = std::round(num(st, i));
+        if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
+            error(file, st.args[i].line, st.name + ": " + what + " " + st.args[i].text + " does not fit its field (" + std::to_string(lo) + " to " +
+                                             std::to_string(hi) + ")");
+            return std::nullopt;
+        }
+        return static_cast<int>(v);
+    }
+
+    std::optional<int> hexIn(const Statement& st, std::size_t i, std::uint32_t hi, const std::string& what, const std::string& file) {
+        if (hex(st, i) > hi) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%X", hi);
+            error(file, st.args[i].line, st.name + ": " + what + " " + st.args[i].text + " are out of range (0 to " + buf + ")");
+            return std::nullopt;
+        }
+        return static_cast<int>(hex(st, i));
+    }
+
+    // A range in nautical miles as the 8-bit count of 2048 m of the records.
+    std::optional<int> range2048(const Statement& st, std::size_t i, const std::string& file) {
+        const double units = std::round(num(st, i) * 1852.0 / 2048.0);
+        if (!(units >= 0 && units <= 255)) {
+            error(file, st.args[i].line, st.name + ": range " + st.args[i].text + " NM does not fit its field (0 to 282 NM in 2048 m units)");
+            return std::nullopt;
+        }
+        return static_cast<int>(units);
+    }
+
+    // The words from..to (joined) as a field of `width` bytes, 0-filled.
+    std::optional<Bytes> fixedText(const Statement& st, std::size_t from, std::size_t to, std::size_t width, const std::string& what,
+                                   const std::string& file) {
+        const std::string t = join(st, from, std::max(to, from + 1));
+        if (t.size() > width) {
+            error(file, st.args[from].line, st.name + ": " + what + " \"" + t + "\" is longer than its field (" + std::to_string(width) + " characters)");
+            return std::nullopt;
+        }
+        Bytes b(width, 0);
+        std::copy(t.begin(), t.end(), b.begin());
+        return b;
+    }
+
+    // A COM or NAV frequency as four BCD digits of 10 kHz without the
+    // leading 1 (121.30 MHz is 2130h).
+    std::optional<int> bcdMHz(const Statement& st, std::size_t i, double lo, double hi, const std::string& file) {
+        if (!freqIn(st, i, lo, hi, file)) return std::nullopt;
+        const double f = num(st, i) * 100.0;
+        const long v = std::lround(f);
+        if (std::fabs(f - static_cast<double>(v)) > 1e-6) {
+            error(file, st.args[i].line, st.name + ": frequency " + st.args[i].text + " is not a 10 kHz step, beyond its field");
+            return std::nullopt;
+        }
+        return static_cast<int>(bcd(v % 10000));
+    }
+
     void flushSynth() {
         if (!synthOpen_) return;
         synthOpen_ = false;
@@ -306,12 +369,14 @@ private:
         while (i < tiles_.size()) {
             std::size_t j = i + 1;
             while (j < tiles_.size() && tiles_[j].col == tiles_[j - 1].col + 1) ++j;
+            // A tile: two texture codes, the flags word and the altitude
+            // as a 1/256 m fraction byte followed by 16-bit whole metres.
             auto putTile = [&](const PendingTile& t) {
                 put8(row.records, t.a);
                 put8(row.records, t.b);
                 put16(row.records, t.c);
-                put16(row.records, t.alt);
-                put8(row.records, 0);
+                put8(row.records, static_cast<unsigned>(t.alt & 0xFF));
+                put16(row.records, t.alt >> 8);
             };
             if (j - i == 1) {
                 put8(row.records, 4);
@@ -345,7 +410,7 @@ private:
                 error(file, st.line, "label " + st.name + " is defined twice in this block");
                 return;
             }
-            block_.labels[key] = block_.payload.size();
+            block_.labels[key] = block_.dyn ? block_.payload.size() : block_.code.bytes.size();
             return;
         }
 
@@ -453,9 +518,85 @@ private:
         }
     }
 
-    void addItem(const CommandShape& cmd, const std::string& kinds, const Statement& st, const std::string& file, const std::string& macroFile = {}) {
-        encodeCommand(block_, cmd, kinds, st, macroFile);
+    void addItem(const CommandShape& cmd, const std::string& kinds, const Statement& st, const std::string& file) {
+        if (block_.dyn) {
+            encodeCommand(block_, cmd, kinds, st);
+        } else if (Encoder encode = findEncoder(cmd.id)) {
+            EncodeContext ctx{block_.code, st, file, [&](int line, const std::string& text) { error(file, line, text); }};
+            encode(ctx);
+        }
         block_.last = cmd.id;
+    }
+
+    // The text of a macro file with its parameters %1, %2, ... replaced by
+    // the arguments after the file name (comments are left as they are).
+    std::optional<std::string> substitute(const std::string& text, const Statement& st, const std::string& file) {
+        std::string out;
+        out.reserve(text.size());
+        bool comment = false, good = true;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char ch = text[i];
+            if (ch == '\r' || ch == '\n') comment = false;
+            else if (ch == ';') comment = true;
+            if (comment || ch != '%' || i + 1 >= text.size() || text[i + 1] < '0' || text[i + 1] > '9') {
+                out += ch;
+                continue;
+            }
+            std::size_t j = i + 1;
+            std::size_t n = 0;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9' && n < 100000) n = n * 10 + static_cast<std::size_t>(text[j++] - '0');
+            if (n >= 1 && n < st.args.size()) {
+                out += st.args[n].text;
+            } else {
+                if (good) error(file, st.line, "Macro: parameter %" + std::to_string(n) + " of \"" + st.args[0].text + "\" is not given");
+                good = false;
+            }
+            i = j - 1;
+        }
+        if (!good) return std::nullopt;
+        return out;
+    }
+
+    // A macro is its file's text with the parameters filled in, assembled
+    // where it stands; an area that the macro opens inside another area
+    // becomes a record of its own.
+    void expandMacro(const Statement& st, const std::string& file, const std::string& dir, int depth) {
+        const std::string& want = st.args[0].text;
+        auto path = resolveFile(want, dir);
+        if (!path) {
+            warning(file, st.line, "Macro: file \"" + want + "\" not found");
+            return;
+        }
+        if (depth >= kMaxIncludeDepth) {
+            error(file, st.line, "Macro: files nested too deeply (" + std::to_string(kMaxIncludeDepth) + " levels)");
+            return;
+        }
+        if (std::find(includeStack_.begin(), includeStack_.end(), *path) != includeStack_.end()) {
+            error(file, st.line, "Macro: \"" + want + "\" calls itself");
+            return;
+        }
+        auto [cached, added] = macroText_.try_emplace(*path);
+        if (added) cached->second = files_.read(*path, kMaxMacroBytes);
+        if (!cached->second) {
+            warning(file, st.line, "Macro: file \"" + want + "\" cannot be read");
+            return;
+        }
+        auto text = substitute(*cached->second, st, file);
+        if (!text) return;
+        if (text->size() > kMaxIncludedBytes - includedBytes_) {
+            error(file, st.line, "Macro: included files too large in total (" + std::to_string(kMaxIncludedBytes >> 20) + " MB in one run)");
+            return;
+        }
+        includedBytes_ += text->size();
+        Block outer = std::move(block_);
+        block_ = Block{};
+        std::size_t slash = path->find_last_of('/');
+        includeStack_.push_back(*path);
+        runText(*text, baseName(*path), slash == std::string::npos ? std::string() : path->substr(0, slash), depth + 1);
+        includeStack_.pop_back();
+        if (block_.open)
+            error(block_.file, block_.line, block_.dyn ? "Area15 block is not closed (End15 missing)" : "Area block is not closed (EndA missing)");
+        block_ = std::move(outer);
     }
 
     void labelRef(const Statement& st, std::size_t i, const std::string& file) {
@@ -609,23 +750,37 @@ private:
                     error(file, st.line, "MenuEntry before Menu");
                     return;
                 }
-                bool ok = freqIn(st, 4, 118.0, 136.975, file);
-                ok = freqIn(st, 5, 108.0, 117.95, file) && ok;
-                ok = freqIn(st, 7, 108.0, 117.95, file) && ok;
-                if (!ok) return;
+                // STATE, as in the SDK's Facilities Entities example: BCD
+                // radio frequencies (121.30 MHz is 2130h), the latitude in
+                // 1/128 m, the altitude in 1/256 m.
+                auto com = bcdMHz(st, 4, 118.0, 136.99, file);
+                auto nav1 = bcdMHz(st, 5, 108.0, 117.95, file);
+                auto nav2 = bcdMHz(st, 7, 108.0, 117.95, file);
+                auto obs1 = fitNumber(st, 6, 0, 360, "course", file);
+                auto obs2 = fitNumber(st, 8, 0, 360, "course", file);
+                const double alt = num(st, 2);
+                if (std::fabs(alt) > 8000000.0) {
+                    error(file, st.args[2].line, "MenuEntry: altitude " + st.args[2].text + " does not fit its field");
+                    return;
+                }
+                if (!com || !nav1 || !nav2 || !obs1 || !obs2) return;
+                std::string title = join(st, 9, st.args.size());
+                if (title.size() > 200) {
+                    error(file, st.line, "MenuEntry: the name is longer than 200 characters");
+                    return;
+                }
                 Bytes b;
                 put8(b, 3);
                 put16(b, 0);
-                put16(b, static_cast<int>(std::lround(std::fmod(num(st, 3), 360.0) / 360.0 * 65536.0)));
-                put16(b, static_cast<int>(std::clamp(std::lround(num(st, 2)), -32768L, 32767L)));
-                put32(b, latUnits(lat(st, 0)));
+                put32(b, std::llround(lat(st, 0) * 40007000.0 / 360.0 * 128.0));
                 put32(b, lonUnits(lon(st, 1)));
-                put16(b, static_cast<int>(std::lround(num(st, 4) * 100)));
-                put16(b, static_cast<int>(std::lround(num(st, 5) * 100)));
-                put16(b, static_cast<int>(std::lround(num(st, 6))));
-                put16(b, static_cast<int>(std::lround(num(st, 7) * 100)));
-                put16(b, static_cast<int>(std::lround(num(st, 8))));
-                std::string title = join(st, 9, st.args.size()).substr(0, 200);
+                put32(b, std::llround(alt * 256.0));
+                put16(b, angle16(num(st, 3)));
+                put16(b, *com);
+                put16(b, *nav1);
+                put16(b, *obs1);
+                put16(b, *nav2);
+                put16(b, *obs2);
                 b.insert(b.end(), title.begin(), title.end());
                 put8(b, 0);
                 set16(b, 1, static_cast<int>(b.size()));
@@ -654,73 +809,86 @@ private:
                 b.insert(b.end(), title.begin(), title.end());
                 put8(b, 0);
                 b[1] = static_cast<std::uint8_t>(b.size());
-                auto band = latBand((la + lb) / 2, 20);
+                auto band = latBand((metres(la) + metres(lb)) / 2, 20);
                 data_.misc.push_back({band.first, band.second, std::move(b)});
                 return;
             }
-            case Cmd::Ils: {
-                auto ch = channel(st, 0, file);
-                if (!ch) return;
-                if (hex(st, 2) > 0xFF) {
-                    error(file, st.args[2].line, "Ils: flags " + st.args[2].text + " are out of range (0 to FF)");
-                    return;
-                }
-                const std::size_t t = st.args.size() - 8;  // first of the fixed tail
-                double range = std::max(0.0, num(st, 1));
-                Bytes b;
-                put8(b, 5);
-                put32(b, latUnits(lat(st, t)));
-                put32(b, lonUnits(lon(st, t + 1)));
-                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 2)), -32768L, 32767L)));
-                put8(b, static_cast<unsigned>(std::min(255.0, range)));
-                put8(b, hex(st, 2));
-                double hdg = std::fmod(num(st, t + 3), 360.0);
-                if (hdg < 0) hdg += 360.0;
-                put16(b, static_cast<int>(std::lround(hdg / 360.0 * 65536.0)));
-                put32(b, latUnits(lat(st, t + 4)));
-                put32(b, lonUnits(lon(st, t + 5)));
-                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 6)), -32768L, 32767L)));
-                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 7) * 100), 0L, 65535L)));
-                putFixedText(b, st.args[4].text, 6);
-                putFixedText(b, join(st, 5, t), 21);
-                auto band = latBand(lat(st, t), range * kNmKm);
-                data_.nav.push_back({*ch, {band.first, band.second, std::move(b)}});
-                return;
-            }
+            case Cmd::Ils:
             case Cmd::Vor: {
+                // The VOR and ILS records of the SDK's VOR Placement Example
+                // (old layout, as KLN90B's nav_db.h reads it): 44 bytes, an
+                // ILS with its 10-byte glide slope after them.
+                const bool ils = cmd.id == Cmd::Ils;
                 auto ch = channel(st, 0, file);
                 if (!ch) return;
-                if (!wholeIn(st, 2, 0, 3, "flags", file)) return;
-                const std::size_t t = st.args.size() - 4;
-                double range = std::max(0.0, num(st, 1));
+                const std::size_t t = st.args.size() - (ils ? 8 : 4);  // first of the fixed tail
+                std::optional<int> flags = ils ? hexIn(st, 2, 0xFF, "flags", file) : fitNumber(st, 2, 0, 3, "flags", file);
+                auto range = range2048(st, 1, file);
+                auto ident = fixedText(st, 4, 4, 5, "identifier", file);
+                auto title = fixedText(st, 5, t, 24, "name", file);
+                auto alt = fitNumber(st, t + 2, -32768, 32767, "altitude", file);
+                std::optional<int> gsAlt = 0;
+                int slope = 0;
+                bool slopeGood = true;
+                if (ils) {
+                    gsAlt = fitNumber(st, t + 6, -32768, 32767, "altitude", file);
+                    const double angle = num(st, t + 7);
+                    if (angle <= 0 || angle >= 30) {
+                        error(file, st.args[t + 7].line, "Ils: glide angle " + st.args[t + 7].text + " is out of range (above 0 to below 30)");
+                        slopeGood = false;
+                    } else {
+                        slope = static_cast<int>(std::lround(2.0 * 65536.0 * std::sin(angle * 3.14159265358979323846 / 180.0)));
+                    }
+                }
+                if (!flags || !range || !ident || !title || !alt || !gsAlt || !slopeGood) return;
                 Bytes b;
-                put8(b, 4);
-                put32(b, latUnits(lat(st, t)));
-                put32(b, lonUnits(lon(st, t + 1)));
-                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 2)), -32768L, 32767L)));
-                put8(b, static_cast<unsigned>(std::min(255.0, range)));
-                put8(b, static_cast<unsigned>(whole(st, 2)));
-                put16(b, static_cast<int>(std::lround(std::fmod(num(st, 3), 360.0) / 360.0 * 65536.0)));
-                putFixedText(b, st.args[4].text, 6);
-                putFixedText(b, join(st, 5, t), 23);
-                auto band = latBand(lat(st, t), range * kNmKm);
+                put8(b, ils ? 5 : 4);
+                put8(b, static_cast<unsigned>(*range));
+                put16(b, angle16(num(st, 3)));
+                put8(b, static_cast<unsigned>(*flags));
+                put24(b, lat24(lat(st, t)));
+                put24(b, lon24(lon(st, t + 1)));
+                put16(b, *alt);
+                put16(b, ils ? angle16(num(st, t + 3)) : 0);
+                b.insert(b.end(), ident->begin(), ident->end());
+                b.insert(b.end(), title->begin(), title->end());
+                if (ils) {
+                    put24(b, lat24(lat(st, t + 4)));
+                    put24(b, lon24(lon(st, t + 5)));
+                    put16(b, *gsAlt);
+                    put16(b, slope);
+                }
+                auto band = latBand(lat24Degrees(lat24(lat(st, t))), *range * 2.048);
                 data_.nav.push_back({*ch, {band.first, band.second, std::move(b)}});
                 return;
             }
             case Cmd::Ndb: {
+                // The ADF record of the SDK's ADF Radio Entities: 42 bytes,
+                // the frequency in BCD (385 kHz is 0385h).
                 if (!freqIn(st, 0, 190.0, 1750.0, file)) return;
                 const std::size_t t = st.args.size() - 3;
-                double range = std::max(0.0, num(st, 1));
+                const long tenths = std::lround(num(st, 0) * 10.0);
+                if (std::fabs(num(st, 0) * 10.0 - static_cast<double>(tenths)) > 1e-6) {
+                    error(file, st.args[0].line, "Ndb: frequency " + st.args[0].text + " has digits below 100 Hz, beyond its field");
+                    return;
+                }
+                auto range = range2048(st, 1, file);
+                auto ident = fixedText(st, 2, 2, 5, "identifier", file);
+                auto title = fixedText(st, 3, t, 24, "name", file);
+                auto alt = fitNumber(st, t + 2, -32768, 32767, "altitude", file);
+                if (!range || !ident || !title || !alt) return;
+                const long khz = tenths / 10;
                 Bytes b;
                 put8(b, 4);
-                put32(b, latUnits(lat(st, t)));
-                put32(b, lonUnits(lon(st, t + 1)));
-                put16(b, static_cast<int>(std::clamp(std::lround(num(st, t + 2)), -32768L, 32767L)));
-                put16(b, static_cast<int>(std::lround(num(st, 0) * 10)));
-                put8(b, static_cast<unsigned>(std::min(255.0, range)));
-                putFixedText(b, st.args[2].text, 6);
-                putFixedText(b, join(st, 3, t), 22);
-                auto band = latBand(lat(st, t), range * kNmKm);
+                put16(b, static_cast<int>(bcd(khz % 1000)));
+                put8(b, static_cast<unsigned>(((khz / 1000) << 4) | (tenths % 10)));
+                put24(b, lat24(lat(st, t)));
+                put24(b, lon24(lon(st, t + 1)));
+                put16(b, *alt);
+                put8(b, static_cast<unsigned>(*range));
+                b.insert(b.end(), ident->begin(), ident->end());
+                b.insert(b.end(), title->begin(), title->end());
+                auto band = latBand(lat24Degrees(lat24(lat(st, t))), *range * 2.048);
                 data_.ndb.push_back({band.first, band.second, std::move(b)});
                 return;
             }
@@ -751,7 +919,7 @@ private:
                 b.insert(b.end(), message.begin(), message.end());
                 put8(b, 0);
                 set16(b, 10, static_cast<int>(b.size()));
-                auto band = latBand(lat(st, 1), range);
+                auto band = latBand(metres(lat(st, 1)), range);
                 data_.atis.push_back({band.first, band.second, std::move(b)});
                 return;
             }
@@ -764,7 +932,7 @@ private:
                 put32(b, latUnits(lat(st, 0)));
                 put32(b, lonUnits(lon(st, 1)));
                 put16(b, static_cast<int>(std::clamp(std::lround(num(st, 2)), -32768L, 32767L)));
-                auto band = latBand(lat(st, 0), 5);
+                auto band = latBand(metres(lat(st, 0)), 5);
                 data_.misc.push_back({band.first, band.second, std::move(b)});
                 return;
             }
@@ -789,7 +957,7 @@ private:
                     return;
                 }
                 double alt = num(st, 4);
-                if (alt < -32768 || alt > 32767) {
+                if (!(alt >= -32768 && alt < 32768)) {
                     error(file, st.line, "Block: altitude " + st.args[4].text + " is out of range");
                     return;
                 }
@@ -799,7 +967,7 @@ private:
                     return;
                 }
                 tiles_.push_back({col, static_cast<std::uint8_t>(hex(st, 1)), static_cast<std::uint8_t>(hex(st, 2)),
-                                  static_cast<std::uint16_t>(hex(st, 3)), static_cast<std::int16_t>(std::lround(alt))});
+                                  static_cast<std::uint16_t>(hex(st, 3)), static_cast<std::int32_t>(std::lround(alt * 256.0))});
                 return;
             }
             case Cmd::Area: {
@@ -809,8 +977,8 @@ private:
                     error(file, st.line, "Area: unknown area type " + st.args[0].text + " (5, 8 or B expected)");
                     good = false;
                 }
-                if (num(st, 3) < 0) {
-                    error(file, st.line, "Area: negative radius " + st.args[3].text);
+                if (num(st, 3) < 0 || std::lround(num(st, 3)) > 255) {
+                    error(file, st.line, "Area: radius " + st.args[3].text + " does not fit its field (0 to 255 km)");
                     good = false;
                 }
                 openBlock(st, file, false, good);
@@ -825,44 +993,9 @@ private:
                 openBlock(st, file, true, good);
                 return;
             }
-            case Cmd::Macro: {
-                const std::string& want = st.args[0].text;
-                std::string kept = baseName(want);
-                auto path = resolveFile(want, dir);
-                if (!path) {
-                    warning(file, st.line, "Macro: file \"" + want + "\" not found");
-                } else {
-                    kept = baseName(*path);
-                    auto [readable, added] = macroReadable_.try_emplace(*path, false);
-                    if (added) readable->second = files_.read(*path, kMaxMacroBytes).has_value();
-                    if (!readable->second) warning(file, st.line, "Macro: file \"" + want + "\" cannot be read");
-                }
-                if (block_.open) {
-                    addItem(cmd, kinds, st, file, kept);
-                    return;
-                }
-                // A macro outside an area stands for one placed object: a
-                // static visual record of type 8 at its position.
-                double la = (data_.north + data_.south) / 2, lo = (data_.east + data_.west) / 2;
-                if (st.args.size() >= 3) {
-                    auto a = parseAngle(st.args[1].text, 90), o = parseAngle(st.args[2].text, 180);
-                    if (a && o) {
-                        la = *a;
-                        lo = *o;
-                    }
-                }
-                double range = 30;
-                if (st.args.size() >= 4)
-                    if (auto v = parseNumber(st.args[3].text); v && *v > 0) range = *v;
-                Block one;
-                one.areaType = 8;
-                one.lat = la;
-                one.lon = lo;
-                one.radius = range;
-                encodeCommand(one, cmd, kinds, st, kept);
-                closeStatic(one, file, st.line);
+            case Cmd::Macro:
+                expandMacro(st, file, dir, depth);
                 return;
-            }
             case Cmd::EndA:
                 if (block_.hasCall && block_.last != Cmd::Return)
                     error(file, st.line, "EndA: the block calls a subroutine but does not end with Return");
@@ -926,28 +1059,12 @@ private:
                 if (!block_.hasCall) error(file, st.line, "Return without a call in this block");
                 addItem(cmd, kinds, st, file);
                 return;
-            case Cmd::SurfaceColor:
-            case Cmd::LineColor:
-            case Cmd::ShadedColor:
-                if (hex(st, 0) > 0xFF || hex(st, 1) > 0xFF) error(file, st.line, name + ": colour code out of range (00 to FF)");
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::Smoothing:
-                wholeIn(st, 0, 0, 1, "value", file);
-                addItem(cmd, kinds, st, file);
-                return;
             case Cmd::Points:
             case Cmd::VecPoints: {
                 const std::size_t first = cmd.id == Cmd::Points ? 0 : 1;
-                if (!wholeIn(st, first, 0, 65535, "first point number", file)) return;
                 long start = static_cast<long>(whole(st, first));
                 std::size_t count = (st.args.size() - first - 1) / 3;
-                if (start + static_cast<long>(count) - 1 > 65535) {
-                    error(file, st.line, name + ": point numbers beyond 65535");
-                    return;
-                }
-                for (std::size_t i = first + 1; i < st.args.size(); ++i) coord16(st, i, file);
-                for (std::size_t k = 0; k < count; ++k) block_.points.insert(start + static_cast<long>(k));
+                for (std::size_t k = 0; k < count && start + static_cast<long>(k) <= 65535; ++k) block_.points.insert(start + static_cast<long>(k));
                 addItem(cmd, kinds, st, file);
                 return;
             }
@@ -959,27 +1076,6 @@ private:
             case Cmd::Poly:
             case Cmd::ShadedPoly:
                 pointRefs(st, 1, file);
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::DotLine:
-                for (std::size_t i = 0; i < 6; ++i) coord16(st, i, file);
-                if (whole(st, 6) < 1) error(file, st.line, "DotLine: dot count " + st.args[6].text + " is below 1");
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::MoveTo:
-            case Cmd::DrawTo:
-            case Cmd::RoadLineTo:
-            case Cmd::TaxiLineTo:
-            case Cmd::RoadMoveTo:
-            case Cmd::TaxiMoveTo:
-                for (std::size_t i = 0; i < st.args.size(); ++i) coord16(st, i, file);
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::Building:
-                wholeIn(st, 3, 1, 255, "floor count", file);
-                wholeIn(st, 4, 0, 32767, "length", file);
-                wholeIn(st, 5, 0, 32767, "width", file);
-                if (hex(st, 6) > 0xFF || hex(st, 7) > 0xFFFF) error(file, st.line, "Building: type or flags out of range");
                 addItem(cmd, kinds, st, file);
                 return;
             case Cmd::LatRef:
@@ -1014,13 +1110,12 @@ private:
     // 'Y' latitude and 'X' longitude (BGL units), 'L' label (offset of the
     // labelled command in the payload, -1 for the end of the block), 'T' a
     // word (length byte and bytes). Labels take no room.
-    static void encodeCommand(Block& blk, const CommandShape& cmd, const std::string& kinds, const Statement& st,
-                              const std::string& macroFile) {
+    static void encodeCommand(Block& blk, const CommandShape& cmd, const std::string& kinds, const Statement& st) {
         Bytes& b = blk.payload;
         put8(b, static_cast<unsigned>(cmd.id));
         put16(b, static_cast<int>(std::min<std::size_t>(65535, st.args.size())));
         for (std::size_t a = 0; a < st.args.size(); ++a) {
-            const std::string& t = a == 0 && !macroFile.empty() ? macroFile : st.args[a].text;
+            const std::string& t = st.args[a].text;
             switch (kinds[a]) {
                 case 'I': put8(b, 'I'); put32(b, parseInt(t).value_or(0)); break;
                 case 'N':
@@ -1068,7 +1163,9 @@ private:
     }
 
     void closeStatic(Block& blk, const std::string& file, int line) {
-        Bytes payload = finishPayload(blk);
+        blk.code.labels = blk.labels;
+        finishArea(blk.code, [&](const std::string& f, int l, const std::string& text) { error(f, l, text); });
+        Bytes payload = std::move(blk.code.bytes);
         if (payload.size() + 12 > 65535) {
             error(file, line, "block too large for one record (" + std::to_string(payload.size() + 12) + " bytes, at most 65535)");
             return;
@@ -1077,10 +1174,10 @@ private:
         put8(b, static_cast<unsigned>(blk.areaType));
         put32(b, latUnits(blk.lat));
         put32(b, lonUnits(blk.lon));
-        put8(b, static_cast<unsigned>(std::clamp(std::lround(blk.radius), 0L, 255L)));
+        put8(b, static_cast<unsigned>(std::lround(blk.radius)));
         put16(b, static_cast<int>(payload.size() + 12));
         b.insert(b.end(), payload.begin(), payload.end());
-        auto band = latBand(blk.lat, std::max(1.0, blk.radius));
+        auto band = latBand(metres(blk.lat), std::max(1.0, blk.radius));
         data_.visual.push_back({band.first, band.second, std::move(b)});
     }
 

@@ -33,11 +33,51 @@ std::int16_t latKey(double degrees) {
 }
 
 std::pair<std::int16_t, std::int16_t> latBand(double lat, double rangeKm) {
-    double c = lat * kMetresPerDegree / kLatKeyMetres;
-    double band = std::max(1.0, std::ceil(std::max(0.0, rangeKm) * 1000.0 / kLatKeyMetres));
-    double lo = std::clamp(std::floor(c - band), -32768.0, 32767.0);
-    double hi = std::clamp(std::ceil(c + band), -32768.0, 32767.0);
+    // The band is centred on the latitude's own key, as in the SDK's VOR
+    // Placement Example (a station at key 9113 seen 200 keys either way).
+    double c = std::round(lat * kMetresPerDegree / kLatKeyMetres);
+    double band = std::max(1.0, std::ceil(std::max(0.0, rangeKm) * 1000.0 / kLatKeyMetres - 1e-6));
+    double lo = std::clamp(c - band, -32768.0, 32767.0);
+    double hi = std::clamp(c + band, -32768.0, 32767.0);
     return {static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
+}
+
+std::int32_t lat24(double degrees) {
+    // 2 m units reach 16.7 million km: every latitude fits 24 bits.
+    return static_cast<std::int32_t>(std::lround(degrees * kMetresPerDegree / 2.0));
+}
+
+std::int32_t lon24(double degrees) {
+    double v = std::fmod(degrees, 360.0);
+    if (v >= 180.0) v -= 360.0;
+    if (v < -180.0) v += 360.0;
+    double p = std::round(v / 360.0 * 16777216.0);
+    if (p >= 8388608.0) p -= 16777216.0;
+    return static_cast<std::int32_t>(p);
+}
+
+double lat24Degrees(std::int32_t v) { return v * 2.0 / kMetresPerDegree; }
+double lon24Degrees(std::int32_t v) { return v / 16777216.0 * 360.0; }
+
+std::uint32_t bcd(long v) {
+    std::uint32_t r = 0;
+    for (int shift = 0; shift < 16; shift += 4, v /= 10) r |= static_cast<std::uint32_t>(v % 10) << shift;
+    return r;
+}
+
+long fromBcd(std::uint32_t v) {
+    long r = 0, scale = 1;
+    for (int i = 0; i < 8 && (v >> (4 * i)); ++i, scale *= 10) {
+        const std::uint32_t d = (v >> (4 * i)) & 0xF;
+        if (d > 9) return -1;
+        r += static_cast<long>(d) * scale;
+    }
+    return r;
+}
+
+void put24(Bytes& b, std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 3; ++i) b.push_back(static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF));
 }
 
 void put8(Bytes& b, unsigned v) { b.push_back(static_cast<std::uint8_t>(v & 0xFF)); }
@@ -216,11 +256,11 @@ Bytes writeExclusionBgl(const std::vector<ExclusionRect>& rects, std::uint16_t f
     set32(out, kOffExclusion, static_cast<std::int64_t>(out.size()));
     for (const ExclusionRect& r : rects) {
         put8(out, 3);
+        put16(out, flags);
         put32(out, latUnits(r.north));
         put32(out, latUnits(r.south));
         put32(out, lonUnits(r.east));
         put32(out, lonUnits(r.west));
-        put16(out, flags);
     }
     put8(out, 0);
     return out;

@@ -70,7 +70,18 @@ std::int16_t latKey(double degrees);
 // Key 1 and key 2 of a record at `lat` seen within `rangeKm`.
 std::pair<std::int16_t, std::int16_t> latBand(double lat, double rangeKm);
 
+// The 24-bit positions of the navaid records: latitude in 2 m units,
+// longitude in 2^24 pseudo-degrees per turn.
+std::int32_t lat24(double degrees);
+std::int32_t lon24(double degrees);
+double lat24Degrees(std::int32_t v);
+double lon24Degrees(std::int32_t v);
+// Binary-coded decimal of 0 to 9999: 385 is 0385h.
+std::uint32_t bcd(long v);
+long fromBcd(std::uint32_t v);  // -1 when a digit is above 9
+
 void put8(Bytes& b, unsigned v);
+void put24(Bytes& b, std::int32_t v);
 void put16(Bytes& b, int v);
 void put32(Bytes& b, std::int64_t v);
 void set16(Bytes& b, std::size_t at, int v);

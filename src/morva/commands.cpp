@@ -87,6 +87,7 @@ const CommandShape kCommands[] = {
     {"BankTo",          Cmd::BankTo,          true,  Scope::Dyn,   "NN",        "",     0, 0,     ""},
     {"Turn",            Cmd::Turn,            true,  Scope::Dyn,   "NNN",       "",     0, 0,     ""},
     {"MoveXY",          Cmd::MoveXY,          true,  Scope::Dyn,   "NNN",       "",     0, 0,     ""},
+    {"Raw",             Cmd::Raw,             true,  Scope::Area,  "",          "H",    1, kMany, ""},
 };
 // clang-format on
 
@@ -112,6 +113,12 @@ const Keyword kRunwayKeywords[] = {
 const CommandShape* findCommand(std::string_view name) {
     for (const CommandShape& c : kCommands)
         if (iequals(c.name, name)) return &c;
+    return nullptr;
+}
+
+const CommandShape* findCommand(Cmd id) {
+    for (const CommandShape& c : kCommands)
+        if (c.id == id) return &c;
     return nullptr;
 }
 

@@ -27,7 +27,7 @@ enum class Cmd {
     ConcavePoly, StartSurface, EndSurface, MoveToPt, DrawToPt, DotLine, Poly, ShadedPoly,
     Monitor3d, MoveTo, DrawTo, RoadMoveTo, RoadLineTo, TaxiMoveTo, TaxiLineTo, Building,
     End15, LatRef, Pattern, Exit, Sleep, SetColor, Setpos, Heading, Hold, AccelerateXY,
-    PitchTo, Move3D, Gear, BankTo, Turn, MoveXY,
+    PitchTo, Move3D, Gear, BankTo, Turn, MoveXY, Raw,
 };
 
 // Where a command may stand.
@@ -55,6 +55,8 @@ struct CommandShape {
 
 // The cmd of a command name (compared without regard to case), or null.
 const CommandShape* findCommand(std::string_view name);
+// The shape of a command by its id, or null.
+const CommandShape* findCommand(Cmd id);
 
 // The keywords of a K argument of the command and the kind of each value;
 // 0 when the word is not a keyword of the command.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "atomic_write.h"
+#include "dump.h"
 #include "morva.h"
 #include "source.h"
 
@@ -110,8 +111,74 @@ std::string formatLog(const std::vector<Diagnostic>& diagnostics, bool bglWritte
     return log;
 }
 
+namespace {
+
+const char kHelp[] =
+    "morva - the scenery assembler\n"
+    "\n"
+    "  morva SOURCE [BGL] -l [-w] [-q]\n"
+    "      assembles SOURCE (the command language) into BGL (default: SOURCE with\n"
+    "      .bgl) and, with -l, writes mrverror.log in its own folder. -w turns\n"
+    "      warnings into errors, -q prints nothing.\n"
+    "  morva --dump FILE.bgl [--json | --source]\n"
+    "      prints the header, every section, every record and every opcode of a\n"
+    "      BGL file with its meaning and decoded values; --json prints the same\n"
+    "      for scripts, --source prints morva source that assembles back to the\n"
+    "      same bytes. Exit code 0 when the file read cleanly, 1 otherwise.\n"
+    "  morva --help\n"
+    "\n"
+    "Records written in the documented FS5/FS98 layouts:\n"
+    "  header and section frame, VOR and ILS (24-bit positions, range in 2048 m),\n"
+    "  NDB (BCD frequency), airport menu COUNTRY and STATE (BCD COM/NAV),\n"
+    "  synthetic tiles, exclusion records, and the static scenery areas with\n"
+    "  the opcodes of the SDK's macro file.\n"
+    "Records in a layout of our own (no public layout is known to us):\n"
+    "  ATIS, dynamic scenery (Area15), marker beacons and the landing aid (LandMe).\n"
+    "See docs/bgl-format.md.\n";
+
+// morva --dump FILE [--json | --source]
+int runDump(const std::vector<std::string>& args, const std::function<void(const std::string&)>& out) {
+    std::string file;
+    DumpFormat format = DumpFormat::Text;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--json") format = DumpFormat::Json;
+        else if (args[i] == "--source") format = DumpFormat::Source;
+        else if (file.empty()) file = args[i];
+        else {
+            out("morva --dump: unexpected argument \"" + args[i] + "\"\n");
+            return 2;
+        }
+    }
+    if (file.empty()) {
+        out("morva --dump: no BGL file given\n");
+        return 2;
+    }
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size > (256u << 20)) {
+        out("morva --dump: cannot read \"" + file + "\"\n");
+        return 2;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        out("morva --dump: cannot read \"" + file + "\"\n");
+        return 2;
+    }
+    const DumpResult r = dumpBgl(bytes, format);
+    out(r.text);
+    return r.problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
 int runMorva(const std::vector<std::string>& args, const std::string& programDir,
              const std::function<void(const std::string&)>& out) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
+        out(kHelp);
+        return 0;
+    }
+    if (!args.empty() && args[0] == "--dump") return runDump(args, out);
     std::vector<std::string> positional;
     std::vector<Diagnostic> early;
     bool writeLog = false, quiet = false;

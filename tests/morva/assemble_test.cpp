@@ -181,7 +181,7 @@ const Fault kFaults[] = {
     {"drawing an undefined point",
      {"Area(  5  " + P + "  6  )", "    Points( 1", "   0 0 0", "   1 0 0", "   )", "    DrawToPt( 2 3 )", "EndA"}, 6,
      "point 3 is not defined"},
-    {"coordinate beyond 16 bits", {"Area(  5  " + P + "  6  )", "    DotLine(  40000 0 0 1 0 1  2 )", "EndA"}, 2, "out of range (-32768 to 32767)"},
+    {"coordinate beyond 16 bits", {"Area(  5  " + P + "  6  )", "    DotLine(  40000 0 0 1 0 1  2 )", "EndA"}, 2, "does not fit its field (-32768 to 32767)"},
     {"missing closing parenthesis", {"Menu(  Demo", "Om( " + P + " 30 )"}, 1, "missing \")\""},
     {"Block without Synth", {"Block    00001  80  00  1111   30"}, 1, "Block without Synth"},
     {"tile column beyond the level", {"Synth  3 00010", "Block    01024  80  00  1111   30"}, 2, "column 01024 is out of range (0 to 1023)"},
@@ -275,13 +275,13 @@ TEST(MorvaSource, OaviSourceWithoutHeaderTakesTheObjectsBounds) {
 
 TEST(MorvaSource, BlockTooLargeForOneRecordIsAnErrorNotATruncatedRecord) {
     std::vector<std::string> body = {"Area(  5  " + P + "  6  )", "    Points( 0"};
-    for (int i = 0; i < 5000; ++i) body.push_back("   1 0 1");
+    for (int i = 0; i < 12000; ++i) body.push_back("   1 0 1");
     body.push_back("   )");
     body.push_back("EndA");
     morvatest::MapFiles files;
     morva::Result r = morva::assemble(withFrame(body), files, {});
     ASSERT_EQ(r.errorCount(), 1) << describe(r);
-    EXPECT_EQ(r.diagnostics[0].line, 5006);  // its EndA
+    EXPECT_EQ(r.diagnostics[0].line, 12006);  // its EndA
     EXPECT_NE(r.diagnostics[0].text.find("too large for one record"), std::string::npos);
     EXPECT_TRUE(r.bgl.empty());
 }
@@ -430,9 +430,12 @@ TEST(MorvaBgl, EverySectionReadsBackWithTheRightRecords) {
     EXPECT_EQ(nav[0].length, 54u);
     EXPECT_EQ(nav[2].type, 4);
     EXPECT_EQ(nav[2].length, 44u);
-    EXPECT_EQ(bglwalk::s32(r.bgl, nav[2].at + 1), morva::latUnits(45.0 + 31.0 / 60));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r.bgl[nav[2].at + 15])), "DMO");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r.bgl[nav[2].at + 21])), "Saint_Martin");
+    // The VOR: range 10 NM in 2048 m units, the latitude on 24 bits in 2 m
+    // units at offset 5, identifier (5 bytes) and name (24 bytes).
+    EXPECT_EQ(r.bgl[nav[2].at + 1], 9);
+    EXPECT_EQ(bglwalk::u16(r.bgl, nav[2].at + 5) | (r.bgl[nav[2].at + 7] << 16), morva::lat24(45.0 + 31.0 / 60));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r.bgl[nav[2].at + 15]), 3), "DMO");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r.bgl[nav[2].at + 20])), "Saint_Martin");
     // Each station's band holds its latitude.
     for (std::size_t i = 0; i < w.sections.at(0).key1.size(); ++i) {
         EXPECT_LT(w.sections.at(0).key1[i], morva::latKey(45.5));
@@ -459,7 +462,7 @@ TEST(MorvaBgl, EverySectionReadsBackWithTheRightRecords) {
     for (const auto& rec : w.sections.at(9).records) (rec.type == 5 ? area5 : rec.type == 11 ? areaB : macros)++;
     EXPECT_EQ(area5, 6);   // fuel, polygon, mountain, line, road, building
     EXPECT_EQ(areaB, 3);   // two runway areas, the tower
-    EXPECT_EQ(macros, 3);  // two catalogue objects, one user macro
+    EXPECT_EQ(macros, 0);  // the macro files are missing here: nothing is placed
 
     EXPECT_EQ(w.sections.at(11).records.size(), 2u);  // menu entries
     EXPECT_EQ(w.sections.at(13).records.size(), 1u);  // ATIS
@@ -482,8 +485,9 @@ TEST(MorvaBgl, EverySectionReadsBackWithTheRightRecords) {
     ASSERT_EQ(x.sections.size(), 1u);
     ASSERT_EQ(x.sections.at(19).records.size(), 1u);
     const std::size_t e = x.sections.at(19).records[0].at;
-    EXPECT_EQ(bglwalk::s32(r.extraFiles[0].bytes, e + 1), morva::latUnits(45.0 + 30.0 / 60 + 10.0 / 3600));
-    EXPECT_EQ(bglwalk::u16(r.extraFiles[0].bytes, e + 17), 0xD3);
+    // The flags word comes first, then north, south, east and west.
+    EXPECT_EQ(bglwalk::u16(r.extraFiles[0].bytes, e + 1), 0xD3);
+    EXPECT_EQ(bglwalk::s32(r.extraFiles[0].bytes, e + 3), morva::latUnits(45.0 + 30.0 / 60 + 10.0 / 3600));
 }
 
 TEST(MorvaBgl, LabelsOfABlockPointAtTheirCommands) {
@@ -494,11 +498,11 @@ TEST(MorvaBgl, LabelsOfABlockPointAtTheirCommands) {
     ASSERT_TRUE(r.ok()) << describe(r);
     const bglwalk::Walk w = bglwalk::walk(r.bgl);
     ASSERT_EQ(w.fault, "");
-    const std::size_t payload = w.sections.at(9).records[0].at + 12;
-    // Jump: command, count 1, tag 'L' and the offset of the second Smoothing
-    // (Jump 8 bytes, Smoothing 8 bytes).
-    EXPECT_EQ(r.bgl[payload + 3], 'L');
-    EXPECT_EQ(bglwalk::s32(r.bgl, payload + 4), 16);
+    const std::size_t code = w.sections.at(9).records[0].at + 12;
+    // JUMP (0Dh) with the offset of the second ANTI_ALIAS counted from the
+    // JUMP's first byte (JUMP 4 bytes, ANTI_ALIAS 4 bytes), then EOF.
+    const std::vector<std::uint8_t> want = {0x0D, 0, 8, 0, 0x81, 0, 1, 0, 0x81, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(r.bgl.begin() + static_cast<std::ptrdiff_t>(code), r.bgl.begin() + static_cast<std::ptrdiff_t>(code + want.size())), want);
 }
 
 TEST(MorvaBgl, EmptySceneryIsAHeaderAlone) {

@@ -1,0 +1,61 @@
+#pragma once
+// One encoder per command of a static scenery area: each turns one checked
+// statement into the opcode bytes of the SDK's macro file (see opcodes.h).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "source.h"
+
+namespace morva {
+
+// The code of one area being assembled.
+struct AreaCode {
+    std::vector<std::uint8_t> bytes;
+    std::map<std::string, std::size_t> labels;  // upper-case name -> offset of the opcode that follows it
+    struct Fixup {
+        std::size_t opStart;  // first byte of the opcode holding the offset
+        std::size_t field;    // the 16-bit offset field
+        std::string name;     // upper case; ":" is the end of the area
+        int line;
+        std::string file;
+    };
+    std::vector<Fixup> fixups;
+    // Coordinates of the defined points, for the planes of polygons.
+    std::map<long, std::array<int, 3>> points;
+};
+
+struct EncodeContext {
+    AreaCode& area;
+    const Statement& st;
+    const std::string& file;
+    std::function<void(int line, const std::string& text)> error;
+};
+
+using Encoder = void (*)(EncodeContext&);
+
+// The encoder of a command that stands inside an Area block, or null.
+Encoder findEncoder(Cmd id);
+
+// Appends the end of the area (the EOF opcode) and resolves every label
+// offset, reporting the ones that are undefined or do not fit 16 bits.
+void finishArea(AreaCode& area, const std::function<void(const std::string& file, int line, const std::string& text)>& error);
+
+// Numbers shared with the inspector.
+std::int64_t latitude48(double degrees);   // metres x 65536
+std::int64_t longitude48(double degrees);  // 2^48 per turn
+double latitude48Degrees(std::int64_t v);
+double longitude48Degrees(std::int64_t v);
+int angle16(double degrees);  // 65536 per turn, 0 to 65535
+// The plane (a, b, c, d) of a polygon of points by its mode: a, b, c the
+// unit normal x 32767, d the normal times the first point.
+bool polygonPlane(const std::string& mode, const std::vector<std::array<int, 3>>& pts, std::array<std::int64_t, 4>& plane);
+// The normal of a point with normals (a radial unit vector x 32767).
+std::array<int, 3> pointNormal(int x, int y, int z);
+
+}  // namespace morva
