@@ -68,6 +68,20 @@ bool fail(std::string* error, std::string reason) {
     return false;
 }
 
+WriteFailure failureOf(int e) {
+    switch (e) {
+        case EACCES:
+        case EPERM:
+        case EROFS: return WriteFailure::Folder;
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+        case EFBIG: return WriteFailure::NoSpace;
+        default: return WriteFailure::Other;
+    }
+}
+
 }  // namespace
 
 bool HasLongPathPart(const std::string& path) {
@@ -161,7 +175,8 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error, WriteFailure* why) {
+    if (why) *why = WriteFailure::Other;
     if (path.empty()) return fail(error, "no file name");
     std::error_code ec;
     // Writing through a link replaces the file it points to, not the link.
@@ -190,7 +205,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, hasOld ? (mode & 0777) : mode);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return fail(error, "cannot create a temporary file beside " + target);
+    if (fd < 0) {
+        if (why) *why = failureOf(errno);
+        return fail(error, "cannot create a temporary file beside " + target);
+    }
     ::flock(fd, LOCK_EX | LOCK_NB);
 
     // The umask may have taken bits of the old file's mode at creation.
@@ -199,6 +217,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
     // A file system that cannot sync (EINVAL, ENOTSUP) still gets the file.
     if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) ok = false;
     if (!ok) {
+        if (why) *why = failureOf(errno);
         ::unlink(tmp.c_str());
         ::close(fd);
         return fail(error, "cannot write " + target);
@@ -206,12 +225,14 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
     // The rename happens while the lock is still held.
     fs::rename(fs::path(tmp), targetPath, ec);
     if (ec) {
+        if (why) *why = failureOf(ec.value());
         ::unlink(tmp.c_str());
         ::close(fd);
         return fail(error, "cannot replace " + target + ": " + ec.message());
     }
     ::close(fd);
     syncFolder(folder);
+    if (why) *why = WriteFailure::None;
     return true;
 }
 
@@ -264,7 +285,8 @@ ReadStatus ReadRegularFile(const std::string& path, std::string& bytes, std::siz
 
 #else  // Windows: a file open by its writer cannot be removed, one of a killed run can.
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error, WriteFailure* why) {
+    if (why) *why = WriteFailure::Other;
     if (path.empty()) return fail(error, "no file name");
     std::error_code ec;
     const fs::path targetPath(path);
@@ -283,7 +305,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
         f = std::fopen(tmp.c_str(), "wbx");
         if (!f && errno != EEXIST) break;
     }
-    if (!f) return fail(error, "cannot create a temporary file beside " + path);
+    if (!f) {
+        if (why) *why = failureOf(errno);
+        return fail(error, "cannot create a temporary file beside " + path);
+    }
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = ok && std::fflush(f) == 0 && _commit(_fileno(f)) == 0;
     ok = (std::fclose(f) == 0) && ok;
@@ -298,6 +323,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
         fs::remove(fs::path(tmp), ignored);
         return fail(error, "cannot write " + path);
     }
+    if (why) *why = WriteFailure::None;
     return true;
 }
 

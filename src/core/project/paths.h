@@ -29,7 +29,12 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // start; the folder is synced after the rename. Temporary files that a
 // killed run left beside the same target are removed. A path that is a link
 // replaces the file the link points to and keeps the link.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// Why a write failed, as far as the system says: the folder cannot be
+// written into (no right, read-only), the disk or the user's quota is full,
+// or anything else.
+enum class WriteFailure { None, Folder, NoSpace, Other };
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr,
+                     WriteFailure* why = nullptr);
 
 // How reading a whole file ended.
 enum class ReadStatus {

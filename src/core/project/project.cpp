@@ -1,5 +1,6 @@
 #include "project/project.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,20 @@ std::string EscapeText(std::string text) {
         else if (ch == '\r') ch = '~';
     }
     return text;
+}
+
+std::string UnkeptCharacter(std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        n = std::min(n, utf8.size() - i);
+        const std::string_view ch = utf8.substr(i, n);
+        i += n;
+        if (ch == ";" || ch == "_" || ch == "~") return std::string(ch);
+        if (n > 1 && cp1252::toUtf8(cp1252::fromUtf8(ch)) != ch) return std::string(ch);
+    }
+    return {};
 }
 
 std::string UnescapeText(std::string text) {
@@ -1087,8 +1102,11 @@ WriteResult WriteProjectFile(const std::string& path, const Scenery& s, const st
         return r;
     }
     std::string error;
-    if (!WriteFileAtomic(path, bytes, &error)) {
-        r.status = WriteStatus::Failed;
+    WriteFailure why = WriteFailure::None;
+    if (!WriteFileAtomic(path, bytes, &error, &why)) {
+        r.status = why == WriteFailure::Folder    ? WriteStatus::FolderNotWritable
+                   : why == WriteFailure::NoSpace ? WriteStatus::NoSpace
+                                                  : WriteStatus::Failed;
         r.code = error.empty() ? "write" : error;
         return r;
     }
@@ -1096,9 +1114,23 @@ WriteResult WriteProjectFile(const std::string& path, const Scenery& s, const st
 }
 
 std::string writeFailureMessage(const WriteResult& r, const std::string& path, Language language) {
+    const bool fr = language == Language::French;
     if (r.status == WriteStatus::Missing)
-        return language == Language::French ? "Le fichier " + path + " n'existe pas."
+        return fr ? "Le fichier " + path + " n'existe pas."
                              : "The file " + path + " doesn't exist.";
+    if (r.status == WriteStatus::FolderNotWritable) {
+        std::string folder = FolderOf(path);
+        if (folder.empty()) folder = ".";
+        return fr ? "Le dossier " + folder + " n'est pas accessible en \xC3\xA9" "criture : " + path +
+                        " n'a pas \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9. Enregistrez le projet dans un autre dossier."
+                  : "The folder " + folder + " cannot be written to: " + path +
+                        " was not saved. Save the project into another folder.";
+    }
+    if (r.status == WriteStatus::NoSpace)
+        return fr ? "Il n'y a plus de place sur le disque pour " + path +
+                        " : le fichier n'a pas \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9 et sa copie pr\xC3\xA9" "c\xC3\xA9" "dente est intacte."
+                  : "There is no space left on the disk for " + path +
+                        ": the file was not saved and its previous copy is intact.";
     return language == Language::French ? "Erreur d'\xC3\xA9" "criture du fichier " + path + " : " + r.code
                           : "Error writing the file " + path + ": " + r.code;
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "model/defaults.h"
 #include "model/scenery.h"
@@ -12,6 +13,12 @@ namespace brv {
 
 std::string EscapeText(std::string text);    // " " -> "_", CR -> "~"
 std::string UnescapeText(std::string text);  // "_" -> " ", "~" -> CR
+// The first character of a free text (UTF-8) that a project file cannot give
+// back as it was typed, empty when the file keeps every one: ";" (the reader
+// drops the rest of the line from the token that holds it), "_" and "~" (the
+// reader turns them into a space and a line break) and characters that
+// Windows-1252 has no code for.
+std::string UnkeptCharacter(std::string_view utf8);
 std::string FoldAccents(std::string text);   // é è ê ë -> e ... (lower case only)
 std::string PointDecimal(std::string text);  // "," -> "."
 
@@ -78,7 +85,9 @@ std::string loadFailureMessage(const LoadResult& r, const std::string& path, Lan
 // through EscapeText; the model is not changed.
 std::string projectFileText(const Scenery& s, const std::string& title, const std::string& dateTime);
 
-enum class WriteStatus { Ok, Missing, Failed };
+// FolderNotWritable: the folder refuses new files; NoSpace: the disk or the
+// quota is full. The old file is intact in every case.
+enum class WriteStatus { Ok, Missing, Failed, FolderNotWritable, NoSpace };
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
     std::string code;

@@ -199,6 +199,34 @@ TEST(TextOperations, Table) {
     }
 }
 
+// Every free text that passes UnkeptCharacter comes back from the file as
+// typed; each character it names would not.
+TEST(TextOperations, UnkeptCharactersAndTheRoundTripOfTheRest) {
+    struct Case {
+        std::string text, unkept;
+    };
+    const std::vector<Case> cases = {
+        {"Main rwy; lit at night", ";"},
+        {"taxi_way", "_"},
+        {"approx ~ 3 km", "~"},
+        {"caf\xC3\xA9 \xE2\x82\xAC 5 \xC5\x93uvre", ""},  // e acute, euro sign, oe: all in Windows-1252
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x81"},            // L with stroke has no code
+        {"plane \xE2\x9C\x88 here", "\xE2\x9C\x88"},
+        {"tab\there, 'quotes' \"and\" (signs) #1 = 50% & more", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnkeptCharacter(c.text), c.unkept) << c.text;
+        if (!c.unkept.empty()) continue;
+        Scenery s;
+        ASSERT_TRUE(load("GENERAL\r\n-ECHELLE = 1 \r\nFIN\r\n", s).ok());
+        s.record(Record::General).cell(2, 1) = Cell(c.text);
+        Scenery again;
+        ASSERT_TRUE(load(projectFileText(s, "t.brv", "d - t"), again).ok()) << c.text;
+        EXPECT_EQ(again.record(Record::General).cell(2, 1).toText(), c.text);
+    }
+}
+
 // --- Lines and tokens ----------------------------------------------------
 
 TEST(ProjectReader, LineEndsAndComments) {
@@ -777,8 +805,14 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFile) {
     const WriteResult r = WriteProjectFile(path, s, "d - t");
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(r.status, WriteStatus::Failed);
+    // A write past the size limit fails as on a full disk, and says so.
+    EXPECT_EQ(r.status, WriteStatus::NoSpace);
     EXPECT_FALSE(r.code.empty());
+    EXPECT_EQ(writeFailureMessage(r, path, Language::English),
+              "There is no space left on the disk for " + path + ": the file was not saved and its previous copy is intact.");
+    EXPECT_EQ(writeFailureMessage(r, path, Language::French),
+              "Il n'y a plus de place sur le disque pour " + path +
+                  " : le fichier n'a pas \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9 et sa copie pr\xC3\xA9" "c\xC3\xA9" "dente est intacte.");
     EXPECT_EQ(test::readFileBytes(path), "old contents");
     // No temporary file is left beside it.
     int files = 0;
