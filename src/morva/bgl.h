@@ -11,49 +11,25 @@
 // of 512 m: key 1 is the south edge and key 2 the north edge of the band in
 // which the record is seen (its position plus and minus its range).
 
-// Record layouts. The section table, index entries, record types and the
-// places of their length fields follow the FS5 layout that the linker reads;
-// the other fields are our own choice, listed here (offset: field; s32/u16
-// little-endian, lat/lon in the units above):
+// Record layouts: docs/bgl-format.md lists every field with its source.
+// The frame (section table, index entries, record types and the places of
+// their length fields) is the FS5 layout that the linker reads. Inside it:
 //
-//  header    0 u16 format word 1; 2 north, 6 south (lat); 10 east, 14 west
-//            (lon); 18 VOR/ILS section; 22/24 lowest/highest frequency
-//            index; 26.. section offsets. The Copyright text and CR LF follow
-//            the header (the linker shows and carries it as header text).
-//  VOR       type 4, 44 bytes: 1 lat, 5 lon, 9 s16 altitude (m), 11 range
-//            (NM), 12 flags (1 DME, 2 TACAN), 13 s16 magnetic variation
-//            (65536 per turn), 15 ident (6, 0-filled), 21 name (23).
-//  ILS       type 5, 54 bytes: 1 localizer lat, 5 lon, 9 s16 altitude,
-//            11 range (NM), 12 flags, 13 u16 heading (65536 per turn),
-//            15 glide slope lat, 19 lon, 23 s16 altitude, 25 u16 glide angle
-//            x 100, 27 ident (6), 33 name (21).
-//  tiles     type 4: 1 u16 column, then one tile; type 5: 1 u16 first and
-//            3 u16 last column, then one tile per column. A tile is 7 bytes:
-//            texture code, second code, u16 flags, s16 altitude (m), 0.
-//  visual    types 5, 8, 11 (Area types 5 and B; 8 is a placed macro):
-//            1 lat, 5 lon, 9 range (km), 10 u16 length, then the block's
-//            commands: each its number (8 bits), its argument count (16) and
-//            its arguments, each a tag and a value: 'I' s32, 'F' 32-bit
-//            float, 'H' u32, 'Y' lat, 'X' lon, 'L' s32 offset of a label in
-//            the commands (-1: end of block), 'T' length byte and text.
-//  menu      index entry code 1: 1 u16 length, 3 offset, 7 title (0-ended);
-//            entries type 3: 1 s16 length, 3 u16 heading, 5 s16 altitude,
-//            7 lat, 11 lon, 15 COM, 17 NAV1 (u16 MHz x 100), 19 OBI1,
-//            21 NAV2, 23 OBI2, 25 name (0-ended).
-//  ATIS      type 4: 1 lat, 5 lon, 9 range (km), 10 s16 length, 12 u16 MHz
-//            x 100, 14 runway count, 15 0, 16 four runway numbers, 20 text
-//            (0-ended).
-//  NDB       type 4, 42 bytes: 1 lat, 5 lon, 9 s16 altitude, 11 u16 kHz x 10,
-//            13 range (NM), 14 ident (6), 20 name (22).
-//  dynamic   type 4: 1 north, 5 south (lat), 9 u16 length, 11 east, 15 west
-//            (lon), 19 LatRef lat, 23 pattern count, 24..42 0; then the
-//            block's commands as for the static visual records.
-//  markers   length byte at 1: outer 4, middle 5, inner 6 (12 bytes: 2 lat,
-//            6 lon, 10 s16 altitude); LandMe 7: 2 lat, 6 lon of the first
-//            end, 10 lat, 14 lon of the second, 18 s16 altitude, 20 and 21
-//            runway numbers, 22 name (0-ended).
-//  exclusion type 3, 19 bytes (section 19 of a file of its own): 1 north,
-//            5 south, 9 east, 13 west, 17 u16 flags.
+//  VOR/ILS   documented (FS98 SDK, VOR Placement Example; KLN90B nav_db.h):
+//            type 4 (44 bytes) / 5 (54 bytes), range in 2048 m units,
+//            24-bit positions, 5-byte identifier, 24-byte name, the ILS
+//            glide slope after them.
+//  tiles     documented frame; a tile is two codes, a flags word, the
+//            altitude as a 1/256 m fraction byte and 16-bit whole metres.
+//  visual    documented object headers (types 5, 8, 11) and the opcodes of
+//            the SDK's macro file (opcodes.h, encoders.h).
+//  menu      documented COUNTRY entries and STATE records (FS98 SDK,
+//            Facilities Entities): BCD COM/NAV frequencies.
+//  NDB       documented (FS98 SDK, ADF Radio Entities): 42 bytes, BCD
+//            frequency.
+//  exclusion documented order: type 3, flags word, north, south, east, west.
+//  ATIS, dynamic scenery, markers and LandMe: our own layouts (no public
+//            layout is known to us), see docs/bgl-format.md.
 
 #include <array>
 #include <cstdint>

@@ -110,6 +110,18 @@ std::string jsonEscape(const std::string& s) {
     return r;
 }
 
+// A text with its control bytes shown as escapes, for the text form.
+std::string printable(const std::string& s) {
+    std::string r;
+    for (unsigned char c : s) {
+        if (c == '\r') r += "\\r";
+        else if (c == '\n') r += "\\n";
+        else if (c < 0x20 || c == 0x7F) r += "\\x" + hex(c);
+        else r += static_cast<char>(c);
+    }
+    return r;
+}
+
 // Bounds-checked reads.
 struct Reader {
     const Bytes& b;
@@ -966,7 +978,7 @@ private:
         out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + hex(n.at, 8) + " " + n.kind;
         bool first = true;
         for (const Field& f : n.fields) {
-            out += (first ? ": " : ", ") + f.name + " " + (f.text ? "\"" + f.value + "\"" : f.value);
+            out += (first ? ": " : ", ") + f.name + " " + (f.text ? "\"" + printable(f.value) + "\"" : f.value);
             first = false;
         }
         out += "\n";

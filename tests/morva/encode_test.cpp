@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "bgl.h"
 #include "bgl_walk.h"
 #include "dump.h"
@@ -426,6 +428,51 @@ TEST(MorvaInspector, DamagedFilesGiveProblemsNotCrashes) {
     }
     Bytes wild(128, 0xFF);
     EXPECT_FALSE(morva::dumpBgl(wild, morva::DumpFormat::Text).problems.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MorvaDumpCommand, PrintsTheFileInEachFormAndSaysWhichRecordsAreOurs) {
+    namespace fs = std::filesystem;
+    morvatest::MapFiles files;
+    morva::Result r = morva::assemble(withFrame({"Ndb( 385 10 BV Locator " + P + " 420 )", "Atis( 20 " + P + " 121.5 9 27 Information Alpha )"}),
+                                      files, {});
+    ASSERT_TRUE(r.ok()) << describe(r);
+    const fs::path file = fs::temp_directory_path() / ("morva_dump_" + std::to_string(::getpid()) + ".bgl");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(r.bgl.data()), static_cast<std::streamsize>(r.bgl.size()));
+    }
+    std::string printed;
+    auto out = [&](const std::string& s) { printed += s; };
+    EXPECT_EQ(morva::runMorva({"--dump", file.string()}, ".", out), 0);
+    EXPECT_NE(printed.find("NDB: kHz 385"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("ATIS (our layout)"), std::string::npos) << printed;
+    printed.clear();
+    EXPECT_EQ(morva::runMorva({"--dump", file.string(), "--json"}, ".", out), 0);
+    EXPECT_EQ(printed.front(), '{');
+    printed.clear();
+    EXPECT_EQ(morva::runMorva({"--dump", file.string(), "--source"}, ".", out), 0);
+    morva::Result again = morva::assemble(printed, files, {});
+    ASSERT_TRUE(again.ok()) << describe(again);
+    EXPECT_TRUE(again.bgl == r.bgl);
+    // A damaged file: the problems are printed and the exit code says so.
+    {
+        std::ofstream cut(file, std::ios::binary | std::ios::trunc);
+        cut.write(reinterpret_cast<const char*>(r.bgl.data()), static_cast<std::streamsize>(r.bgl.size() - 3));
+    }
+    printed.clear();
+    EXPECT_EQ(morva::runMorva({"--dump", file.string()}, ".", out), 1);
+    EXPECT_NE(printed.find("problem:"), std::string::npos);
+    fs::remove(file);
+    printed.clear();
+    EXPECT_EQ(morva::runMorva({"--dump", file.string()}, ".", out), 2);
+    printed.clear();
+    EXPECT_EQ(morva::runMorva({"--help"}, ".", out), 0);
+    EXPECT_NE(printed.find("documented"), std::string::npos);
+    EXPECT_NE(printed.find("ATIS, dynamic scenery"), std::string::npos);
 }
 
 }  // namespace
