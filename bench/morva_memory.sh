@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Peak memory of the assembler per byte of source: the whole morva program
 # assembles a source and writes its BGL; its peak resident memory is
-# divided by the size of the source.
+# divided by the size of the source. The generated polygon source is also
+# timed side by side with `wc -l` on the same file (best of three runs
+# each), and the ratio printed.
 #
 #   bash bench/morva_memory.sh [BUILD_DIR] [MEGABYTES]
 #
@@ -91,3 +93,21 @@ fi
 } > "$WORK/polygons.mrv"
 for i in 0 1 2 3 4; do printf '; lamp\r\n' > "$WORK/lamp$i.api"; done
 measure "generated polygons (${MEGABYTES} MB)" "$WORK/polygons.mrv"
+
+# Speed: morva against wc -l on the same file, in one run, best of three.
+best() {
+  local best=999999 t0 t1 ms
+  for _ in 1 2 3; do
+    t0=$(date +%s%N)
+    "$@" > /dev/null 2>&1 || true
+    t1=$(date +%s%N)
+    ms=$(( (t1 - t0) / 1000000 ))
+    [ "$ms" -lt "$best" ] && best=$ms
+  done
+  echo "$best"
+}
+wc_ms=$(best wc -l "$WORK/polygons.mrv")
+morva_ms=$(best "$MORVA" "$WORK/polygons.mrv" "$WORK/out.bgl" -q)
+printf '%-34s wc -l %6d ms, morva %6d ms = %5.1f x wc -l, %6.1f MB/s\n' "speed (${MEGABYTES} MB):" "$wc_ms" "$morva_ms" \
+  "$(awk -v a="$morva_ms" -v b="$wc_ms" 'BEGIN { if (b < 1) b = 1; print a / b }')" \
+  "$(awk -v a="$morva_ms" -v s="$(wc -c < "$WORK/polygons.mrv")" 'BEGIN { if (a < 1) a = 1; print s / 1048576 / (a / 1000) }')"

@@ -2,6 +2,9 @@
 
 #include "source.h"
 
+#include <array>
+#include <vector>
+
 namespace morva {
 
 namespace {
@@ -111,8 +114,25 @@ const Keyword kRunwayKeywords[] = {
 }  // namespace
 
 const CommandShape* findCommand(std::string_view name) {
-    for (const CommandShape& c : kCommands)
-        if (iequals(c.name, name)) return &c;
+    // Every name starts with a letter: numbers, labels and the other words
+    // of a source are turned away at once (the lexer asks for every word
+    // that opens a line).
+    if (name.empty()) return nullptr;
+    char first = name[0];
+    if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+    if (first < 'A' || first > 'Z') return nullptr;
+    // The commands by their upper-case first letter, built once.
+    static const auto byLetter = [] {
+        std::array<std::vector<const CommandShape*>, 26> t;
+        for (const CommandShape& c : kCommands) {
+            char f = c.name[0];
+            if (f >= 'a' && f <= 'z') f = static_cast<char>(f - 'a' + 'A');
+            t[static_cast<std::size_t>(f - 'A')].push_back(&c);
+        }
+        return t;
+    }();
+    for (const CommandShape* c : byLetter[static_cast<std::size_t>(first - 'A')])
+        if (iequals(c->name, name)) return c;
     return nullptr;
 }
 

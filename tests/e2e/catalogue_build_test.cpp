@@ -1,7 +1,7 @@
 // The macro files of the program folder's api/ against the object
 // catalogue: a project placing every catalogue object once builds without a
-// warning into one placed-macro record per object, each record naming the
-// object's own file; every file, given the parameters of its generated
+// warning, each object's Macro line naming the object's own file and the
+// BGL holding the areas of that file; every file, given the parameters of its generated
 // Macro line, assembles cleanly; every file opens with the size header the
 // map reads; and the sample airport builds without a warning.
 
@@ -114,44 +114,41 @@ QByteArray everyObjectProject(const std::vector<const CatalogueRow*>& rows)
     return t + "FIN\r\n";
 }
 
-// The placed macros of a BGL: the file name each static visual record of
-// type 8 names (its Macro command's first argument, a text).
-QStringList placedMacros(const QByteArray& b, QString* fault)
+// The static scenery records (section 9) of a BGL, each as its bytes.
+std::multiset<QByteArray> staticRecords(const QByteArray& b, QString* fault)
 {
-    QStringList names;
+    std::multiset<QByteArray> records;
     const auto n = static_cast<std::size_t>(b.size());
     auto in = [&](std::size_t at, std::size_t len) { return at <= n && len <= n - at; };
     auto u8 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(b[static_cast<int>(at)])); };
+    auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(u8(at) | (u8(at + 1) << 8)); };
     auto u32 = [&](std::size_t at) {
         return static_cast<std::size_t>(u8(at) | (u8(at + 1) << 8) | (u8(at + 2) << 16) |
                                         (static_cast<std::uint32_t>(u8(at + 3)) << 24));
     };
     if (!in(0, 128)) {
         *fault = QStringLiteral("shorter than the header");
-        return names;
+        return records;
     }
     const std::size_t section = u32(58);
-    if (section == 0) return names;
+    if (section == 0) return records;
     for (std::size_t e = section; in(e, 1) && u8(e) == 21; e += 9) {
         if (!in(e, 9)) {
             *fault = QStringLiteral("index entry past the end");
-            return names;
+            return records;
         }
-        const std::size_t rec = section + u32(e + 5);
-        // type, lat, lon, range, u16 length; then command, u16 count, 'T', length, text.
-        if (!in(rec, 18)) {
-            *fault = QStringLiteral("record past the end");
-            return names;
+        // Each entry leads to a list of areas ended by a 0 byte: type, lat,
+        // lon, range, u16 length (the 12-byte head included), opcodes.
+        for (std::size_t rec = section + u32(e + 5); in(rec, 1) && u8(rec) != 0;) {
+            if (!in(rec, 12) || u16(rec + 10) < 12 || !in(rec, u16(rec + 10))) {
+                *fault = QStringLiteral("record past the end");
+                return records;
+            }
+            records.insert(b.mid(static_cast<int>(rec), static_cast<int>(u16(rec + 10))));
+            rec += u16(rec + 10);
         }
-        if (u8(rec) != 8) continue;
-        const std::size_t arg = rec + 12 + 3;
-        if (u8(arg) != 'T' || !in(arg + 2, u8(arg + 1))) {
-            *fault = QStringLiteral("placed macro without its file name");
-            return names;
-        }
-        names << QString::fromLatin1(b.mid(static_cast<int>(arg + 2), static_cast<int>(u8(arg + 1))));
     }
-    return names;
+    return records;
 }
 
 // The log lines before the status line (warnings and errors).
@@ -216,15 +213,44 @@ TEST(CatalogueBuild, EveryCatalogueObjectIsPlacedWithItsOwnMacroFileAndAClearLog
     EXPECT_EQ(logStatus(lastLogField(log.toStdString()).value_or("")), "OK") << log.toStdString();
     EXPECT_TRUE(logMessages(log).isEmpty()) << log.toStdString();
 
-    // One placed macro per object, each naming the file found for its key.
-    QString fault;
-    const QStringList placed = placedMacros(readAll(pf.projFile(QStringLiteral("every.bgl"))), &fault);
-    ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+    // One Macro line per object, each naming the file found for its key.
+    const QStringList source = QString::fromLatin1(readAll(project.left(project.size() - 4) + QStringLiteral(".mrv"))).split(QLatin1Char('\n'));
+    QString header;
+    QStringList macroLines;
     std::multiset<QString> got, want;
-    for (const QString& p : placed) got.insert(p.toLower());
+    for (const QString& raw : source) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1String("Header("))) header = line;
+        if (!line.startsWith(QLatin1String("Macro("))) continue;
+        macroLines << line;
+        QStringList words = macroWords(line);
+        got.insert(QFileInfo(words.first().replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName().toLower());
+    }
     for (const CatalogueRow* r : rows) want.insert(sourceFileName(r->key).toLower());
-    EXPECT_EQ(placed.size(), static_cast<int>(rows.size()));
+    EXPECT_EQ(macroLines.size(), static_cast<int>(rows.size()));
     EXPECT_EQ(got, want);
+
+    // The BGL holds each object's own areas: every Macro line assembled
+    // alone gives records found in the project's BGL, and together they
+    // are all of its static scenery.
+    QString fault;
+    std::multiset<QByteArray> placed = staticRecords(readAll(pf.projFile(QStringLiteral("every.bgl"))), &fault);
+    ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+    for (const QString& line : macroLines) {
+        const QString one = pf.projFile(QStringLiteral("one.mrv"));
+        ASSERT_TRUE(e2e::writeAll(one, (header + QStringLiteral("\r\n") + line + QStringLiteral("\r\n")).toLatin1()));
+        const e2e::ProgramRun run = e2e::runProgram(pf.progFile(QStringLiteral("morva")), {one, pf.projFile(QStringLiteral("one.bgl"))}, pf.proj());
+        ASSERT_EQ(run.exitCode, 0) << line.toStdString();
+        const std::multiset<QByteArray> own = staticRecords(readAll(pf.projFile(QStringLiteral("one.bgl"))), &fault);
+        ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+        EXPECT_FALSE(own.empty()) << line.toStdString();
+        for (const QByteArray& rec : own) {
+            auto it = placed.find(rec);
+            ASSERT_NE(it, placed.end()) << "the areas of " << line.toStdString() << " are missing from the BGL";
+            placed.erase(it);
+        }
+    }
+    EXPECT_TRUE(placed.empty()) << placed.size() << " areas of the BGL come from no Macro line";
 }
 
 // Each Macro line of the generated source, with its macro file's text put
