@@ -251,6 +251,17 @@ private:
         return kinds;
     }
 
+    // The view range byte of an object header (FS98 SDK, Object Entities):
+    // 0 to 100 km in 1 km steps, then 101 to 200 for 110 to 1100 km in
+    // 10 km steps.
+    static std::optional<int> rangeUnits(double km) {
+        const long k = std::lround(km);
+        if (km < 0 || std::fabs(km - static_cast<double>(k)) > 1e-9) return std::nullopt;
+        if (k <= 100) return static_cast<int>(k);
+        if (k <= 1100 && k % 10 == 0) return static_cast<int>(100 + (k - 100) / 10);
+        return std::nullopt;
+    }
+
     // A latitude as the whole metres that the records hold: the bands of
     // the index are taken from what the file says, so that a file read back
     // gives the same bands.
@@ -977,8 +988,9 @@ private:
                     error(file, st.line, "Area: unknown area type " + st.args[0].text + " (5, 8 or B expected)");
                     good = false;
                 }
-                if (num(st, 3) < 0 || std::lround(num(st, 3)) > 255) {
-                    error(file, st.line, "Area: radius " + st.args[3].text + " does not fit its field (0 to 255 km)");
+                if (!rangeUnits(num(st, 3))) {
+                    error(file, st.line, "Area: radius " + st.args[3].text +
+                                             " does not fit its field (0 to 100 km, or 110 to 1100 km in steps of 10 km)");
                     good = false;
                 }
                 openBlock(st, file, false, good);
@@ -1174,7 +1186,7 @@ private:
         put8(b, static_cast<unsigned>(blk.areaType));
         put32(b, latUnits(blk.lat));
         put32(b, lonUnits(blk.lon));
-        put8(b, static_cast<unsigned>(std::lround(blk.radius)));
+        put8(b, static_cast<unsigned>(rangeUnits(blk.radius).value_or(0)));
         put16(b, static_cast<int>(payload.size() + 12));
         b.insert(b.end(), payload.begin(), payload.end());
         auto band = latBand(metres(blk.lat), std::max(1.0, blk.radius));

@@ -619,6 +619,9 @@ private:
 
     // ---- static scenery ----
 
+    // The view range of an object header: 1 km steps to 100, then 10 km.
+    static long rangeKm(unsigned units) { return units <= 100 ? units : 100 + (static_cast<long>(units) - 100) * 10; }
+
     std::size_t areaRecord(Node& into, std::size_t at) {
         const unsigned type = b_[at];
         if ((type != 5 && type != 8 && type != 11) || !r_.in(at, 12)) {
@@ -633,9 +636,10 @@ private:
         }
         Node area{"area", at, {}, {}};
         area.field("type", num(type)).field("latitude", fmt("%.6f", latDeg(r_.s32(at + 1))))
-            .field("longitude", fmt("%.6f", lonDeg(r_.s32(at + 5)))).field("range", num(r_.u8(at + 9)));
+            .field("longitude", fmt("%.6f", lonDeg(r_.s32(at + 5)))).field("range (km)", num(rangeKm(r_.u8(at + 9))));
+        if (r_.u8(at + 9) > 200) problem(at, "area range byte above 200, which no radius gives");
         src_.push_back("Area( " + std::string(type == 11 ? "b" : num(type)) + " " + latText(latDeg(r_.s32(at + 1))) + " " +
-                       lonText(lonDeg(r_.s32(at + 5))) + " " + num(r_.u8(at + 9)) + " )");
+                       lonText(lonDeg(r_.s32(at + 5))) + " " + num(rangeKm(r_.u8(at + 9))) + " )");
         areaCode(area, at + 12, at + len);
         src_.push_back("EndA");
         into.items.push_back(area);

@@ -164,6 +164,46 @@ TEST(MorvaGolden, NdbOfTheAdfRadioExample) {
     EXPECT_EQ(Bytes(r.bgl.begin() + static_cast<std::ptrdiff_t>(rec.at), r.bgl.begin() + static_cast<std::ptrdiff_t>(rec.at + 42)), want);
 }
 
+// The Object Entities example (a pier): a large object header of range 100
+// km, SCALE at 4655147 m and 3249680518 pseudo-degrees, 180 m, scale 4096,
+// six points, a white surface behind a test of the ground texture. The
+// language has no command for SET_BRIGHTNESS, HAZE and a texture name with
+// blanks: those are Raw words. The document's object ends without EOF;
+// morva ends every area with one.
+TEST(MorvaGolden, ObjectOfTheObjectEntitiesExample) {
+    const std::string lat = "41:53:20.3727347714", lon = "-087:36:53.7321487069";
+    morvatest::MapFiles files;
+    morva::Result r = morva::assemble(
+        withFrame({"Area( 5 " + lat + " " + lon + " 100 )", "RefPoint( 2 :end 0.0625 " + lat + " " + lon + " E= 180 V1= 0 V2= 0 )",
+                   "Points( 0  -65 0 199  -50 0 199  66 0 52  87 0 24  88 0 -56  -65 0 -56 )", "SurfaceColor( 04 F0 )", "Raw( 0030 1000 )",
+                   "StartSurface", "IfVarAnd( :cont 0340 FFFF )", "Raw( 0018 0000 0000 0000 0000 656D 7264 7369 2065 722E 2038 0000 )",
+                   "Raw( 001E 0000 )", ":cont", "MoveToPt( 0 )", "DrawToPt( 1 2 3 4 5 )", "EndSurface", ":end", "EndA"}),
+        files, {});
+    ASSERT_TRUE(r.ok()) << describe(r);
+    const bglwalk::Walk w = bglwalk::walk(r.bgl);
+    ASSERT_EQ(w.fault, "");
+    const std::size_t at = w.sections.at(9).records.at(0).at;
+    EXPECT_EQ(r.bgl[at], 5);
+    EXPECT_EQ(bglwalk::s32(r.bgl, at + 1), 4655147);
+    EXPECT_EQ(static_cast<std::uint32_t>(bglwalk::u32(r.bgl, at + 5)), 3249680518u);
+    EXPECT_EQ(r.bgl[at + 9], 100);
+    Bytes want = {0x2F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0, 0};  // SCALE, its end patched below
+    append48(want, std::int64_t{4655147} * 65536);
+    append48(want, std::int64_t{-1045286778} * 65536);
+    append48(want, std::int64_t{180} * 65536);
+    for (int v : {0x1A, 0, 6, -65, 0, 199, -50, 0, 199, 66, 0, 52, 87, 0, 24, 88, 0, -56, -65, 0, -56, 0x52, 0xF004, 0x30, 0x1000, 0x05, 0x39, 0,
+                  0x340, 0xFFFF, 0x18, 0, 0, 0, 0})
+        for (int k = 0; k < 2; ++k) want.push_back(static_cast<std::uint8_t>((v >> (8 * k)) & 0xFF));
+    for (char c : std::string("medrise .r8 ")) want.push_back(static_cast<std::uint8_t>(c));
+    for (int v : {0, 0x1E, 0, 0x0F, 0, 0x10, 1, 0x10, 2, 0x10, 3, 0x10, 4, 0x10, 5, 0x08})
+        for (int k = 0; k < 2; ++k) want.push_back(static_cast<std::uint8_t>((v >> (8 * k)) & 0xFF));
+    want[2] = static_cast<std::uint8_t>(want.size());  // SCALE jumps to object_end
+    // IFMSK at its place jumps to #cont, after the texture and HAZE.
+    const std::size_t ifmsk = 32 + 6 + 36 + 4 + 4 + 2;
+    want[ifmsk + 2] = 8 + 24 + 4;
+    EXPECT_EQ(areaCode(r), want);
+}
+
 // The VOR Placement Example: one VOR on 110.60 MHz (channel 52), so both
 // channel words of the header are 52; its band is 200 keys either way of
 // its own key 9113 (a range of 50 x 2048 m).
@@ -243,7 +283,8 @@ const Misfit kMisfits[] = {
     {"NDB frequency below 100 Hz", {"Ndb( 385.25 10 DM Demo " + P + " 30 )"}, 1, "digits below 100 Hz"},
     {"NDB identifier too long", {"Ndb( 385 10 DMABCD Demo " + P + " 30 )"}, 1, "longer than its field (5 characters)"},
     {"COM frequency off its steps", {"Menu( Demo )", "MenuEntry( " + P + " 30 90 118.005 108.10 0 108.00 0 Rwy )"}, 2, "not a 10 kHz step"},
-    {"area radius beyond its byte", {"Area(  5  " + P + "  300  )", "EndA"}, 1, "does not fit its field (0 to 255 km)"},
+    {"area radius between its steps", {"Area(  5  " + P + "  305  )", "EndA"}, 1, "does not fit its field"},
+    {"area radius beyond its byte", {"Area(  5  " + P + "  1110  )", "EndA"}, 1, "does not fit its field"},
     {"texture name too long", {"Area(  5  " + P + "  6  )", "    Bitmap( averylongname.r8 0 0 0 0 )", "EndA"}, 2, "longer than its field"},
     {"colour beyond its byte", {"Area(  5  " + P + "  6  )", "    SurfaceColor( 12C F0 )", "EndA"}, 2, "does not fit its field (0 to FF)"},
     {"layer beyond 16 bits", {"Area(  5  " + P + "  6  )", "    LayerCall( :A 70000 )", ":A", "    Return", "EndA"}, 2, "does not fit"},
