@@ -251,6 +251,19 @@ TEST(MorvaGolden, MenuEntryOfTheFacilitiesExample) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r.bgl[e + 27])), "Chicago Meigs Runway 36");
 }
 
+// The Seed Entities example: row 65 of its level holds the seed at
+// longitude coordinate 386, flat (class and status 11h), 180 m and 1/256.
+TEST(MorvaGolden, SeedOfTheSeedEntitiesExample) {
+    morvatest::MapFiles files;
+    morva::Result r = morva::assemble(withFrame({"Synth  2 00065", "Block    00386  80  00  1111   180.00390625"}), files, {});
+    ASSERT_TRUE(r.ok()) << describe(r);
+    const std::size_t sec = bglwalk::u32(r.bgl, 30);  // the SDK's level 9, as in its example
+    EXPECT_EQ(Bytes(r.bgl.begin() + static_cast<std::ptrdiff_t>(sec), r.bgl.begin() + static_cast<std::ptrdiff_t>(sec + 8)),
+              (Bytes{22, 65, 0, 8, 0, 0, 0, 0}));  // COORD_LATBAND_REL, EOL
+    EXPECT_EQ(Bytes(r.bgl.begin() + static_cast<std::ptrdiff_t>(sec + 8), r.bgl.begin() + static_cast<std::ptrdiff_t>(sec + 19)),
+              (Bytes{4, 0x82, 0x01, 0x80, 0x00, 0x11, 0x11, 0x01, 180, 0, 0}));  // SEED_ENTITY, EOL
+}
+
 TEST(MorvaGolden, TileAltitudeIsAFractionByteThenWholeMetres) {
     morvatest::MapFiles files;
     morva::Result r = morva::assemble(withFrame({"Synth  5 00592", "Block    00067  80  00  1111   420.5"}), files, {});
