@@ -805,6 +805,8 @@ private:
                     return;
                 }
                 if (!wholeIn(st, 7, 1, 36, "runway number", file)) return;
+                auto landAlt = fitNumber(st, 2, -32768, 32767, "altitude", file);
+                if (!landAlt) return;
                 double la = lat(st, 0), lb = lat(st, 4);
                 Bytes b;
                 put8(b, 7);
@@ -813,7 +815,7 @@ private:
                 put32(b, lonUnits(lon(st, 1)));
                 put32(b, latUnits(lb));
                 put32(b, lonUnits(lon(st, 5)));
-                put16(b, static_cast<int>(std::clamp(std::lround(num(st, 2)), -32768L, 32767L)));
+                put16(b, *landAlt);
                 put8(b, static_cast<unsigned>(*idA));
                 put8(b, static_cast<unsigned>(whole(st, 7)));
                 std::string title = join(st, 8, st.args.size()).substr(0, 200);
@@ -905,6 +907,7 @@ private:
             }
             case Cmd::Atis: {
                 if (!freqIn(st, 3, 118.0, 136.975, file)) return;
+                if (!fitNumber(st, 0, 0, 255, "range (km)", file)) return;
                 // Up to four runway numbers (one or two digits), then the message.
                 std::size_t i = 4;
                 std::vector<int> runways;
@@ -916,7 +919,7 @@ private:
                 }
                 std::string message = join(st, i, st.args.size()).substr(0, 1000);
                 if (message.empty()) warning(file, st.line, "Atis: the station has no message");
-                double range = std::max(0.0, num(st, 0));
+                const double range = std::round(num(st, 0));
                 Bytes b;
                 put8(b, 4);
                 put32(b, latUnits(lat(st, 1)));
@@ -937,12 +940,14 @@ private:
             case Cmd::Im:
             case Cmd::Mm:
             case Cmd::Om: {
+                auto markerAlt = fitNumber(st, 2, -32768, 32767, "altitude", file);
+                if (!markerAlt) return;
                 Bytes b;
                 put8(b, cmd.id == Cmd::Om ? 4 : cmd.id == Cmd::Mm ? 5 : 6);
                 put8(b, 12);
                 put32(b, latUnits(lat(st, 0)));
                 put32(b, lonUnits(lon(st, 1)));
-                put16(b, static_cast<int>(std::clamp(std::lround(num(st, 2)), -32768L, 32767L)));
+                put16(b, *markerAlt);
                 auto band = latBand(metres(lat(st, 0)), 5);
                 data_.misc.push_back({band.first, band.second, std::move(b)});
                 return;

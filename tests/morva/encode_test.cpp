@@ -301,6 +301,8 @@ const Misfit kMisfits[] = {
     {"texture name too long", {"Area(  5  " + P + "  6  )", "    Bitmap( averylongname.r8 0 0 0 0 )", "EndA"}, 2, "longer than its field"},
     {"colour beyond its byte", {"Area(  5  " + P + "  6  )", "    SurfaceColor( 12C F0 )", "EndA"}, 2, "does not fit its field (0 to FF)"},
     {"layer beyond 16 bits", {"Area(  5  " + P + "  6  )", "    LayerCall( :A 70000 )", ":A", "    Return", "EndA"}, 2, "does not fit"},
+    {"marker altitude beyond 16 bits", {"Om( " + P + " 40000 )"}, 1, "altitude 40000 does not fit"},
+    {"ATIS range beyond its byte", {"Atis( 300 " + P + " 121.5 9 Information )"}, 1, "range (km) 300 does not fit"},
     {"macro parameter not given", {"Macro( /api/one.api " + P + " )"}, 1, "parameter %3"},
 };
 
