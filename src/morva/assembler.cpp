@@ -614,12 +614,6 @@ private:
         block_.refs.push_back({upper(st.args[i].text), st.args[i].line, file});
     }
 
-    bool coord16(const Statement& st, std::size_t i, const std::string& file) {
-        double v = num(st, i);
-        if (v < -32768 || v > 32767) {
-            error(file, st.args[i].line, st.name + ": coordinate " + st.args[i].text + " is out of range (-32768 to 32767)");
-            return false;
-        }
         return true;
     }
 
@@ -637,489 +631,703 @@ private:
         return it->second;
     }
 
+    // One handler per command (or family of commands), found in a table by
+    // the command's id; the commands of an area go to their encoder.
+    struct Call {
+        const CommandShape& cmd;
+        const std::string& kinds;
+        const Statement& st;
+        const std::string& file;
+        const std::string& dir;
+        int depth;
+    };
+    using Handler = void (Assembler::*)(const Call&);
+
+    static Handler handlerOf(Cmd id) {
+        static const std::pair<Cmd, Handler> kHandlers[] = {
+            {Cmd::Header, &Assembler::onHeader},
+            {Cmd::LatRange, &Assembler::onLatRange},
+            {Cmd::Set, &Assembler::onSet},
+            {Cmd::Copyright, &Assembler::onCopyright},
+            {Cmd::GenExcl, &Assembler::onGenExcl},
+            {Cmd::Include, &Assembler::onInclude},
+            {Cmd::Menu, &Assembler::onMenu},
+            {Cmd::MenuEntry, &Assembler::onMenuEntry},
+            {Cmd::LandMe, &Assembler::onLandMe},
+            {Cmd::Ils, &Assembler::onVorOrIls},
+            {Cmd::Vor, &Assembler::onVorOrIls},
+            {Cmd::Ndb, &Assembler::onNdb},
+            {Cmd::Atis, &Assembler::onAtis},
+            {Cmd::Im, &Assembler::onMarker},
+            {Cmd::Mm, &Assembler::onMarker},
+            {Cmd::Om, &Assembler::onMarker},
+            {Cmd::Synth, &Assembler::onSynth},
+            {Cmd::Block, &Assembler::onBlock},
+            {Cmd::Area, &Assembler::onArea},
+            {Cmd::Area15, &Assembler::onArea15},
+            {Cmd::Macro, &Assembler::onMacro},
+            {Cmd::EndA, &Assembler::onEndA},
+            {Cmd::End15, &Assembler::onEnd15},
+            {Cmd::RefPoint, &Assembler::onRefPoint},
+            {Cmd::RunwayData, &Assembler::onRunwayData},
+            {Cmd::LayerCall, &Assembler::onCall},
+            {Cmd::PerspectiveCall, &Assembler::onCall},
+            {Cmd::ShadowCall, &Assembler::onCall},
+            {Cmd::RotatedCall, &Assembler::onCall},
+            {Cmd::Call, &Assembler::onCall},
+            {Cmd::VectorJump, &Assembler::onVectorJump},
+            {Cmd::Jump, &Assembler::onLabelTest},
+            {Cmd::IfVarAnd, &Assembler::onLabelTest},
+            {Cmd::Monitor3d, &Assembler::onLabelTest},
+            {Cmd::IfVarRange, &Assembler::onIfVarRange},
+            {Cmd::Return, &Assembler::onReturn},
+            {Cmd::Points, &Assembler::onPointList},
+            {Cmd::VecPoints, &Assembler::onPointList},
+            {Cmd::MoveToPt, &Assembler::onPointLine},
+            {Cmd::DrawToPt, &Assembler::onPointLine},
+            {Cmd::Poly, &Assembler::onPolygon},
+            {Cmd::ShadedPoly, &Assembler::onPolygon},
+            {Cmd::LatRef, &Assembler::onLatRef},
+            {Cmd::Pattern, &Assembler::onPattern},
+            {Cmd::SetColor, &Assembler::onSetColor},
+            {Cmd::Gear, &Assembler::onGear},
+        };
+        for (const auto& [cmd, handler] : kHandlers)
+            if (cmd == id) return handler;
+        return &Assembler::onAreaItem;
+    }
+
     void command(const CommandShape& cmd, const std::string& kinds, const Statement& st, const std::string& file,
                  const std::string& dir, int depth) {
-        const std::string name(cmd.name);
-        switch (cmd.id) {
-            case Cmd::Header: {
-                if (sawHeader_) {
-                    error(file, st.line, "second Header command");
-                    return;
-                }
-                sawHeader_ = true;
-                double n = num(st, 1), s = num(st, 2), e = num(st, 3), w = num(st, 4);
-                if (std::fabs(n) > 90 || std::fabs(s) > 90 || std::fabs(e) > 180 || std::fabs(w) > 180)
-                    error(file, st.line, "Header: bounds out of range (latitudes -90 to 90, longitudes -180 to 180)");
-                else if (n < s)
-                    error(file, st.line, "Header: the north bound is south of the south bound");
-                data_.north = n;
-                data_.south = s;
-                data_.east = e;
-                data_.west = w;
-                return;
-            }
-            case Cmd::LatRange: {
-                double s = num(st, 0), n = num(st, 1);
-                if (std::fabs(n) > 90 || std::fabs(s) > 90) error(file, st.line, "LatRange: latitude out of range (-90 to 90)");
-                else if (n < s) error(file, st.line, "LatRange: the first latitude (south) is north of the second (north)");
-                return;
-            }
-            case Cmd::Set:
-                if (!iequals(st.args[0].text, "areamx"))
-                    warning(file, st.line, "set: unknown setting \"" + st.args[0].text + "\" ignored");
-                else
-                    wholeIn(st, 1, 1, 65535, "area count", file);
-                return;
-            case Cmd::Copyright:
-                data_.headerText = join(st, 0, st.args.size());
-                return;
-            case Cmd::GenExcl: {
-                if (hasExclusion_) {
-                    error(file, st.line, "second GenExcl command");
-                    return;
-                }
-                std::string path = st.args[0].text;
-                std::string lower = path;
-                for (char& c : lower)
-                    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-                if (lower.size() < 5 || lower.compare(lower.size() - 4, 4, ".bgl") != 0) {
-                    error(file, st.line, "GenExcl: the exclusion file \"" + path + "\" must be a .bgl file");
-                    return;
-                }
-                if (hex(st, 1) > 0xFFFF) {
-                    error(file, st.line, "GenExcl: exclusion flags " + st.args[1].text + " are out of range (0 to FFFF)");
-                    return;
-                }
-                for (std::size_t i = 2; i + 3 < st.args.size(); i += 4) {
-                    ExclusionRect r;
-                    double a = lat(st, i), b = lat(st, i + 1), c = lon(st, i + 2), d = lon(st, i + 3);
-                    r.north = std::max(a, b);
-                    r.south = std::min(a, b);
-                    r.east = std::max(c, d);
-                    r.west = std::min(c, d);
-                    bool same = false;
-                    for (const ExclusionRect& o : exclusions_)
-                        same = same || (o.north == r.north && o.south == r.south && o.east == r.east && o.west == r.west);
-                    if (!same) exclusions_.push_back(r);
-                }
-                hasExclusion_ = true;
-                exclusionPath_ = path;
-                exclusionLine_ = st.line;
-                exclusionFlags_ = static_cast<std::uint16_t>(hex(st, 1));
-                return;
-            }
-            case Cmd::Include: {
-                const std::string& want = st.args[0].text;
-                if (depth >= kMaxIncludeDepth) {
-                    error(file, st.line, "Include: files nested too deeply (" + std::to_string(kMaxIncludeDepth) + " levels)");
-                    return;
-                }
-                auto path = resolveFile(want, dir);
-                if (!path) {
-                    error(file, st.line, "Include: file \"" + want + "\" not found");
-                    return;
-                }
-                if (std::find(includeStack_.begin(), includeStack_.end(), *path) != includeStack_.end()) {
-                    error(file, st.line, "Include: \"" + want + "\" includes itself");
-                    return;
-                }
-                if (includedFiles_ >= kMaxIncludedFiles) {
-                    error(file, st.line, "Include: too many included files (" + std::to_string(kMaxIncludedFiles) + " in one run)");
-                    return;
-                }
-                auto text = files_.read(*path, kMaxIncludeBytes);
-                if (!text) {
-                    error(file, st.line, "Include: file \"" + want + "\" cannot be read");
-                    return;
-                }
-                if (text->size() > kMaxIncludedBytes - includedBytes_) {
-                    error(file, st.line, "Include: included files too large in total (" + std::to_string(kMaxIncludedBytes >> 20) +
-                                             " MB in one run)");
-                    return;
-                }
-                ++includedFiles_;
-                includedBytes_ += text->size();
-                std::string sub = *path;
-                std::size_t slash = sub.find_last_of('/');
-                std::string subDir = slash == std::string::npos ? std::string() : sub.substr(0, slash);
-                includeStack_.push_back(*path);
-                runText(*text, baseName(*path), subDir, depth + 1);
-                includeStack_.pop_back();
-                return;
-            }
-            case Cmd::Menu:
-                if (hasMenu_) {
-                    error(file, st.line, "second Menu command");
-                    return;
-                }
-                hasMenu_ = true;
-                data_.hasMenu = true;
-                data_.menuName = join(st, 0, st.args.size());
-                return;
-            case Cmd::MenuEntry: {
-                if (!hasMenu_) {
-                    error(file, st.line, "MenuEntry before Menu");
-                    return;
-                }
-                // STATE, as in the SDK's Facilities Entities example: BCD
-                // radio frequencies (121.30 MHz is 2130h), the latitude in
-                // 1/128 m, the altitude in 1/256 m.
-                auto com = bcdMHz(st, 4, 118.0, 136.99, file);
-                auto nav1 = bcdMHz(st, 5, 108.0, 117.95, file);
-                auto nav2 = bcdMHz(st, 7, 108.0, 117.95, file);
-                auto obs1 = fitNumber(st, 6, 0, 360, "course", file);
-                auto obs2 = fitNumber(st, 8, 0, 360, "course", file);
-                const double alt = num(st, 2);
-                if (std::fabs(alt) > 8000000.0) {
-                    error(file, st.args[2].line, "MenuEntry: altitude " + st.args[2].text + " does not fit its field");
-                    return;
-                }
-                if (!com || !nav1 || !nav2 || !obs1 || !obs2) return;
-                std::string title = join(st, 9, st.args.size());
-                if (title.size() > 200) {
-                    error(file, st.line, "MenuEntry: the name is longer than 200 characters");
-                    return;
-                }
-                Bytes b;
-                put8(b, 3);
-                put16(b, 0);
-                put32(b, std::llround(lat(st, 0) * 40007000.0 / 360.0 * 128.0));
-                put32(b, lonUnits(lon(st, 1)));
-                put32(b, std::llround(alt * 256.0));
-                put16(b, angle16(num(st, 3)));
-                put16(b, *com);
-                put16(b, *nav1);
-                put16(b, *obs1);
-                put16(b, *nav2);
-                put16(b, *obs2);
-                b.insert(b.end(), title.begin(), title.end());
-                put8(b, 0);
-                set16(b, 1, static_cast<int>(b.size()));
-                data_.menuEntries.push_back(std::move(b));
-                return;
-            }
-            case Cmd::LandMe: {
-                auto idA = parseInt(st.args[3].text.substr(0, std::min<std::size_t>(2, st.args[3].text.size())));
-                if (!idA || *idA < 1 || *idA > 36) {
-                    error(file, st.args[3].line, "LandMe: runway number \"" + st.args[3].text + "\" is not 01 to 36");
-                    return;
-                }
-                if (!wholeIn(st, 7, 1, 36, "runway number", file)) return;
-                auto landAlt = fitNumber(st, 2, -32768, 32767, "altitude", file);
-                if (!landAlt) return;
-                double la = lat(st, 0), lb = lat(st, 4);
-                Bytes b;
-                put8(b, 7);
-                put8(b, 0);
-                put32(b, latUnits(la));
-                put32(b, lonUnits(lon(st, 1)));
-                put32(b, latUnits(lb));
-                put32(b, lonUnits(lon(st, 5)));
-                put16(b, *landAlt);
-                put8(b, static_cast<unsigned>(*idA));
-                put8(b, static_cast<unsigned>(whole(st, 7)));
-                std::string title = join(st, 8, st.args.size()).substr(0, 200);
-                b.insert(b.end(), title.begin(), title.end());
-                put8(b, 0);
-                b[1] = static_cast<std::uint8_t>(b.size());
-                auto band = latBand((metres(la) + metres(lb)) / 2, 20);
-                data_.misc.push_back({band.first, band.second, std::move(b)});
-                return;
-            }
-            case Cmd::Ils:
-            case Cmd::Vor: {
-                // The VOR and ILS records of the SDK's VOR Placement Example
-                // (old layout, as KLN90B's nav_db.h reads it): 44 bytes, an
-                // ILS with its 10-byte glide slope after them.
-                const bool ils = cmd.id == Cmd::Ils;
-                auto ch = channel(st, 0, file);
-                if (!ch) return;
-                const std::size_t t = st.args.size() - (ils ? 8 : 4);  // first of the fixed tail
-                std::optional<int> flags = ils ? hexIn(st, 2, 0xFF, "flags", file) : fitNumber(st, 2, 0, 3, "flags", file);
-                auto range = range2048(st, 1, file);
-                auto ident = fixedText(st, 4, 4, 5, "identifier", file);
-                auto title = fixedText(st, 5, t, 24, "name", file);
-                auto alt = fitNumber(st, t + 2, -32768, 32767, "altitude", file);
-                std::optional<int> gsAlt = 0;
-                int slope = 0;
-                bool slopeGood = true;
-                if (ils) {
-                    gsAlt = fitNumber(st, t + 6, -32768, 32767, "altitude", file);
-                    const double angle = num(st, t + 7);
-                    if (angle <= 0 || angle >= 30) {
-                        error(file, st.args[t + 7].line, "Ils: glide angle " + st.args[t + 7].text + " is out of range (above 0 to below 30)");
-                        slopeGood = false;
-                    } else {
-                        slope = static_cast<int>(std::lround(2.0 * 65536.0 * std::sin(angle * 3.14159265358979323846 / 180.0)));
-                    }
-                }
-                if (!flags || !range || !ident || !title || !alt || !gsAlt || !slopeGood) return;
-                Bytes b;
-                put8(b, ils ? 5 : 4);
-                put8(b, static_cast<unsigned>(*range));
-                put16(b, angle16(num(st, 3)));
-                put8(b, static_cast<unsigned>(*flags));
-                put24(b, lat24(lat(st, t)));
-                put24(b, lon24(lon(st, t + 1)));
-                put16(b, *alt);
-                put16(b, ils ? angle16(num(st, t + 3)) : 0);
-                b.insert(b.end(), ident->begin(), ident->end());
-                b.insert(b.end(), title->begin(), title->end());
-                if (ils) {
-                    put24(b, lat24(lat(st, t + 4)));
-                    put24(b, lon24(lon(st, t + 5)));
-                    put16(b, *gsAlt);
-                    put16(b, slope);
-                }
-                auto band = latBand(lat24Degrees(lat24(lat(st, t))), *range * 2.048);
-                data_.nav.push_back({*ch, {band.first, band.second, std::move(b)}});
-                return;
-            }
-            case Cmd::Ndb: {
-                // The ADF record of the SDK's ADF Radio Entities: 42 bytes,
-                // the frequency in BCD (385 kHz is 0385h).
-                if (!freqIn(st, 0, 190.0, 1750.0, file)) return;
-                const std::size_t t = st.args.size() - 3;
-                const long tenths = std::lround(num(st, 0) * 10.0);
-                if (std::fabs(num(st, 0) * 10.0 - static_cast<double>(tenths)) > 1e-6) {
-                    error(file, st.args[0].line, "Ndb: frequency " + st.args[0].text + " has digits below 100 Hz, beyond its field");
-                    return;
-                }
-                auto range = range2048(st, 1, file);
-                auto ident = fixedText(st, 2, 2, 5, "identifier", file);
-                auto title = fixedText(st, 3, t, 24, "name", file);
-                auto alt = fitNumber(st, t + 2, -32768, 32767, "altitude", file);
-                if (!range || !ident || !title || !alt) return;
-                const long khz = tenths / 10;
-                Bytes b;
-                put8(b, 4);
-                put16(b, static_cast<int>(bcd(khz % 1000)));
-                put8(b, static_cast<unsigned>(((khz / 1000) << 4) | (tenths % 10)));
-                put24(b, lat24(lat(st, t)));
-                put24(b, lon24(lon(st, t + 1)));
-                put16(b, *alt);
-                put8(b, static_cast<unsigned>(*range));
-                b.insert(b.end(), ident->begin(), ident->end());
-                b.insert(b.end(), title->begin(), title->end());
-                auto band = latBand(lat24Degrees(lat24(lat(st, t))), *range * 2.048);
-                data_.ndb.push_back({band.first, band.second, std::move(b)});
-                return;
-            }
-            case Cmd::Atis: {
-                if (!freqIn(st, 3, 118.0, 136.975, file)) return;
-                if (!fitNumber(st, 0, 0, 255, "range (km)", file)) return;
-                // Up to four runway numbers (one or two digits), then the message.
-                std::size_t i = 4;
-                std::vector<int> runways;
-                while (i < st.args.size() && runways.size() < 4 && st.args[i].text.size() <= 2) {
-                    auto v = parseInt(st.args[i].text);
-                    if (!v || *v < 0 || *v > 36 || st.args[i].text[0] == '-' || st.args[i].text[0] == '+') break;
-                    runways.push_back(static_cast<int>(*v));
-                    ++i;
-                }
-                std::string message = join(st, i, st.args.size()).substr(0, 1000);
-                if (message.empty()) warning(file, st.line, "Atis: the station has no message");
-                const double range = std::round(num(st, 0));
-                Bytes b;
-                put8(b, 4);
-                put32(b, latUnits(lat(st, 1)));
-                put32(b, lonUnits(lon(st, 2)));
-                put8(b, static_cast<unsigned>(std::min(255.0, range)));
-                put16(b, 0);
-                put16(b, static_cast<int>(std::lround(num(st, 3) * 100)));
-                put8(b, static_cast<unsigned>(runways.size()));
-                put8(b, 0);
-                for (std::size_t k = 0; k < 4; ++k) put8(b, k < runways.size() ? static_cast<unsigned>(runways[k]) : 0);
-                b.insert(b.end(), message.begin(), message.end());
-                put8(b, 0);
-                set16(b, 10, static_cast<int>(b.size()));
-                auto band = latBand(metres(lat(st, 1)), range);
-                data_.atis.push_back({band.first, band.second, std::move(b)});
-                return;
-            }
-            case Cmd::Im:
-            case Cmd::Mm:
-            case Cmd::Om: {
-                auto markerAlt = fitNumber(st, 2, -32768, 32767, "altitude", file);
-                if (!markerAlt) return;
-                Bytes b;
-                put8(b, cmd.id == Cmd::Om ? 4 : cmd.id == Cmd::Mm ? 5 : 6);
-                put8(b, 12);
-                put32(b, latUnits(lat(st, 0)));
-                put32(b, lonUnits(lon(st, 1)));
-                put16(b, *markerAlt);
-                auto band = latBand(metres(lat(st, 0)), 5);
-                data_.misc.push_back({band.first, band.second, std::move(b)});
-                return;
-            }
-            case Cmd::Synth: {
-                if (!wholeIn(st, 0, 1, 6, "level", file)) return;
-                if (!wholeIn(st, 1, -32768, 32767, "row", file)) return;
-                flushSynth();  // the row before ends here
-                synthOpen_ = true;
-                synthLevel_ = static_cast<int>(whole(st, 0));
-                synthRow_ = static_cast<int>(whole(st, 1));
-                return;
-            }
-            case Cmd::Block: {
-                if (!synthOpen_) {
-                    error(file, st.line, "Block without Synth row");
-                    return;
-                }
-                const long long columns = 256LL << (synthLevel_ - 1);
-                if (!wholeIn(st, 0, 0, columns - 1, "column", file)) return;
-                if (hex(st, 1) > 0xFF || hex(st, 2) > 0xFF || hex(st, 3) > 0xFFFF) {
-                    error(file, st.line, "Block: tile codes out of range (FF, FF, FFFF)");
-                    return;
-                }
-                double alt = num(st, 4);
-                if (!(alt >= -32768 && alt < 32768)) {
-                    error(file, st.line, "Block: altitude " + st.args[4].text + " is out of range");
-                    return;
-                }
-                int col = static_cast<int>(whole(st, 0));
-                if (!tileColumns_.insert(col).second) {
-                    error(file, st.line, "Block: column " + st.args[0].text + " appears twice in this row");
-                    return;
-                }
-                tiles_.push_back({col, static_cast<std::uint8_t>(hex(st, 1)), static_cast<std::uint8_t>(hex(st, 2)),
-                                  static_cast<std::uint16_t>(hex(st, 3)), static_cast<std::int32_t>(std::lround(alt * 256.0))});
-                return;
-            }
-            case Cmd::Area: {
-                int type = static_cast<int>(hex(st, 0));
-                bool good = true;
-                if (type != 5 && type != 8 && type != 11) {
-                    error(file, st.line, "Area: unknown area type " + st.args[0].text + " (5, 8 or B expected)");
-                    good = false;
-                }
-                if (!rangeUnits(num(st, 3))) {
-                    error(file, st.line, "Area: radius " + st.args[3].text +
-                                             " does not fit its field (0 to 100 km, or 110 to 1100 km in steps of 10 km)");
-                    good = false;
-                }
-                openBlock(st, file, false, good);
-                return;
-            }
-            case Cmd::Area15: {
-                bool good = true;
-                if (num(st, 0) < num(st, 1)) {
-                    error(file, st.line, "Area15: the north bound is south of the south bound");
-                    good = false;
-                }
-                openBlock(st, file, true, good);
-                return;
-            }
-            case Cmd::Macro:
-                expandMacro(st, file, dir, depth);
-                return;
-            case Cmd::EndA:
-                if (block_.hasCall && block_.last != Cmd::Return)
-                    error(file, st.line, "EndA: the block calls a subroutine but does not end with Return");
-                closeBlock(file, st.line);
-                return;
-            case Cmd::End15:
-                closeBlock(file, st.line);
-                return;
-            case Cmd::RefPoint: {
-                long long type = whole(st, 0);
-                if (type != 2 && type != 7) error(file, st.line, "RefPoint: type " + st.args[0].text + " is not 2 or 7");
-                labelRef(st, 1, file);
-                if (num(st, 2) <= 0) error(file, st.line, "RefPoint: scale " + st.args[2].text + " must be above 0");
-                std::set<std::string> seen;
-                bool hasE = false;
-                for (std::size_t i = 5; i + 1 < st.args.size(); i += 2) {
-                    std::string k = upper(st.args[i].text);
-                    if (!seen.insert(k).second) error(file, st.args[i].line, "RefPoint: keyword " + st.args[i].text + " given twice");
-                    hasE = hasE || k == "E=";
-                }
-                if (type == 2 && !hasE) error(file, st.line, "RefPoint: type 2 needs its altitude (E=)");
-                addItem(cmd, kinds, st, file);
-                return;
-            }
-            case Cmd::RunwayData: {
-                std::set<std::string> seen;
-                for (std::size_t i = 2; i + 1 < st.args.size(); i += 2)
-                    if (!seen.insert(upper(st.args[i].text)).second)
-                        error(file, st.args[i].line, "RunwayData: " + st.args[i].text + " given twice");
-                for (const char* need : {"Alt", "Heading", "Length", "Width"})
-                    if (!seen.count(upper(need))) error(file, st.line, std::string("RunwayData: ") + need + " missing");
-                addItem(cmd, kinds, st, file);
-                return;
-            }
-            case Cmd::LayerCall:
-            case Cmd::PerspectiveCall:
-            case Cmd::ShadowCall:
-            case Cmd::RotatedCall:
-            case Cmd::Call:
-                block_.hasCall = true;
-                labelRef(st, 0, file);
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::VectorJump:
-                labelRef(st, 0, file);
-                pointRefs(st, 2, file);
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::Jump:
-            case Cmd::IfVarAnd:
-            case Cmd::Monitor3d:
-                labelRef(st, 0, file);
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::IfVarRange:
-                labelRef(st, 0, file);
-                if (num(st, 2) > num(st, 3)) error(file, st.line, "IfVarRange: the low value is above the high value");
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::Return:
-                if (!block_.hasCall) error(file, st.line, "Return without a call in this block");
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::Points:
-            case Cmd::VecPoints: {
-                const std::size_t first = cmd.id == Cmd::Points ? 0 : 1;
-                long start = static_cast<long>(whole(st, first));
-                std::size_t count = (st.args.size() - first - 1) / 3;
-                for (std::size_t k = 0; k < count && start + static_cast<long>(k) <= 65535; ++k) block_.points.insert(start + static_cast<long>(k));
-                addItem(cmd, kinds, st, file);
-                return;
-            }
-            case Cmd::MoveToPt:
-            case Cmd::DrawToPt:
-                pointRefs(st, 0, file);
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::Poly:
-            case Cmd::ShadedPoly:
-                pointRefs(st, 1, file);
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::LatRef:
-                block_.latRef = lat(st, 0);
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::Pattern:
-                labelRef(st, 0, file);
-                wholeIn(st, 3, 0, 4, "density", file);
-                ++block_.patterns;
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::SetColor:
-                wholeIn(st, 0, 0, 15, "colour index", file);
-                if (hex(st, 1) > 0xFF) error(file, st.line, "SetColor: colour code out of range (00 to FF)");
-                addItem(cmd, kinds, st, file);
-                return;
-            case Cmd::Gear:
-                if (!iequals(st.args[0].text, "up") && !iequals(st.args[0].text, "down"))
-                    error(file, st.line, "Gear: \"up\" or \"down\" expected, not \"" + st.args[0].text + "\"");
-                addItem(cmd, kinds, st, file);
-                return;
-            default:
-                addItem(cmd, kinds, st, file);
-                return;
-        }
+        (this->*handlerOf(cmd.id))(Call{cmd, kinds, st, file, dir, depth});
     }
+
+    void onHeader(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (sawHeader_) {
+            error(file, st.line, "second Header command");
+            return;
+        }
+        sawHeader_ = true;
+        double n = num(st, 1), s = num(st, 2), e = num(st, 3), w = num(st, 4);
+        if (std::fabs(n) > 90 || std::fabs(s) > 90 || std::fabs(e) > 180 || std::fabs(w) > 180)
+            error(file, st.line, "Header: bounds out of range (latitudes -90 to 90, longitudes -180 to 180)");
+        else if (n < s)
+            error(file, st.line, "Header: the north bound is south of the south bound");
+        data_.north = n;
+        data_.south = s;
+        data_.east = e;
+        data_.west = w;
+        return;
+    }
+
+    void onLatRange(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        double s = num(st, 0), n = num(st, 1);
+        if (std::fabs(n) > 90 || std::fabs(s) > 90) error(file, st.line, "LatRange: latitude out of range (-90 to 90)");
+        else if (n < s) error(file, st.line, "LatRange: the first latitude (south) is north of the second (north)");
+        return;
+    }
+
+    void onSet(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (!iequals(st.args[0].text, "areamx"))
+            warning(file, st.line, "set: unknown setting \"" + st.args[0].text + "\" ignored");
+        else
+            wholeIn(st, 1, 1, 65535, "area count", file);
+        return;
+    }
+
+    void onCopyright(const Call& c) {
+        const Statement& st = c.st;
+        data_.headerText = join(st, 0, st.args.size());
+        return;
+    }
+
+    void onGenExcl(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (hasExclusion_) {
+            error(file, st.line, "second GenExcl command");
+            return;
+        }
+        std::string path = st.args[0].text;
+        std::string lower = path;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (lower.size() < 5 || lower.compare(lower.size() - 4, 4, ".bgl") != 0) {
+            error(file, st.line, "GenExcl: the exclusion file \"" + path + "\" must be a .bgl file");
+            return;
+        }
+        if (hex(st, 1) > 0xFFFF) {
+            error(file, st.line, "GenExcl: exclusion flags " + st.args[1].text + " are out of range (0 to FFFF)");
+            return;
+        }
+        for (std::size_t i = 2; i + 3 < st.args.size(); i += 4) {
+            ExclusionRect r;
+            double a = lat(st, i), b = lat(st, i + 1), c = lon(st, i + 2), d = lon(st, i + 3);
+            r.north = std::max(a, b);
+            r.south = std::min(a, b);
+            r.east = std::max(c, d);
+            r.west = std::min(c, d);
+            bool same = false;
+            for (const ExclusionRect& o : exclusions_)
+                same = same || (o.north == r.north && o.south == r.south && o.east == r.east && o.west == r.west);
+            if (!same) exclusions_.push_back(r);
+        }
+        hasExclusion_ = true;
+        exclusionPath_ = path;
+        exclusionLine_ = st.line;
+        exclusionFlags_ = static_cast<std::uint16_t>(hex(st, 1));
+        return;
+    }
+
+    void onInclude(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        const std::string& dir = c.dir;
+        const int depth = c.depth;
+        const std::string& want = st.args[0].text;
+        if (depth >= kMaxIncludeDepth) {
+            error(file, st.line, "Include: files nested too deeply (" + std::to_string(kMaxIncludeDepth) + " levels)");
+            return;
+        }
+        auto path = resolveFile(want, dir);
+        if (!path) {
+            error(file, st.line, "Include: file \"" + want + "\" not found");
+            return;
+        }
+        if (std::find(includeStack_.begin(), includeStack_.end(), *path) != includeStack_.end()) {
+            error(file, st.line, "Include: \"" + want + "\" includes itself");
+            return;
+        }
+        if (includedFiles_ >= kMaxIncludedFiles) {
+            error(file, st.line, "Include: too many included files (" + std::to_string(kMaxIncludedFiles) + " in one run)");
+            return;
+        }
+        auto text = files_.read(*path, kMaxIncludeBytes);
+        if (!text) {
+            error(file, st.line, "Include: file \"" + want + "\" cannot be read");
+            return;
+        }
+        if (text->size() > kMaxIncludedBytes - includedBytes_) {
+            error(file, st.line, "Include: included files too large in total (" + std::to_string(kMaxIncludedBytes >> 20) +
+                                     " MB in one run)");
+            return;
+        }
+        ++includedFiles_;
+        includedBytes_ += text->size();
+        std::string sub = *path;
+        std::size_t slash = sub.find_last_of('/');
+        std::string subDir = slash == std::string::npos ? std::string() : sub.substr(0, slash);
+        includeStack_.push_back(*path);
+        runText(*text, baseName(*path), subDir, depth + 1);
+        includeStack_.pop_back();
+        return;
+    }
+
+    void onMenu(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (hasMenu_) {
+            error(file, st.line, "second Menu command");
+            return;
+        }
+        hasMenu_ = true;
+        data_.hasMenu = true;
+        data_.menuName = join(st, 0, st.args.size());
+        return;
+    }
+
+    void onMenuEntry(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        const std::string name(c.cmd.name);
+        if (!hasMenu_) {
+            error(file, st.line, "MenuEntry before Menu");
+            return;
+        }
+        // STATE, as in the SDK's Facilities Entities example: BCD
+        // radio frequencies (121.30 MHz is 2130h), the latitude in
+        // 1/128 m, the altitude in 1/256 m.
+        auto com = bcdMHz(st, 4, 118.0, 136.99, file);
+        auto nav1 = bcdMHz(st, 5, 108.0, 117.95, file);
+        auto nav2 = bcdMHz(st, 7, 108.0, 117.95, file);
+        auto obs1 = fitNumber(st, 6, 0, 360, "course", file);
+        auto obs2 = fitNumber(st, 8, 0, 360, "course", file);
+        const double alt = num(st, 2);
+        if (std::fabs(alt) > 8000000.0) {
+            error(file, st.args[2].line, "MenuEntry: altitude " + st.args[2].text + " does not fit its field");
+            return;
+        }
+        if (!com || !nav1 || !nav2 || !obs1 || !obs2) return;
+        std::string title = join(st, 9, st.args.size());
+        if (title.size() > 200) {
+            error(file, st.line, "MenuEntry: the name is longer than 200 characters");
+            return;
+        }
+        Bytes b;
+        put8(b, 3);
+        put16(b, 0);
+        put32(b, std::llround(lat(st, 0) * 40007000.0 / 360.0 * 128.0));
+        put32(b, lonUnits(lon(st, 1)));
+        put32(b, std::llround(alt * 256.0));
+        put16(b, angle16(num(st, 3)));
+        put16(b, *com);
+        put16(b, *nav1);
+        put16(b, *obs1);
+        put16(b, *nav2);
+        put16(b, *obs2);
+        b.insert(b.end(), title.begin(), title.end());
+        put8(b, 0);
+        set16(b, 1, static_cast<int>(b.size()));
+        data_.menuEntries.push_back(std::move(b));
+        return;
+    }
+
+    void onLandMe(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        auto idA = parseInt(st.args[3].text.substr(0, std::min<std::size_t>(2, st.args[3].text.size())));
+        if (!idA || *idA < 1 || *idA > 36) {
+            error(file, st.args[3].line, "LandMe: runway number \"" + st.args[3].text + "\" is not 01 to 36");
+            return;
+        }
+        if (!wholeIn(st, 7, 1, 36, "runway number", file)) return;
+        auto landAlt = fitNumber(st, 2, -32768, 32767, "altitude", file);
+        if (!landAlt) return;
+        double la = lat(st, 0), lb = lat(st, 4);
+        Bytes b;
+        put8(b, 7);
+        put8(b, 0);
+        put32(b, latUnits(la));
+        put32(b, lonUnits(lon(st, 1)));
+        put32(b, latUnits(lb));
+        put32(b, lonUnits(lon(st, 5)));
+        put16(b, *landAlt);
+        put8(b, static_cast<unsigned>(*idA));
+        put8(b, static_cast<unsigned>(whole(st, 7)));
+        std::string title = join(st, 8, st.args.size()).substr(0, 200);
+        b.insert(b.end(), title.begin(), title.end());
+        put8(b, 0);
+        b[1] = static_cast<std::uint8_t>(b.size());
+        auto band = latBand((metres(la) + metres(lb)) / 2, 20);
+        data_.misc.push_back({band.first, band.second, std::move(b)});
+        return;
+    }
+
+    void onVorOrIls(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        const std::string name(c.cmd.name);
+        // The VOR and ILS records of the SDK's VOR Placement Example
+        // (old layout, as KLN90B's nav_db.h reads it): 44 bytes, an
+        // ILS with its 10-byte glide slope after them.
+        const bool ils = cmd.id == Cmd::Ils;
+        auto ch = channel(st, 0, file);
+        if (!ch) return;
+        const std::size_t t = st.args.size() - (ils ? 8 : 4);  // first of the fixed tail
+        std::optional<int> flags = ils ? hexIn(st, 2, 0xFF, "flags", file) : fitNumber(st, 2, 0, 3, "flags", file);
+        auto range = range2048(st, 1, file);
+        auto ident = fixedText(st, 4, 4, 5, "identifier", file);
+        auto title = fixedText(st, 5, t, 24, "name", file);
+        auto alt = fitNumber(st, t + 2, -32768, 32767, "altitude", file);
+        std::optional<int> gsAlt = 0;
+        int slope = 0;
+        bool slopeGood = true;
+        if (ils) {
+            gsAlt = fitNumber(st, t + 6, -32768, 32767, "altitude", file);
+            const double angle = num(st, t + 7);
+            if (angle <= 0 || angle >= 30) {
+                error(file, st.args[t + 7].line, "Ils: glide angle " + st.args[t + 7].text + " is out of range (above 0 to below 30)");
+                slopeGood = false;
+            } else {
+                slope = static_cast<int>(std::lround(2.0 * 65536.0 * std::sin(angle * 3.14159265358979323846 / 180.0)));
+            }
+        }
+        if (!flags || !range || !ident || !title || !alt || !gsAlt || !slopeGood) return;
+        Bytes b;
+        put8(b, ils ? 5 : 4);
+        put8(b, static_cast<unsigned>(*range));
+        put16(b, angle16(num(st, 3)));
+        put8(b, static_cast<unsigned>(*flags));
+        put24(b, lat24(lat(st, t)));
+        put24(b, lon24(lon(st, t + 1)));
+        put16(b, *alt);
+        put16(b, ils ? angle16(num(st, t + 3)) : 0);
+        b.insert(b.end(), ident->begin(), ident->end());
+        b.insert(b.end(), title->begin(), title->end());
+        if (ils) {
+            put24(b, lat24(lat(st, t + 4)));
+            put24(b, lon24(lon(st, t + 5)));
+            put16(b, *gsAlt);
+            put16(b, slope);
+        }
+        auto band = latBand(lat24Degrees(lat24(lat(st, t))), *range * 2.048);
+        data_.nav.push_back({*ch, {band.first, band.second, std::move(b)}});
+        return;
+    }
+
+    void onNdb(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        const std::string name(c.cmd.name);
+        // The ADF record of the SDK's ADF Radio Entities: 42 bytes,
+        // the frequency in BCD (385 kHz is 0385h).
+        if (!freqIn(st, 0, 190.0, 1750.0, file)) return;
+        const std::size_t t = st.args.size() - 3;
+        const long tenths = std::lround(num(st, 0) * 10.0);
+        if (std::fabs(num(st, 0) * 10.0 - static_cast<double>(tenths)) > 1e-6) {
+            error(file, st.args[0].line, "Ndb: frequency " + st.args[0].text + " has digits below 100 Hz, beyond its field");
+            return;
+        }
+        auto range = range2048(st, 1, file);
+        auto ident = fixedText(st, 2, 2, 5, "identifier", file);
+        auto title = fixedText(st, 3, t, 24, "name", file);
+        auto alt = fitNumber(st, t + 2, -32768, 32767, "altitude", file);
+        if (!range || !ident || !title || !alt) return;
+        const long khz = tenths / 10;
+        Bytes b;
+        put8(b, 4);
+        put16(b, static_cast<int>(bcd(khz % 1000)));
+        put8(b, static_cast<unsigned>(((khz / 1000) << 4) | (tenths % 10)));
+        put24(b, lat24(lat(st, t)));
+        put24(b, lon24(lon(st, t + 1)));
+        put16(b, *alt);
+        put8(b, static_cast<unsigned>(*range));
+        b.insert(b.end(), ident->begin(), ident->end());
+        b.insert(b.end(), title->begin(), title->end());
+        auto band = latBand(lat24Degrees(lat24(lat(st, t))), *range * 2.048);
+        data_.ndb.push_back({band.first, band.second, std::move(b)});
+        return;
+    }
+
+    void onAtis(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (!freqIn(st, 3, 118.0, 136.975, file)) return;
+        if (!fitNumber(st, 0, 0, 255, "range (km)", file)) return;
+        // Up to four runway numbers (one or two digits), then the message.
+        std::size_t i = 4;
+        std::vector<int> runways;
+        while (i < st.args.size() && runways.size() < 4 && st.args[i].text.size() <= 2) {
+            auto v = parseInt(st.args[i].text);
+            if (!v || *v < 0 || *v > 36 || st.args[i].text[0] == '-' || st.args[i].text[0] == '+') break;
+            runways.push_back(static_cast<int>(*v));
+            ++i;
+        }
+        std::string message = join(st, i, st.args.size()).substr(0, 1000);
+        if (message.empty()) warning(file, st.line, "Atis: the station has no message");
+        const double range = std::round(num(st, 0));
+        Bytes b;
+        put8(b, 4);
+        put32(b, latUnits(lat(st, 1)));
+        put32(b, lonUnits(lon(st, 2)));
+        put8(b, static_cast<unsigned>(std::min(255.0, range)));
+        put16(b, 0);
+        put16(b, static_cast<int>(std::lround(num(st, 3) * 100)));
+        put8(b, static_cast<unsigned>(runways.size()));
+        put8(b, 0);
+        for (std::size_t k = 0; k < 4; ++k) put8(b, k < runways.size() ? static_cast<unsigned>(runways[k]) : 0);
+        b.insert(b.end(), message.begin(), message.end());
+        put8(b, 0);
+        set16(b, 10, static_cast<int>(b.size()));
+        auto band = latBand(metres(lat(st, 1)), range);
+        data_.atis.push_back({band.first, band.second, std::move(b)});
+        return;
+    }
+
+    void onMarker(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        auto markerAlt = fitNumber(st, 2, -32768, 32767, "altitude", file);
+        if (!markerAlt) return;
+        Bytes b;
+        put8(b, cmd.id == Cmd::Om ? 4 : cmd.id == Cmd::Mm ? 5 : 6);
+        put8(b, 12);
+        put32(b, latUnits(lat(st, 0)));
+        put32(b, lonUnits(lon(st, 1)));
+        put16(b, *markerAlt);
+        auto band = latBand(metres(lat(st, 0)), 5);
+        data_.misc.push_back({band.first, band.second, std::move(b)});
+        return;
+    }
+
+    void onSynth(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (!wholeIn(st, 0, 1, 6, "level", file)) return;
+        if (!wholeIn(st, 1, -32768, 32767, "row", file)) return;
+        flushSynth();  // the row before ends here
+        synthOpen_ = true;
+        synthLevel_ = static_cast<int>(whole(st, 0));
+        synthRow_ = static_cast<int>(whole(st, 1));
+        return;
+    }
+
+    void onBlock(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (!synthOpen_) {
+            error(file, st.line, "Block without Synth row");
+            return;
+        }
+        const long long columns = 256LL << (synthLevel_ - 1);
+        if (!wholeIn(st, 0, 0, columns - 1, "column", file)) return;
+        if (hex(st, 1) > 0xFF || hex(st, 2) > 0xFF || hex(st, 3) > 0xFFFF) {
+            error(file, st.line, "Block: tile codes out of range (FF, FF, FFFF)");
+            return;
+        }
+        double alt = num(st, 4);
+        if (!(alt >= -32768 && alt < 32768)) {
+            error(file, st.line, "Block: altitude " + st.args[4].text + " is out of range");
+            return;
+        }
+        int col = static_cast<int>(whole(st, 0));
+        if (!tileColumns_.insert(col).second) {
+            error(file, st.line, "Block: column " + st.args[0].text + " appears twice in this row");
+            return;
+        }
+        tiles_.push_back({col, static_cast<std::uint8_t>(hex(st, 1)), static_cast<std::uint8_t>(hex(st, 2)),
+                          static_cast<std::uint16_t>(hex(st, 3)), static_cast<std::int32_t>(std::lround(alt * 256.0))});
+        return;
+    }
+
+    void onArea(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        int type = static_cast<int>(hex(st, 0));
+        bool good = true;
+        if (type != 5 && type != 8 && type != 11) {
+            error(file, st.line, "Area: unknown area type " + st.args[0].text + " (5, 8 or B expected)");
+            good = false;
+        }
+        if (!rangeUnits(num(st, 3))) {
+            error(file, st.line, "Area: radius " + st.args[3].text +
+                                     " does not fit its field (0 to 100 km, or 110 to 1100 km in steps of 10 km)");
+            good = false;
+        }
+        openBlock(st, file, false, good);
+        return;
+    }
+
+    void onArea15(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        bool good = true;
+        if (num(st, 0) < num(st, 1)) {
+            error(file, st.line, "Area15: the north bound is south of the south bound");
+            good = false;
+        }
+        openBlock(st, file, true, good);
+        return;
+    }
+
+    void onMacro(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        const std::string& dir = c.dir;
+        const int depth = c.depth;
+        expandMacro(st, file, dir, depth);
+        return;
+    }
+
+    void onEndA(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (block_.hasCall && block_.last != Cmd::Return)
+            error(file, st.line, "EndA: the block calls a subroutine but does not end with Return");
+        closeBlock(file, st.line);
+        return;
+    }
+
+    void onEnd15(const Call& c) {
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        closeBlock(file, st.line);
+        return;
+    }
+
+    void onRefPoint(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        long long type = whole(st, 0);
+        if (type != 2 && type != 7) error(file, st.line, "RefPoint: type " + st.args[0].text + " is not 2 or 7");
+        labelRef(st, 1, file);
+        if (num(st, 2) <= 0) error(file, st.line, "RefPoint: scale " + st.args[2].text + " must be above 0");
+        std::set<std::string> seen;
+        bool hasE = false;
+        for (std::size_t i = 5; i + 1 < st.args.size(); i += 2) {
+            std::string k = upper(st.args[i].text);
+            if (!seen.insert(k).second) error(file, st.args[i].line, "RefPoint: keyword " + st.args[i].text + " given twice");
+            hasE = hasE || k == "E=";
+        }
+        if (type == 2 && !hasE) error(file, st.line, "RefPoint: type 2 needs its altitude (E=)");
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onRunwayData(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        std::set<std::string> seen;
+        for (std::size_t i = 2; i + 1 < st.args.size(); i += 2)
+            if (!seen.insert(upper(st.args[i].text)).second)
+                error(file, st.args[i].line, "RunwayData: " + st.args[i].text + " given twice");
+        for (const char* need : {"Alt", "Heading", "Length", "Width"})
+            if (!seen.count(upper(need))) error(file, st.line, std::string("RunwayData: ") + need + " missing");
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onCall(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        block_.hasCall = true;
+        labelRef(st, 0, file);
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onVectorJump(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        labelRef(st, 0, file);
+        pointRefs(st, 2, file);
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onLabelTest(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        labelRef(st, 0, file);
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onIfVarRange(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        labelRef(st, 0, file);
+        if (num(st, 2) > num(st, 3)) error(file, st.line, "IfVarRange: the low value is above the high value");
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onReturn(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (!block_.hasCall) error(file, st.line, "Return without a call in this block");
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onPointList(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        const std::size_t first = cmd.id == Cmd::Points ? 0 : 1;
+        long start = static_cast<long>(whole(st, first));
+        std::size_t count = (st.args.size() - first - 1) / 3;
+        for (std::size_t k = 0; k < count && start + static_cast<long>(k) <= 65535; ++k) block_.points.insert(start + static_cast<long>(k));
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onPointLine(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        pointRefs(st, 0, file);
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onPolygon(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        pointRefs(st, 1, file);
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onLatRef(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        block_.latRef = lat(st, 0);
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onPattern(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        labelRef(st, 0, file);
+        wholeIn(st, 3, 0, 4, "density", file);
+        ++block_.patterns;
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onSetColor(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        wholeIn(st, 0, 0, 15, "colour index", file);
+        if (hex(st, 1) > 0xFF) error(file, st.line, "SetColor: colour code out of range (00 to FF)");
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onGear(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        if (!iequals(st.args[0].text, "up") && !iequals(st.args[0].text, "down"))
+            error(file, st.line, "Gear: \"up\" or \"down\" expected, not \"" + st.args[0].text + "\"");
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
+    void onAreaItem(const Call& c) {
+        const CommandShape& cmd = c.cmd;
+        const std::string& kinds = c.kinds;
+        const Statement& st = c.st;
+        const std::string& file = c.file;
+        addItem(cmd, kinds, st, file);
+        return;
+    }
+
 
     // The payload of a block: each command as its number (8 bits), its
     // argument count (16 bits) and its arguments, each a tag byte and a
