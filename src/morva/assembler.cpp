@@ -614,9 +614,6 @@ private:
         block_.refs.push_back({upper(st.args[i].text), st.args[i].line, file});
     }
 
-        return true;
-    }
-
     void pointRefs(const Statement& st, std::size_t from, const std::string& file) {
         for (std::size_t i = from; i < st.args.size(); ++i) {
             long long p = whole(st, i);
