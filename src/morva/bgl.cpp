@@ -132,7 +132,17 @@ void writeKeyedSection(Bytes& out, const std::vector<KeyedRecord>& recs) {
 }  // namespace
 
 Bytes writeBgl(const BglData& d) {
-    Bytes out(kHeaderSize, 0);
+    // Room for every record at once: the file is built without moving it.
+    std::size_t total = kHeaderSize + d.headerText.size() + 2 + 1024;
+    for (const auto* list : {&d.visual, &d.atis, &d.ndb, &d.dyn, &d.misc})
+        for (const KeyedRecord& r : *list) total += r.record.size() + 10;
+    for (const NavStation& n : d.nav) total += n.rec.record.size() + 15;
+    for (const auto& rows : d.synth)
+        for (const SynthRow& r : rows) total += r.records.size() + 8;
+    for (const Bytes& e : d.menuEntries) total += e.size();
+    Bytes out;
+    out.reserve(total);
+    out.resize(kHeaderSize, 0);
     set16(out, 0, 1);
     set32(out, 2, latUnits(d.north));
     set32(out, 6, latUnits(d.south));

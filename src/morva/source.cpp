@@ -106,7 +106,10 @@ bool Lexer::next(Statement& st, std::vector<LexError>& errors) {
             errors.push_back({first.line, "unexpected \"" + first.text + "\""});
             continue;
         }
-        st = Statement{};
+        // The statement is reused: its argument list keeps its room.
+        st.kind = Statement::Command;
+        st.parens = false;
+        st.args.clear();
         st.line = first.line;
         st.name = std::move(first.text);
         if (st.name[0] == ':') {
