@@ -740,7 +740,9 @@ private:
 
     void onCopyright(const Call& c) {
         const Statement& st = c.st;
+        const std::string& file = c.file;
         data_.headerText = join(st, 0, st.args.size());
+        if (data_.headerText.size() > 508) error(file, st.line, "Copyright: the text is longer than its field (508 characters)");
         return;
     }
 
@@ -836,6 +838,7 @@ private:
         hasMenu_ = true;
         data_.hasMenu = true;
         data_.menuName = join(st, 0, st.args.size());
+        if (data_.menuName.size() > 200) error(file, st.line, "Menu: the name is longer than 200 characters");
         return;
     }
 
@@ -907,7 +910,11 @@ private:
         put16(b, *landAlt);
         put8(b, static_cast<unsigned>(*idA));
         put8(b, static_cast<unsigned>(whole(st, 7)));
-        std::string title = join(st, 8, st.args.size()).substr(0, 200);
+        std::string title = join(st, 8, st.args.size());
+        if (title.size() > 200) {
+            error(file, st.line, "LandMe: the name is longer than 200 characters");
+            return;
+        }
         b.insert(b.end(), title.begin(), title.end());
         put8(b, 0);
         b[1] = static_cast<std::uint8_t>(b.size());
@@ -1017,7 +1024,11 @@ private:
             runways.push_back(static_cast<int>(*v));
             ++i;
         }
-        std::string message = join(st, i, st.args.size()).substr(0, 1000);
+        std::string message = join(st, i, st.args.size());
+        if (message.size() > 1000) {
+            error(file, st.line, "Atis: the message is longer than 1000 characters");
+            return;
+        }
         if (message.empty()) warning(file, st.line, "Atis: the station has no message");
         const double range = std::round(num(st, 0));
         Bytes b;

@@ -303,6 +303,8 @@ const Misfit kMisfits[] = {
     {"layer beyond 16 bits", {"Area(  5  " + P + "  6  )", "    LayerCall( :A 70000 )", ":A", "    Return", "EndA"}, 2, "does not fit"},
     {"marker altitude beyond 16 bits", {"Om( " + P + " 40000 )"}, 1, "altitude 40000 does not fit"},
     {"ATIS range beyond its byte", {"Atis( 300 " + P + " 121.5 9 Information )"}, 1, "range (km) 300 does not fit"},
+    {"copyright longer than the header text", {"Copyright( " + std::string(600, 'x') + " )"}, 1, "longer than its field (508"},
+    {"ATIS message longer than its record", {"Atis( 20 " + P + " 121.5 9 " + std::string(1200, 'y') + " )"}, 1, "longer than 1000"},
     {"macro parameter not given", {"Macro( /api/one.api " + P + " )"}, 1, "parameter %3"},
 };
 
