@@ -203,7 +203,7 @@ void frmBat::makeOkDefault()
 
 bool frmBat::checkRange(QLineEdit* field, double low, double high, const char* en, const char* fr)
 {
-    const std::optional<double> v = readUserNumber(field->text());
+    const std::optional<double> v = readUserNumber(field, field->text());
     if (!v || *v < low || *v > high) {
         return fail(field, en, fr);
     }
@@ -230,23 +230,23 @@ bool frmBat::check()
                     "L'orientation doit être numérique et comprise entre 0 et 359 degrès.")) {
         return false;
     }
-    TextAltitude->setText(wholeText(numericValue(TextAltitude->text())));
+    TextAltitude->setText(wholeText(numericValue(TextAltitude->text(), language())));
     return true;
 }
 
 void frmBat::store()
 {
     Object& o = window_.scenery().object(Kind::Batiment, n_);
-    storeField(o.cell(row::Longueur, 1), TextLongueur->text());
-    storeField(o.cell(row::Largeur, 1), TextLargeur->text());
-    storeField(o.cell(row::Hauteur, 1), TextHauteur->text());
+    storeField(o.cell(row::Longueur, 1), TextLongueur->text(), language());
+    storeField(o.cell(row::Largeur, 1), TextLargeur->text(), language());
+    storeField(o.cell(row::Hauteur, 1), TextHauteur->text(), language());
     BuildingType type;
     type.inclinedWalls = CheckMurIncl->isChecked();
     type.inclinedRoof = CheckToitIncl->isChecked();
     type.texture = std::max(0, ComboTexture->currentIndex());
     storeText(o.cell(row::Type, 1), buildingTypeCode(type));
-    storeField(o.cell(row::Orientation, 1), TextOrientation->text());
-    storeField(o.cell(row::Altitude, 1), TextAltitude->text());
+    storeField(o.cell(row::Orientation, 1), TextOrientation->text(), language());
+    storeField(o.cell(row::Altitude, 1), TextAltitude->text(), language());
     storeText(o.cell(row::Altitude, 2), QString::fromLatin1(unitOfPosition(ComboAltitude->currentIndex())));
     if (const std::optional<std::string> kw = Detail->keyword()) {
         storeText(o.cell(row::Detail, 1), QString::fromStdString(*kw));

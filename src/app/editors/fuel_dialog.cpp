@@ -60,7 +60,7 @@ bool frmFue::check()
     if (TextLargeur->text().isEmpty()) {
         TextLargeur->setText(QStringLiteral("0"));
     }
-    const std::optional<double> v = readUserNumber(TextLargeur->text());
+    const std::optional<double> v = readUserNumber(TextLargeur, TextLargeur->text());
     if (!v || !distanceWithin(*v, distanceUnitCode(ComboLargeur), 10, 10000)) {
         return fail(TextLargeur, "Width value must be numeric,  greater or equal than 10 m and less than 10 km.",
                     "La largeur doit \xc3\xaatre num\xc3\xa9rique et comprise entre 10 m et 10 km");

@@ -108,9 +108,18 @@ void frmP3d::buildControls()
     group->addButton(OptionP3d1);
     group->addButton(OptionP3d2);
     group->addButton(OptionP3d3);
-    connect(OptionP3d1, &QRadioButton::clicked, this, [this] { chooseMode(Mode::Adjustable); });
-    connect(OptionP3d2, &QRadioButton::clicked, this, [this] { chooseMode(Mode::Api); });
-    connect(OptionP3d3, &QRadioButton::clicked, this, [this] { chooseMode(Mode::UserApi); });
+    // The mode follows the option's state, however it was chosen: mouse,
+    // arrow keys or an accessibility action. chooseMode checks the option
+    // itself after setting the mode, so its own signal changes nothing.
+    const std::pair<QRadioButton*, Mode> modes[] = {
+        {OptionP3d1, Mode::Adjustable}, {OptionP3d2, Mode::Api}, {OptionP3d3, Mode::UserApi}};
+    for (const auto& [option, mode] : modes) {
+        connect(option, &QRadioButton::toggled, this, [this, mode = mode](bool on) {
+            if (on && mode_ != mode) {
+                chooseMode(mode);
+            }
+        });
+    }
 
     ComboP3d1Type = new QComboBox(types);
     ComboP3d1Type->setObjectName(QStringLiteral("ComboP3d1Type"));
@@ -549,22 +558,22 @@ void frmP3d::refreshSize()
     const Language lang = language();
     if (mode_ == Mode::Adjustable) {
         const double scale = window_.scenery().scale;
-        const long long w = floorOf(numericValue(TextLargeur->text()) / scale);
-        const long long l = floorOf(numericValue(TextLongueur->text()) / scale);
-        const double total = numericValue(TextHauteur2->text());
-        const long long h = floorOf(total != 0 ? total : numericValue(TextHauteur1->text()));
+        const long long w = floorOf(numericValue(TextLargeur->text(), language()) / scale);
+        const long long l = floorOf(numericValue(TextLongueur->text(), language()) / scale);
+        const double total = numericValue(TextHauteur2->text(), language());
+        const long long h = floorOf(total != 0 ? total : numericValue(TextHauteur1->text(), language()));
         LabelTailleReelle2->setText(sizeLabelText(lang, l, w, h));
         return;
     }
     const CatalogueRow* r = catalogueRow();
-    const std::optional<double> typed = readUserNumber(TextTaille->text());
+    const std::optional<double> typed = readUserNumber(TextTaille, TextTaille->text());
     if (mode_ != Mode::Api || r == nullptr || !typed) {
         LabelTailleReelle2->clear();
         return;
     }
     const float s = static_cast<float>(*typed);
     auto param = [this](int k) {
-        return static_cast<float>(numericValue(TextCouleur[static_cast<std::size_t>(k)]->text()));
+        return static_cast<float>(numericValue(TextCouleur[static_cast<std::size_t>(k)]->text(), language()));
     };
     long long w = static_cast<long long>(std::floor(s * static_cast<float>(r->width)));
     long long l = static_cast<long long>(std::floor(s * static_cast<float>(r->length)));
@@ -671,7 +680,7 @@ void frmP3d::editFile()
 
 bool frmP3d::checkRange(QLineEdit* field, double low, double high, const char* en, const char* fr, bool whole)
 {
-    const std::optional<double> v = readUserNumber(field->text());
+    const std::optional<double> v = readUserNumber(field, field->text());
     if (!v || *v < low || *v > high) {
         return fail(field, en, fr);
     }
@@ -705,7 +714,7 @@ bool frmP3d::check()
                             "La hauteur doit être numérique et comprise entre 1 et 1000 mètres.")) {
                 return false;
             }
-            if (numericValue(TextHauteur1->text()) > numericValue(TextHauteur2->text())) {
+            if (numericValue(TextHauteur1->text(), language()) > numericValue(TextHauteur2->text(), language())) {
                 return fail(TextHauteur2, "Total height must be greater than stair height.",
                             "La hauteur totale doit être supérieure à la hauteur de l'étage.");
             }
@@ -737,14 +746,14 @@ bool frmP3d::check()
     if (TextRange->text().trimmed().isEmpty()) {
         TextRange->setText(QStringLiteral("0"));
     }
-    const std::optional<double> range = readUserNumber(TextRange->text());
+    const std::optional<double> range = readUserNumber(TextRange, TextRange->text());
     const double metres =
         range ? ConverDistanceM(Cell::real(*range), Cell(unitOfPosition(ComboRange->currentIndex()))).toNumber() : 0;
     if (!range || metres < 100 || metres >= 50000) {
         return fail(TextRange, "Range must be numeric, greater or equal than 100 meters and less than 50 km.",
                     "La portée visuelle doit être numérique et comprise entre 100 mètres et 50 km.");
     }
-    TextAltitude->setText(wholeText(numericValue(TextAltitude->text())));
+    TextAltitude->setText(wholeText(numericValue(TextAltitude->text(), language())));
     return true;
 }
 
@@ -760,21 +769,21 @@ void frmP3d::store()
         type = QString::fromStdString(r->key);
     }
     storeText(o.cell(row::Type, 1), type);
-    storeField(o.cell(row::Longueur, 1), TextLongueur->text());
-    storeField(o.cell(row::Largeur, 1), TextLargeur->text());
-    auto orZero = [](const QString& t) { return t.trimmed().isEmpty() ? 0.0 : numericValue(t); };
+    storeField(o.cell(row::Longueur, 1), TextLongueur->text(), language());
+    storeField(o.cell(row::Largeur, 1), TextLargeur->text(), language());
+    auto orZero = [this](const QString& t) { return t.trimmed().isEmpty() ? 0.0 : numericValue(t, language()); };
     storeNumber(o.cell(row::Hauteur, 1), orZero(TextHauteur1->text()));
     storeText(o.cell(row::Hauteur, 2), QStringLiteral("M"));
     storeNumber(o.cell(row::Hauteur, 3), orZero(TextHauteur2->text()));
     storeText(o.cell(row::Hauteur, 4), QStringLiteral("M"));
     storeNumber(o.cell(row::Taille, 1), mode_ == Mode::Adjustable ? 0.0 : orZero(TextTaille->text()));
-    storeField(o.cell(row::Orientation, 1), TextOrientation->text());
+    storeField(o.cell(row::Orientation, 1), TextOrientation->text(), language());
     for (int k = 0; k < 4; ++k) {
         storeText(o.cell(row::Couleur, k + 1), TextCouleur[static_cast<std::size_t>(k)]->text());
     }
-    storeField(o.cell(row::Range, 1), TextRange->text());
+    storeField(o.cell(row::Range, 1), TextRange->text(), language());
     storeText(o.cell(row::Range, 2), QString::fromLatin1(unitOfPosition(ComboRange->currentIndex())));
-    storeField(o.cell(row::Altitude, 1), TextAltitude->text());
+    storeField(o.cell(row::Altitude, 1), TextAltitude->text(), language());
     storeText(o.cell(row::Altitude, 2), QString::fromLatin1(unitOfPosition(ComboAltitude->currentIndex())));
     if (const std::optional<std::string> kw = Detail->keyword()) {
         storeText(o.cell(row::Detail, 1), QString::fromStdString(*kw));

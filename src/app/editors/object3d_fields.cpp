@@ -20,9 +20,9 @@ namespace brv {
 
 // ---- numbers and cells ----
 
-double numericValue(const QString& text)
+double numericValue(const QString& text, Language language)
 {
-    if (const std::optional<double> v = readUserNumber(text)) {
+    if (const std::optional<double> v = readUserNumber(text, language)) {
         return *v;
     }
     // A text that begins with a number gives that number ("12 m" is 12).
@@ -30,6 +30,9 @@ double numericValue(const QString& text)
     const QChar point = QLocale().decimalPoint().front();
     if (point != QLatin1Char('.')) {
         t.replace(point, QLatin1Char('.'));
+    }
+    if (language == Language::French) {
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
     }
     return num::val(t.toStdString());
 }
@@ -76,7 +79,7 @@ void storeText(Cell& cell, const QString& text)
     cell = s.empty() ? Cell() : Cell::text(s);
 }
 
-void storeField(Cell& cell, const QString& text)
+void storeField(Cell& cell, const QString& text, Language language)
 {
     if (text.trimmed().isEmpty()) {
         if (!cell.isEmpty()) {
@@ -84,7 +87,7 @@ void storeField(Cell& cell, const QString& text)
         }
         return;
     }
-    storeNumber(cell, numericValue(text));
+    storeNumber(cell, numericValue(text, language));
 }
 
 // ---- unit lists ----

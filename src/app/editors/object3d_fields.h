@@ -24,9 +24,10 @@ class HelpService;
 
 // ---- numbers and cells ----
 
-// The numeric value of a field: the number it holds (typed with the
-// system's separator or "."), else the number its text begins with, else 0.
-double numericValue(const QString& text);
+// The numeric value of a field: the number it holds (read as
+// readUserNumber reads it in the language given), else the number its text
+// begins with, else 0.
+double numericValue(const QString& text, Language language);
 // The whole part of a value (toward minus infinity) as a field text.
 QString wholeText(double value);
 // A cell as a field shows it: a number with the system's separator, a text
@@ -40,7 +41,7 @@ QString cellString(const Cell& cell);
 void storeNumber(Cell& cell, double value);
 void storeText(Cell& cell, const QString& text);
 // A field's number, or an empty cell when the field is empty.
-void storeField(Cell& cell, const QString& text);
+void storeField(Cell& cell, const QString& text, Language language);
 
 // ---- unit lists ----
 

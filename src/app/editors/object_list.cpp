@@ -241,6 +241,14 @@ frmSelOb::frmSelOb(Form1& window, const ObjectListKind& kind, QWidget* parent)
     LabelEntete->setObjectName(QStringLiteral("LabelEntete"));
     LabelEntete->setTextFormat(Qt::PlainText);
     connect(ListObjets, &QListWidget::itemDoubleClicked, this, [this] { choose(); });
+    // The line with the focus frame is the chosen one: when the list gets
+    // the focus its first line becomes current without being selected, and
+    // Enter would then choose nothing.
+    connect(ListObjets, &QListWidget::currentItemChanged, this, [](QListWidgetItem* current) {
+        if (current != nullptr && !current->isSelected()) {
+            current->setSelected(true);
+        }
+    });
 
     OKButton = makeOkButton();
     OKButton->setText(QStringLiteral("&Ok"));

@@ -241,7 +241,7 @@ void setNumberLength(QLineEdit* field, int characters)
 
 std::optional<double> fieldNumber(const QLineEdit* field)
 {
-    return readUserNumber(field->text());
+    return readUserNumber(field, field->text());
 }
 
 void setWholePart(QLineEdit* field)

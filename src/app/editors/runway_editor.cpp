@@ -246,7 +246,7 @@ void frmPis::textEdited()
 
 void frmPis::updateEnds()
 {
-    ends_ = runwayEnds(readUserNumber(TextId1->text()).value_or(0.0));
+    ends_ = runwayEnds(readUserNumber(TextId1, TextId1->text()).value_or(0.0));
 }
 
 bool frmPis::check()

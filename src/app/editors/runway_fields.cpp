@@ -46,7 +46,7 @@ QString cellText(const Cell& cell)
 
 std::optional<double> fieldNumber(const QLineEdit* field)
 {
-    const std::optional<double> v = readUserNumber(field->text());
+    const std::optional<double> v = readUserNumber(field, field->text());
     if (v && !std::isfinite(*v)) {
         return std::nullopt;
     }

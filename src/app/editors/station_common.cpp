@@ -106,7 +106,7 @@ QString textForField(const Cell& cell)
 
 std::optional<double> numberWithin(const QLineEdit* field, double lo, double hi)
 {
-    const std::optional<double> v = readUserNumber(field->text());
+    const std::optional<double> v = readUserNumber(field, field->text());
     if (!v || !(*v >= lo && *v <= hi)) {
         return std::nullopt;
     }

@@ -84,7 +84,7 @@ bool StationDialog::checkFrequency(double lo, double hi, const char* en, const c
 
 bool StationDialog::checkRange(double& whole)
 {
-    const std::optional<double> v = readUserNumber(TextPortee->text());
+    const std::optional<double> v = readUserNumber(TextPortee, TextPortee->text());
     if (!v || !distanceWithin(*v, distanceUnitCode(ComboPortee), 1000, 255000)) {
         return fail(TextPortee, kRangeEn, kRangeFr);
     }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +146,8 @@ void frmPolTx::buildUi()
 
     connect(drive_, qOverload<int>(&QComboBox::activated), this, &frmPolTx::driveChosen);
     connect(dirs_, &QListWidget::itemActivated, this, &frmPolTx::folderActivated);
+    // Enter on a folder opens it; it must not reach the default button.
+    dirs_->installEventFilter(this);
     connect(files_, &QListWidget::currentRowChanged, this, &frmPolTx::fileChosen);
     connect(patternField_, &QLineEdit::textChanged, this, [this](const QString& p) { setPattern(p); });
     connect(bmpButton_, &QPushButton::clicked, this, &frmPolTx::createBmp);
@@ -306,6 +309,19 @@ void frmPolTx::driveChosen(int index)
     if (!setFolder(drive_->itemData(index).toString())) {
         clearPicture();
     }
+}
+
+bool frmPolTx::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dirs_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            folderActivated(dirs_->currentItem());
+            return true;
+        }
+    }
+    return DesignerDialog::eventFilter(watched, event);
 }
 
 void frmPolTx::folderActivated(QListWidgetItem* item)

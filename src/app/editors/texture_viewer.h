@@ -63,6 +63,9 @@ public:
     void createBmp();
     void okClicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildUi();
     void refreshDrives();

@@ -12,6 +12,7 @@
 
 #include "model/colours.h"
 #include "platform/help.h"
+#include "shell/designer_dialog.h"
 #include "shell/texts.h"
 
 namespace brv {
@@ -100,6 +101,7 @@ frmColor::frmColor(Language language, HelpService* help, const QString& code, QW
     // A fixed-size box without minimise, maximise or close buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(pick(language, "Flight Simulator color palette", "Palette de couleurs Flight Simulator"));
+    keepReadingTabOrder(this);
 
     auto* grid = new QGridLayout;
     grid->setSpacing(3);

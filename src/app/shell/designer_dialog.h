@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "platform/help.h"
 #include "platform/prompter.h"
@@ -59,13 +60,34 @@ private:
 // by the label's text.
 QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent = nullptr);
 
+// The Tab chain in reading order: the fields of a window, rows top to
+// bottom and left to right within a row, each group box or panel read as
+// one block at the place of its top left corner. Widgets whose tops lie
+// within kReadingRowTolerance pixels share a row.
+constexpr int kReadingRowTolerance = 8;
+// The window's tab stops in reading order, taken from their laid-out
+// geometry (hidden ones at their last place).
+std::vector<QWidget*> readingOrder(QWidget* window);
+// Sets the window's Tab chain to reading order now.
+void setReadingTabOrder(QWidget* window);
+// Sets it when the window is shown and again whenever its layout changes
+// (fields shown or hidden). Every designer dialog does this itself.
+void keepReadingTabOrder(QWidget* window);
+
 // Text fields select their whole text when they get the focus.
 void selectOnFocus(QLineEdit* field);
 
 // A number typed by the user, read with the system locale's decimal
 // separator (a "." is taken too, as everywhere in the designer's files);
-// nothing when the text is not a number. Blanks around it are ignored.
-std::optional<double> readUserNumber(const QString& text);
+// in the French interface a "," is a decimal separator as well, whatever
+// the system's locale. Nothing when the text is not a number. Blanks
+// around it are ignored.
+std::optional<double> readUserNumber(const QString& text, Language language);
+// The same for the text of a field, in the language of the dialog that
+// holds it (English outside a designer dialog).
+std::optional<double> readUserNumber(const QWidget* field, const QString& text);
+// The language of the designer dialog that holds a widget.
+Language languageOf(const QWidget* widget);
 // A number shown in a field, with the system locale's separator.
 QString showUserNumber(double value);
 

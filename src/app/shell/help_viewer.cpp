@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QTabWidget>
@@ -23,9 +24,21 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "shell/designer_dialog.h"
 #include "shell/texts.h"
 
 namespace brv {
+
+namespace {
+
+// The viewer's page size, and the frame a window system usually draws
+// around it (before the first showing tells the real one).
+constexpr int kViewerWidth = 980;
+constexpr int kViewerHeight = 640;
+constexpr int kFrameBorder = 4;
+constexpr int kTitleBarHeight = 30;
+
+}  // namespace
 
 const std::vector<HelpTopic>& helpTopics()
 {
@@ -215,6 +228,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    keepReadingTabOrder(this);
 
     auto button = [this](const char* name) {
         auto* b = new QPushButton(this);
@@ -276,7 +290,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(splitter, 1);
-    resize(980, 640);
+    resize(kViewerWidth, kViewerHeight);
 
     connect(contentsButton_, &QPushButton::clicked, this, [this] { showContents(); });
     connect(indexButton_, &QPushButton::clicked, this, [this] { showSearch(keyword_->text()); });
@@ -310,8 +324,11 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void HelpViewer::retext()
 {
-    setWindowTitle(pick(language_, "Brenvik Help", "Aide de Brenvik") +
-                   (currentTitle().isEmpty() ? QString() : QStringLiteral(" - ") + currentTitle()));
+    // A page whose own title already names the help (the contents page) is
+    // not named twice.
+    const QString name = pick(language_, "Brenvik Help", "Aide de Brenvik");
+    const QString page = currentTitle();
+    setWindowTitle(page.isEmpty() ? name : page.startsWith(name) ? page : name + QStringLiteral(" - ") + page);
     contentsButton_->setText(pick(language_, "&Contents", "&Sommaire"));
     indexButton_->setText(pick(language_, "&Index", "&Index"));
     backButton_->setText(pick(language_, "&Back", "&Pr\xc3\xa9" "c\xc3\xa9" "dent"));
@@ -540,6 +557,34 @@ QString HelpViewer::shownText() const
     return browser_->toPlainText();
 }
 
+void HelpViewer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QRect placeWithin(QSize frame, const QRect& over, const QRect& available)
+{
+    if (available.isEmpty()) {
+        return QRect(over.isEmpty() ? QPoint(0, 0) : over.topLeft(), frame);
+    }
+    const QSize size = frame.boundedTo(available.size());
+    const QPoint centre = over.isEmpty() ? available.center() : over.center();
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(centre);
+    // Into the screen: the right and bottom edges first, so that the top
+    // left corner (the title bar) wins when both cannot hold.
+    r.moveRight(std::min(r.right(), available.right()));
+    r.moveBottom(std::min(r.bottom(), available.bottom()));
+    r.moveLeft(std::max(r.left(), available.left()));
+    r.moveTop(std::max(r.top(), available.top()));
+    return r;
+}
+
 // ---- HelpViewerService ----
 
 HelpViewerService::HelpViewerService(QWidget* owner, std::function<QString()> folder, std::function<Language()> language)
@@ -569,6 +614,32 @@ HelpViewer* HelpViewerService::open()
             over->winId();
         }
         w->setTransientParent(over != nullptr ? over->windowHandle() : nullptr);
+    }
+    if (!v->isVisible()) {
+        // On the screen of the window it helps with, whole: centred over
+        // that window and moved into the screen's free area.
+        QWidget* beside = QApplication::activeModalWidget();
+        if (beside == nullptr || beside == v) {
+            beside = owner_ ? owner_->window() : nullptr;
+        }
+        QScreen* screen = beside != nullptr ? beside->screen() : v->screen();
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen != nullptr) {
+            // The frame around the page (title bar and borders) as the
+            // window system last drew it, or a usual one before the
+            // first showing.
+            QSize margins = v->frameGeometry().size() - v->geometry().size();
+            if (margins.isEmpty()) {
+                margins = QSize(2 * kFrameBorder, kTitleBarHeight + kFrameBorder);
+            }
+            const QSize wanted = QSize(kViewerWidth, kViewerHeight) + margins;
+            const QRect frame = placeWithin(wanted, beside != nullptr && beside->isVisible() ? beside->frameGeometry() : QRect(),
+                                            screen->availableGeometry());
+            v->resize(frame.size() - margins);
+            v->move(frame.topLeft());
+        }
     }
     v->show();
     v->raise();

@@ -100,6 +100,10 @@ public:
     // Opens the page of index line `row`.
     void openIndexLine(int row);
 
+protected:
+    // Escape closes the viewer.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void retext();
     bool openPage(const QString& page, const QString& missingEn, const QString& missingFr);
@@ -130,6 +134,11 @@ private:
     QPushButton* displayButton_ = nullptr;
     HelpBrowser* browser_ = nullptr;
 };
+
+// Where a window of the given frame goes: centred over `over` (or over
+// `available` without one), smaller than `available` when it does not fit,
+// and moved into it.
+QRect placeWithin(QSize frame, const QRect& over, const QRect& available);
 
 // The designer's help service: opens the viewer (one window, made on the
 // first request) on the pages of the language in force. Over a modal

@@ -1,9 +1,11 @@
 #include "shell/menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -225,7 +227,32 @@ MainMenus buildMainMenus(QMenuBar* bar, QWidget* owner)
     m.creation = new QMenu(owner);
     m.creation->setObjectName(QStringLiteral("MNU_Creation"));
     m.creationChoix = fill(m.creation, "MNU_CreationChoix", kCreation);
+
+    // A menu closed with Escape leaves the bar holding the keyboard (or the
+    // focus nowhere): the map's keys ("+", Enter, the arrows) would then do
+    // nothing until the map is clicked. The map takes the focus back once
+    // no menu is open any more and nothing else has taken it.
+    for (QMenu* menu : {m.fichier, m.edition, m.sections, m.options, m.langage, m.outil, m.aide, m.creation}) {
+        QObject::connect(menu, &QMenu::aboutToHide, owner, [bar, owner] {
+            QTimer::singleShot(0, owner, [bar, owner] { returnFocusToMap(bar, owner); });
+        });
+    }
     return m;
+}
+
+void returnFocusToMap(QMenuBar* bar, QWidget* owner)
+{
+    if (QApplication::activePopupWidget() != nullptr) {
+        return;  // the next menu of the bar, or a submenu, is open
+    }
+    QWidget* map = owner->findChild<QWidget*>(QStringLiteral("Pic"));
+    if (map == nullptr || !map->isVisible() || !map->isEnabled()) {
+        return;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus == bar || focus == owner) {
+        map->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void applyMenuLanguage(MainMenus& m, Language language, bool backgroundShown)

@@ -56,6 +56,9 @@ struct MainMenus {
 // Builds every menu into the bar (the creation menu is owned by `owner` and
 // not added to the bar), with the texts of language 0 and the initial states.
 MainMenus buildMainMenus(QMenuBar* bar, QWidget* owner);
+// Gives the keyboard back to the map (the owner's child "Pic") after a menu
+// closed, unless another menu is open or another widget took the focus.
+void returnFocusToMap(QMenuBar* bar, QWidget* owner);
 
 // Sets every menu title and entry text to the language's column. Untouched:
 // separators, the recent-file entries, "About M&ORVA". Entry 6 of File shows

@@ -122,7 +122,7 @@ bool frmSecEx::check()
         return true;
     }
     auto inRange = [](QLineEdit* field, QComboBox* unit, double& value) {
-        const std::optional<double> v = readUserNumber(field->text());
+        const std::optional<double> v = readUserNumber(field, field->text());
         if (!v) {
             return false;
         }

@@ -29,12 +29,12 @@ QString fieldTextOf(const Cell& cell)
     return QString::fromStdString(t);
 }
 
-std::optional<double> readNumberOrZero(const QString& text)
+std::optional<double> readNumberOrZero(const QString& text, Language language)
 {
     if (text.trimmed().isEmpty()) {
         return 0.0;
     }
-    const std::optional<double> v = readUserNumber(text);
+    const std::optional<double> v = readUserNumber(text, language);
     if (v && !std::isfinite(*v)) {
         return std::nullopt;
     }

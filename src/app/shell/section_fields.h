@@ -20,9 +20,10 @@ namespace brv::sections {
 // separator, a text as stored, nothing for an empty cell.
 QString fieldTextOf(const Cell& cell);
 
-// A number typed by the user, with an empty field counting as 0; nothing
-// when the text is not a number.
-std::optional<double> readNumberOrZero(const QString& text);
+// A number typed by the user (read as readUserNumber reads it in the
+// language given), with an empty field counting as 0; nothing when the
+// text is not a number.
+std::optional<double> readNumberOrZero(const QString& text, Language language);
 
 // A numeric cell: whole values as whole numbers, others as reals.
 Cell numberCell(double value);

@@ -392,7 +392,13 @@ void frmSecGeneral::build()
     TextCouverture->setMaximumWidth(80);
     y->addWidget(new QLabel(text("degrees", "degr\xc3\xa9s"), synthetic), 2, 2);
     y->setColumnStretch(3, 1);
-    connect(OptionPaysage, &QButtonGroup::idClicked, this, [this](int id) { blocksChosen(id); });
+    // Follows the option's state, however it was chosen (mouse, arrow keys,
+    // an accessibility action).
+    connect(OptionPaysage, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on) {
+            blocksChosen(id);
+        }
+    });
     connect(CommandChoisir, &QPushButton::clicked, this, [this] { chooseType(); });
 
     // ---- buttons ----
@@ -542,7 +548,7 @@ bool frmSecGeneral::checkAngle(QLineEdit* deg, QLineEdit* min, QLineEdit* sec, i
 {
     Angle& a = deg == TextLatDeg ? checked_.lat : checked_.lon;
     a = Angle{};
-    const std::optional<double> d = readNumberOrZero(deg->text());
+    const std::optional<double> d = readNumberOrZero(deg->text(), language());
     if (!d || *d < 0 || *d >= maxDegrees) {
         return maxDegrees == 90
                    ? fail(deg, "Degrees value must be numeric, greater or equal than 0 and less than 90. ",
@@ -555,13 +561,13 @@ bool frmSecGeneral::checkAngle(QLineEdit* deg, QLineEdit* min, QLineEdit* sec, i
     if (hasFraction(*d)) {
         return fail(deg, "Degrees value must be integer. ", "La valeur des degr\xc3\xa9s doit \xc3\xaatre enti\xc3\xa8re. ");
     }
-    const std::optional<double> m = readNumberOrZero(min->text());
+    const std::optional<double> m = readNumberOrZero(min->text(), language());
     if (!m || *m < 0 || *m >= 60) {
         return fail(min, "Minutes value must be numeric, greater or equal than 0 and less than 60. ",
                     "La valeur des minutes doit \xc3\xaatre num\xc3\xa9rique, sup\xc3\xa9rieure ou \xc3\xa9gale \xc3\xa0 0 "
                     "et inf\xc3\xa9rieure \xc3\xa0 60. ");
     }
-    const std::optional<double> s = readNumberOrZero(sec->text());
+    const std::optional<double> s = readNumberOrZero(sec->text(), language());
     if (!s || *s < 0 || *s >= 60) {
         return fail(sec, "Seconds value must be numeric, greater or equal than 0 and less than 60. ",
                     "La valeur des secondes doit \xc3\xaatre num\xc3\xa9rique, sup\xc3\xa9rieure ou \xc3\xa9gale \xc3\xa0 0 "
@@ -589,14 +595,14 @@ bool frmSecGeneral::check()
 {
     Checked c;
     // Scale
-    const std::optional<double> scale = readUserNumber(TextEchelle->text());
+    const std::optional<double> scale = readUserNumber(TextEchelle, TextEchelle->text());
     if (!scale || !(*scale > 0) || *scale > 20) {
         return fail(TextEchelle, "Scale value must be numeric, greater than 0 and less than 20 cm. ",
                     "La valeur de l'\xc3\xa9" "chelle doit \xc3\xaatre num\xc3\xa9rique et comprise entre 0,01 et 20 cm.");
     }
     c.scale = *scale;
     // Range
-    const std::optional<double> range = readNumberOrZero(TextRange->text());
+    const std::optional<double> range = readNumberOrZero(TextRange->text(), language());
     const double rangeMetres =
         range ? ConverDistanceM(Cell::real(*range), Cell(unitCode(ComboRange).toStdString())).toNumber() : -1;
     if (!range || rangeMetres < 0 || rangeMetres > 200000) {
@@ -605,7 +611,7 @@ bool frmSecGeneral::check()
     }
     c.range = *range;
     // Latitude coverage
-    const std::optional<double> coverage = readNumberOrZero(TextCouverture->text());
+    const std::optional<double> coverage = readNumberOrZero(TextCouverture->text(), language());
     if (!coverage || *coverage < 0 || *coverage > 10) {
         return fail(TextCouverture,
                     "Latitude coverage value must be numeric,  greater than 0 and less than 10 latitude degrees.",
@@ -624,7 +630,7 @@ bool frmSecGeneral::check()
         return fail(TextNom, "Name is mandatory.", "Le nom de la sc\xc3\xa8ne est obligatoire.");
     }
     // Altitude
-    const std::optional<double> altitude = readNumberOrZero(TextAltitude->text());
+    const std::optional<double> altitude = readNumberOrZero(TextAltitude->text(), language());
     const double altitudeMetres =
         altitude ? ConverDistanceM(Cell::real(*altitude), Cell(unitCode(ComboAltitude).toStdString())).toNumber() : -1;
     if (!altitude || altitudeMetres < 0 || altitudeMetres > 20000) {
@@ -634,7 +640,7 @@ bool frmSecGeneral::check()
     }
     c.altitude = *altitude;
     // Magnetic correction
-    const std::optional<double> cormag = readNumberOrZero(TextCormag->text());
+    const std::optional<double> cormag = readNumberOrZero(TextCormag->text(), language());
     if (!cormag || *cormag < -90 || *cormag > 90) {
         return fail(TextCormag, "Magnetic variation value must be numeric,  greater than -90 and less than 90 degrees.",
                     "La d\xc3\xa9" "clinaison magn\xc3\xa9tique doit \xc3\xaatre num\xc3\xa9rique et comprise entre -90 et "

@@ -41,7 +41,7 @@ const QImage& BackgroundPictureFile::load(const QString& path)
 
 std::optional<double> backgroundScale(const Settings& settings)
 {
-    const std::optional<double> v = readUserNumber(QString::fromStdString(settings.bitmapScale));
+    const std::optional<double> v = readUserNumber(QString::fromStdString(settings.bitmapScale), Language::English);
     if (!v || !(*v > 0) || !std::isfinite(*v)) {
         return std::nullopt;
     }

@@ -230,7 +230,7 @@ bool frmMap::check()
     const char* const rangeEn = "Scale value must be numeric, greater than 0 and less than 500 pixels.";
     const char* const frenchText =
         "La valeur de l'\xc3\xa9" "chelle doit \xc3\xaa" "tre num\xc3\xa9rique et comprise entre 1 et 500 pixels.";
-    const std::optional<double> scale = readUserNumber(TextGeneralEchelle->text());
+    const std::optional<double> scale = readUserNumber(TextGeneralEchelle, TextGeneralEchelle->text());
     if (!scale) {
         return fail(TextGeneralEchelle, text("Scale value must be numeric, greater than 0 and less than 500 pixels. ",
                                              frenchText));

@@ -10,8 +10,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "model/rows.h"
 #include "text/numbers.h"
@@ -42,7 +45,7 @@ bool hasFraction(double v)
 // A box's number: nothing unless the text is a finite number.
 std::optional<double> boxNumber(const QLineEdit* box)
 {
-    const std::optional<double> v = readUserNumber(box->text());
+    const std::optional<double> v = readUserNumber(box, box->text());
     if (!v || !std::isfinite(*v)) {
         return std::nullopt;
     }
@@ -160,7 +163,13 @@ void frmOutSy::build()
         b->setObjectName(QStringLiteral("OptionReso_%1").arg(i));
         group->addButton(b, i);
         OptionReso[static_cast<std::size_t>(i)] = b;
-        connect(b, &QRadioButton::clicked, this, [this] { compute(); });
+        // Follows the option's state, however it was chosen (mouse, arrow
+        // keys, an accessibility action); resetting the fields blocks it.
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) {
+                compute();
+            }
+        });
     }
     resoCaption_ = captionFor(OptionReso[0], QString(), this);
     reso->addWidget(resoCaption_);
@@ -275,7 +284,14 @@ void frmOutSy::load(const Scenery* project)
         TextLon2->setText(QStringLiteral("0"));
         TextLon3->setText(QStringLiteral("0"));
     }
-    OptionReso[0]->setChecked(true);
+    {
+        // Back to the first resolution without computing anything.
+        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+        for (QRadioButton* b : OptionReso) {
+            quiet.push_back(std::make_unique<QSignalBlocker>(b));
+        }
+        OptionReso[0]->setChecked(true);
+    }
     for (QLabel* l : LabelRan) {
         l->clear();
         l->hide();
@@ -309,8 +325,12 @@ void frmOutSy::chooseResolution(int r)
     if (r < 1 || r > 6) {
         return;
     }
-    OptionReso[static_cast<std::size_t>(r - 1)]->setChecked(true);
-    compute();
+    QRadioButton* option = OptionReso[static_cast<std::size_t>(r - 1)];
+    if (option->isChecked()) {
+        compute();
+    } else {
+        option->setChecked(true);  // its toggled signal computes
+    }
 }
 
 bool frmOutSy::checkAngle(const AngleBoxes& b, double& value)
