@@ -6,16 +6,20 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "build/build_controller.h"
 #include "build/compile_result.h"
+#include "build/text_view.h"
 #include "map/map_canvas.h"
 #include "model/defaults.h"
 #include "test_folder.h"
@@ -134,6 +138,84 @@ TEST(CompileResultList, ViewSourceOpensTheFileOfTheFirstError)
     EXPECT_EQ(launcher.detached.back().args, QStringList{QStringLiteral("/q/demo.mrv")});
 }
 
+TEST(TextFileView, WindowsLinesReadAsLines)
+{
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"a\r\nb\r\n", QStringLiteral("a\nb\n")},
+        {"one\rtwo\nthree", QStringLiteral("one\ntwo\nthree")},
+        {"caf\xe9 \x80", QStringLiteral("caf\u00e9 \u20ac")},
+        {"", QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextFileView::textOf(c.bytes), c.shown) << c.bytes.toStdString();
+    }
+}
+
+// The environment variables of a test, put back afterwards.
+struct SavedEnvironment {
+    explicit SavedEnvironment(std::initializer_list<const char*> names)
+    {
+        for (const char* n : names) {
+            saved.emplace_back(n, qEnvironmentVariableIsSet(n) ? std::optional<QByteArray>(qgetenv(n)) : std::nullopt);
+        }
+    }
+    ~SavedEnvironment()
+    {
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                qputenv(name, *value);
+            } else {
+                qunsetenv(name);
+            }
+        }
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+};
+
+TEST(CompileResultWindow, WithoutAViewerThatKnowsWindowsLinesTheLogIsShownByTheDesigner)
+{
+    // The host's only editor is xedit, which shows every CR as "^M".
+    TestFolder folder;
+    SavedEnvironment env({"PATH", "VISUAL", "EDITOR"});
+    const QString bin = folder.file(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    folder.write(QStringLiteral("bin/xedit"), "#!/bin/sh\n");
+    QFile::setPermissions(bin + QStringLiteral("/xedit"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", bin.toLocal8Bit());
+    qunsetenv("VISUAL");
+    qunsetenv("EDITOR");
+    const QString log = folder.file(QStringLiteral("mrverror.log"));
+    folder.write(QStringLiteral("mrverror.log"), "demo.mrv(12): error: Vor: frequency 1142 out of range\r\n"
+                                                 "Morva compilation status: FAILED - 1 error(s) and 0 warning(s)\r\n");
+
+    // Editing still may use it; looking at a Windows text does not.
+    EXPECT_TRUE(textEditorCommand(QStringLiteral("notepad"), {log}).program.endsWith(QLatin1String("/xedit")));
+    EXPECT_TRUE(textViewerCommand(QStringLiteral("notepad"), {log}).isEmpty());
+    // A program the user named is used as it is.
+    EXPECT_EQ(textViewerCommand(QStringLiteral("xedit"), {log}).program, QStringLiteral("xedit"));
+
+    RecordingLauncher launcher;
+    for (Language language : {Language::English, Language::French}) {
+        CompileResultWindow w(QStringLiteral("demo.bgl"), QStringLiteral("FAILED"), log, folder.file(QStringLiteral("demo.mrv")),
+                              QStringLiteral("notepad"), launcher, language);
+        QTest::mouseClick(w.viewErrorsButton(), Qt::LeftButton);
+        EXPECT_TRUE(launcher.detached.empty());
+        ASSERT_NE(w.ownView(), nullptr);
+        EXPECT_EQ(w.ownView()->windowTitle(), QStringLiteral("mrverror.log - Brenvik"));
+        EXPECT_EQ(w.ownView()->shownText(),
+                  QStringLiteral("demo.mrv(12): error: Vor: frequency 1142 out of range\n"
+                                 "Morva compilation status: FAILED - 1 error(s) and 0 warning(s)\n"));
+        EXPECT_TRUE(w.ownView()->textField()->isReadOnly());
+        // A source that is missing says so, in the language.
+        QTest::mouseClick(w.viewSourceButton(), Qt::LeftButton);
+        EXPECT_TRUE(w.ownView()->shownText().startsWith(
+            language == Language::French ? QStringLiteral("Le fichier ") : QStringLiteral("The file ")));
+    }
+}
+
 TEST(CompileResultList, ChoosingAnEntryShowsItsObjectAndClosesTheWindow)
 {
     RecordingLauncher launcher;
@@ -197,6 +279,10 @@ struct BuildDesigner {
         window.resize(1000, 720);
         window.show();
         window.FileNew();
+        // A project is named before it is built.
+        prompter.queueFile(folder.file(QStringLiteral("New.brv")));
+        EXPECT_TRUE(window.EnregistrerSous());
+        prompter.clear();
         QApplication::processEvents();
     }
     TestFolder folder;

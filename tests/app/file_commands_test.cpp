@@ -2,12 +2,16 @@
 // prompt, driven with scripted answers.
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 #include <array>
 #include <optional>
 #include <string>
 #include <gtest/gtest.h>
 
+#include "build/build_controller.h"
 #include "map/map_canvas.h"
 #include "test_folder.h"
 
@@ -389,6 +393,187 @@ TEST(FileOpenDirect, ArgumentWithoutFolderIsItsOwnTitle)
     EXPECT_EQ(d.window.projectTitle(), QStringLiteral("local.brv"));
     EXPECT_EQ(d.window.projectFolder(), QString());
     EXPECT_EQ(d.window.windowTitle(), QStringLiteral("local.brv - Here - Brenvik v2.10"));
+}
+
+TEST(GenerateBgl, AProjectWithoutANameIsNamedFirst)
+{
+    TestFolder folder;
+    Designer d(folder.path());
+    ASSERT_TRUE(d.start());
+    Form1& w = d.window;
+    w.FileNew();
+    touchProject(w);
+
+    // Cancelled: nothing is generated, nothing lands in the program folder.
+    EXPECT_FALSE(w.builder().generate(false));
+    ASSERT_EQ(d.prompter.shown().size(), 1u);
+    EXPECT_EQ(d.prompter.shown()[0].kind, ShownPrompt::Kind::SaveDialog);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("New.mrv"))));
+    EXPECT_EQ(w.projectPath(), QStringLiteral("New.brv"));
+
+    // Named: the project is saved there and its source written beside it.
+    QDir().mkpath(folder.file(QStringLiteral("p")));
+    const QString target = folder.file(QStringLiteral("p/first.brv"));
+    d.prompter.queueFile(target);
+    w.builder().generate(false);
+    EXPECT_EQ(w.projectPath(), target);
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("p/first.mrv"))));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("New.mrv"))));
+}
+
+// Files that are not projects, each as a user might pick it by mistake.
+struct NotAProjectCase {
+    const char* name;
+    const char* file;  // relative to the test folder; written unless "missing"
+    QByteArray bytes;
+};
+
+class FailedOpen : public ::testing::TestWithParam<NotAProjectCase> {};
+
+TEST_P(FailedOpen, KeepsTheOpenProjectAndNeverWritesTheFileThatFailed)
+{
+    const NotAProjectCase& c = GetParam();
+    TestFolder folder;
+    const QString project = folder.writeProject(QStringLiteral("p/a.brv"), QStringLiteral("A"));
+    const QString bad = folder.file(QString::fromLatin1(c.file));
+    if (c.bytes == "folder") {
+        QDir().mkpath(bad);
+    } else if (c.bytes != "missing") {
+        folder.write(QString::fromLatin1(c.file), c.bytes);
+    }
+    Designer d(folder.path());
+    ASSERT_TRUE(d.start(project));
+    Form1& w = d.window;
+    touchProject(w);
+    const std::array<std::string, 4> recent = w.settings().lastBrv;
+    const QString title = w.windowTitle();
+
+    d.prompter.queueAnswer(Answer::No);  // the changes are not saved first
+    d.prompter.queueFile(bad);
+    w.FileOpen();
+
+    ASSERT_EQ(d.prompter.messages().size(), 2u);
+    EXPECT_EQ(d.prompter.shown().back().icon, MsgIcon::Error);
+    // The project that was open stays open, with its changes, under its own
+    // name: the title, the path and the recent files are as before.
+    EXPECT_TRUE(w.projectOpen());
+    EXPECT_EQ(w.projectPath(), project);
+    EXPECT_EQ(w.windowTitle(), title);
+    EXPECT_EQ(w.settings().lastBrv, recent);
+    EXPECT_TRUE(w.document().isModified());
+    EXPECT_TRUE(w.scenery().record(Record::Scene).cell(rows::scene::Comment, 1).toText().ends_with("x"));
+
+    // Ctrl+S writes the project that is open, never the file that failed.
+    EXPECT_TRUE(w.FileSave());
+    EXPECT_TRUE(folder.read(QStringLiteral("p/a.brv")).startsWith("; a.brv"));
+    EXPECT_TRUE(folder.read(QStringLiteral("p/a.brv")).contains("SCENE\r\n"));
+    if (c.bytes == "folder") {
+        EXPECT_TRUE(QFileInfo(bad).isDir());
+    } else if (c.bytes == "missing") {
+        EXPECT_FALSE(QFile::exists(bad));
+    } else {
+        EXPECT_EQ(folder.read(QString::fromLatin1(c.file)), c.bytes);
+    }
+}
+
+TEST_P(FailedOpen, WithNoProjectOpenLeavesNoneOpenAndNothingToSave)
+{
+    const NotAProjectCase& c = GetParam();
+    TestFolder folder;
+    const QString bad = folder.file(QString::fromLatin1(c.file));
+    if (c.bytes == "folder") {
+        QDir().mkpath(bad);
+    } else if (c.bytes != "missing") {
+        folder.write(QString::fromLatin1(c.file), c.bytes);
+    }
+    Designer d(folder.path());
+    ASSERT_TRUE(d.start(bad));  // the command line names it
+    Form1& w = d.window;
+    ASSERT_EQ(d.prompter.messages().size(), 1u);
+    EXPECT_FALSE(w.projectOpen());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Brenvik v2.10"));
+    EXPECT_EQ(w.settings().lastBrv[0], "");
+    for (int i : {2, 3, 4, 8, 9, 10}) {
+        EXPECT_FALSE(fichier(w, i)->isEnabled()) << i;
+    }
+    EXPECT_TRUE(w.projectPath().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailedOpen,
+    ::testing::Values(NotAProjectCase{"Bitmap", "p/demobg.bmp", QByteArray("BM\x36\x04\0\0\0\0\0\0\x36\x04\0\0", 14) + QByteArray(300, '\xff')},
+                      NotAProjectCase{"AssemblerSource", "p/demo.mrv", QByteArray("; source\r\n  Header( 1 10 9 8 7 )\r\n  EndA\r\n")},
+                      NotAProjectCase{"Folder", "p/sub.brv", QByteArray("folder")},
+                      NotAProjectCase{"Missing", "p/gone.brv", QByteArray("missing")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FailedOpen, RecentEntryThatFailsKeepsTheListsOrder)
+{
+    TestFolder folder;
+    const QString a = folder.writeProject(QStringLiteral("p/a.brv"), QStringLiteral("A"));
+    Settings s = folder.defaults();
+    s.lastBrv = {a.toStdString(), folder.file(QStringLiteral("p/gone.brv")).toStdString(), "", ""};
+    folder.writeSettings(s);
+    Designer d(folder.path());
+    ASSERT_TRUE(d.start(a));
+    const QByteArray before = folder.read(QStringLiteral("brenvik.ini"));
+    fichier(d.window, 15)->trigger();
+    EXPECT_EQ(d.prompter.messages().size(), 1u);
+    EXPECT_EQ(d.window.projectPath(), a);
+    EXPECT_EQ(d.window.settings().lastBrv[0], a.toStdString());
+    EXPECT_EQ(folder.read(QStringLiteral("brenvik.ini")), before);
+}
+
+// A folder that refuses new files, even to the superuser the tests may run as.
+QString unwritableFolder(const TestFolder& folder)
+{
+    if (::geteuid() == 0) {
+        return QStringLiteral("/sys");
+    }
+    const QString ro = folder.file(QStringLiteral("ro"));
+    QDir().mkpath(ro);
+    QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    return ro;
+}
+
+TEST(FileSave, SaveAsIntoAnUnwritableFolderChangesNothingAndSaysWhy)
+{
+    for (int language : {0, 1}) {
+        TestFolder folder;
+        Settings s = folder.defaults();
+        s.language = language;
+        folder.writeSettings(s);
+        const QString project = folder.writeProject(QStringLiteral("p/a.brv"), QStringLiteral("A"));
+        Designer d(folder.path());
+        ASSERT_TRUE(d.start(project));
+        Form1& w = d.window;
+        touchProject(w);
+        const QString title = w.windowTitle();
+        const std::array<std::string, 4> recent = w.settings().lastBrv;
+        const QString ro = unwritableFolder(folder);
+        const QString target = ro + QStringLiteral("/b.brv");
+        d.prompter.queueFile(target);
+
+        EXPECT_FALSE(w.EnregistrerSous());
+
+        ASSERT_EQ(d.prompter.messages().size(), 1u);
+        const QString expected =
+            language == 0 ? QStringLiteral("The folder %1 cannot be written to: %2 was not saved. Save the project into another folder.")
+                          : QStringLiteral("Le dossier %1 n'est pas accessible en écriture : %2 n'a pas été enregistré. "
+                                           "Enregistrez le projet dans un autre dossier.");
+        EXPECT_EQ(d.prompter.messages()[0], expected.arg(ro, target));
+        EXPECT_EQ(w.projectPath(), project);
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(w.settings().lastBrv, recent);
+        EXPECT_TRUE(w.document().isModified());
+        EXPECT_FALSE(QFile::exists(target));
+        QFile::setPermissions(folder.file(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        // Ctrl+S still writes the project under its old name.
+        EXPECT_TRUE(w.FileSave());
+        EXPECT_FALSE(w.document().isModified());
+    }
 }
 
 }  // namespace

@@ -290,8 +290,12 @@ TEST(MapWindow, PointerMovesWriteTheStatusLabels)
     EXPECT_EQ(xy->text(), mapPositionLabel(m, Language::English, QLocale()));
     EXPECT_EQ(xym->text(), realPositionLabel(s.w().scenery(), m, false, Language::English, QLocale()));
 
-    // French.
+    // French: the labels change at once, for the same point, before the
+    // pointer moves again.
     s.w().SetLanguage(1);
+    EXPECT_EQ(xy->text(), mapPositionLabel(m, Language::French, QLocale()));
+    EXPECT_EQ(xym->text(), realPositionLabel(s.w().scenery(), m, false, Language::French, QLocale()));
+    EXPECT_TRUE(xy->text().startsWith(QStringLiteral(" Echelle carte : "))) << xy->text().toStdString();
     sendMouse(&c, QEvent::MouseMove, origin, Qt::NoButton);
     EXPECT_EQ(xy->text(), QStringLiteral(" Echelle carte : X= 0  Y= 0"));
     EXPECT_TRUE(xym->text().startsWith(QStringLiteral(" R\u00e9el : X= 0 m"))) << xym->text().toStdString();

@@ -127,6 +127,8 @@ TEST(HelpViewer, ShowsTopicsContentsSearchAndItsOwnHelp)
 
     v.showContents();
     EXPECT_EQ(QFileInfo(v.currentPage().toLocalFile()).fileName(), QStringLiteral("contents.htm"));
+    // The contents page names the help once.
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Brenvik Help - Contents"));
     EXPECT_EQ(v.tabs()->currentIndex(), 0);
     EXPECT_GT(v.contentsTree()->topLevelItemCount(), 2);
 
@@ -171,6 +173,9 @@ TEST(HelpViewer, ReportsMissingTopicsAndFoldersAndOpensOnlyItsPages)
     EXPECT_FALSE(v.reportingMissing());
     EXPECT_EQ(QFileInfo(v.currentPage().toLocalFile()).fileName(), QStringLiteral("t100.htm"));
     EXPECT_EQ(v.windowTitle().left(15), QStringLiteral("Aide de Brenvik"));
+    v.showContents();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Aide de Brenvik - Sommaire"));
+    v.showTopic(100);
 
     // A link that leaves the help folder opens nothing.
     const QUrl before = v.currentPage();

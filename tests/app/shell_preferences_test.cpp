@@ -286,6 +286,8 @@ TEST(CopyBgl, AsksForTheSceneryFolderUntilOneWasChosen)
     o.splashMilliseconds = 0;
     ASSERT_TRUE(w.startUp(o));
     w.FileNew();
+    // A project is named before it is built.
+    prompter.queueFile(folder.file(QStringLiteral("New.brv")));
     ASSERT_TRUE(w.builder().generate(false));
     ASSERT_TRUE(w.builder().compiled());
     prompter.clear();

@@ -275,7 +275,8 @@ TEST(Startup, MissingCommandLineProjectSaysSoInTheLanguage)
                                                           : QStringLiteral("Le fichier ") + missing + QStringLiteral(" n'existe pas."));
         EXPECT_EQ(d.prompter.shown()[0].icon, MsgIcon::Error);
         EXPECT_FALSE(d.window.projectOpen());
-        EXPECT_EQ(d.window.windowTitle(), missing + QStringLiteral(" - Brenvik v2.10"));
+        // A project that failed to open leaves no trace in the title.
+        EXPECT_EQ(d.window.windowTitle(), QStringLiteral("Brenvik v2.10"));
     }
 }
 

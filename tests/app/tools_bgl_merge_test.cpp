@@ -189,12 +189,20 @@ TEST_F(MergeFixture, LinkerThatCannotStartOrReportsErrors)
     EXPECT_FALSE(d->listedFiles().contains(QStringLiteral("out.bgl")));
 
     // Errors of the linker are not reported as a success.
+    // The linker's own error lines follow, without its banner, progress
+    // lines and summary.
     prompter.clear();
     launcher.exitCode = 1;
+    launcher.output = "ZELKOR vers. 2.11\r\nerror in header of input file 2\r\nlinking -> VOR\r\n  11.30  ->  2\r\n"
+                      "Input file \"beta.bgl\"  misc not supported\r\nmax entry count = 4\r\nLink errors detected\a\r\n";
     EXPECT_TRUE(d->link());
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
-    EXPECT_TRUE(prompter.messages()[0].startsWith(QStringLiteral("out.bgl : Zelkor a signal\u00e9")));
+    EXPECT_EQ(prompter.messages()[0],
+              QStringLiteral("out.bgl : Zelkor a signal\u00e9 des erreurs de fusion (code de sortie 1). Le fichier "
+                             "r\u00e9sultat peut \u00eatre incomplet ou absent.\n\nerror in header of input file 2\n"
+                             "Input file \"beta.bgl\"  misc not supported"));
+    launcher.output.clear();
 
     prompter.clear();
     launcher.exitCode = 0;

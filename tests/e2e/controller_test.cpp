@@ -379,7 +379,7 @@ TEST(RunAndWait, NamesWithBlanksQuotesAndSemicolonsReachTheProgramUnchanged)
                               QStringLiteral("$(touch HACK)"), QStringLiteral("`touch HACK2`"), QStringLiteral("| & >")};
     ScriptedPrompter prompter;
     ProcessLauncher launcher;
-    ASSERT_TRUE(RunAndWait(launcher, prompter, Command{program, args, folder}, Language::English));
+    ASSERT_TRUE(RunAndWait(launcher, prompter, Command{program, args, folder, {}}, Language::English));
     EXPECT_TRUE(prompter.messages().empty());
     EXPECT_EQ(QString::fromLocal8Bit(readAll(folder + QStringLiteral("/args.txt"))),
               folder + QLatin1Char('\n') + args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
@@ -389,7 +389,7 @@ TEST(RunAndWait, NamesWithBlanksQuotesAndSemicolonsReachTheProgramUnchanged)
     // A program name that reads like a command line is a file name that
     // does not exist: nothing runs, and the box names it.
     const QString notAProgram = QStringLiteral("/bin/echo hi; touch ") + folder + QStringLiteral("/HACK3");
-    EXPECT_FALSE(RunAndWait(launcher, prompter, Command{notAProgram, {QStringLiteral("a b")}, folder}, Language::French));
+    EXPECT_FALSE(RunAndWait(launcher, prompter, Command{notAProgram, {QStringLiteral("a b")}, folder, {}}, Language::French));
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0],
               QStringLiteral("Erreur g\u00e9n\u00e9rale d'ex\u00e9cution du processus : \"") + notAProgram +

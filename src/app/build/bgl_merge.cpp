@@ -1,6 +1,7 @@
 #include "build/bgl_merge.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -212,6 +213,37 @@ QString frmOutBg::resultName() const
     return TextResult->text();
 }
 
+namespace {
+
+// The lines of the linker's output that say what went wrong: its banner, its
+// progress lines and its closing summary are left out. At most 20 lines,
+// each after a line break, so that the text follows the dialog's own.
+QString zelkorErrorText(const QByteArray& output)
+{
+    static const QRegularExpression progress(QStringLiteral("^(linking -> |\\d\\d\\.\\d\\d +-> |max entry count = )"));
+    QStringList lines;
+    int more = 0;
+    for (QString line : QString::fromLocal8Bit(output).split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        line.remove(QChar(7));
+        line = line.trimmed();
+        if (line.isEmpty() || line.contains(QLatin1String(" vers. ")) || progress.match(line).hasMatch() ||
+            line == QLatin1String("Link errors detected")) {
+            continue;
+        }
+        if (lines.size() < 20) {
+            lines << line;
+        } else {
+            ++more;
+        }
+    }
+    if (more > 0) {
+        lines << QStringLiteral("(+%1)").arg(more);
+    }
+    return lines.isEmpty() ? QString() : QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 bool frmOutBg::link()
 {
     BusyPointer();
@@ -244,7 +276,8 @@ bool frmOutBg::link()
     lastCommand_ = linkerCommand(programFolder_.toStdString(), switches_, dir.toStdString(),
                                  result.name.toStdString(), inputs);
 
-    const int exitCode = launcher_.runAndWait(toCommand(lastCommand_));
+    QByteArray output;
+    const int exitCode = launcher_.runAndCapture(toCommand(lastCommand_), &output);
     NormalPointer();
     const bool ran = exitCode >= 0;
     if (!ran) {
@@ -268,7 +301,8 @@ bool frmOutBg::link()
                                     "incomplete or missing.",
                                     " : Zelkor a signal\xc3\xa9 des erreurs de fusion (code de sortie %1). Le "
                                     "fichier r\xc3\xa9sultat peut \xc3\xaatre incomplet ou absent.")
-                                   .arg(exitCode));
+                                   .arg(exitCode) +
+                               zelkorErrorText(output));
     }
     BusyPointer();
     File1->refresh();

@@ -140,6 +140,15 @@ bool BuildController::generateSource()
     emit copyEntryEnabled(false);
     emit runEntryEnabled(false);
 
+    // The source and the BGL are named after the project and written beside
+    // it: a project without a name gets one first.
+    if (nameProject_) {
+        NormalPointer();
+        if (!nameProject_()) {
+            return false;
+        }
+        BusyPointer();
+    }
     if (displayOption(settings_, DisplayOption::SaveBeforeGenerate) && saveProject_) {
         saveProject_();
         BusyPointer();
@@ -201,7 +210,7 @@ bool BuildController::runAssembler()
 
     LauncherRunner runner(launcher_, prompter_, language());
     // RunAndWait's own message comes first when the assembler cannot start.
-    const AssembleResult r = RunAssembler(runner, programFolder_.toStdString(), files_, settings_.morvaSwitch);
+    const AssembleResult r = RunAssembler(runner, programFolder_.toStdString(), files_, settings_.morvaSwitch, language());
     NormalPointer();
     progress.finish();
 

@@ -41,6 +41,10 @@ public:
     // File Save of the main window, run before a generation when the
     // "Save before each BGL generation" option is on.
     void setSaveProject(std::function<bool()> save) { saveProject_ = std::move(save); }
+    // Gives a project that has no name yet ("New.brv") its name and folder
+    // before anything is generated (the main window's Save As); false when
+    // the user cancels, and nothing is generated then.
+    void setNameProject(std::function<bool()> name) { nameProject_ = std::move(name); }
     // The 3D object catalogue the generator reads (may be null).
     void setCatalogue(const Catalogue* catalogue) { catalogue_ = catalogue; }
     // Redraws the map (after the compile-result window closes).
@@ -110,6 +114,7 @@ private:
     std::function<QString()> projectPath_;
     std::function<QString()> projectFolder_;
     std::function<bool()> saveProject_;
+    std::function<bool()> nameProject_;
     std::function<void()> redrawMap_;
     std::function<bool()> chooseSceneryFolder_;
     std::function<void(CompileResultWindow&)> presentCompileResult_;

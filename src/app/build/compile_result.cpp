@@ -1,4 +1,5 @@
 #include "build/compile_result.h"
+#include "build/text_view.h"
 
 #include <algorithm>
 
@@ -131,10 +132,16 @@ void CompileResultWindow::viewSource()
 
 void CompileResultWindow::view(const QString& path)
 {
-    const Command c = textEditorCommand(textEditor_, {path});
-    if (!c.isEmpty()) {
-        launcher_.startDetached(c);
+    const Command c = textViewerCommand(textEditor_, {path});
+    if (!c.isEmpty() && launcher_.startDetached(c)) {
+        return;
     }
+    // No viewer on the host that shows the CR LF lines as lines: the
+    // designer shows the file itself, beside this window.
+    auto* v = new TextFileView(path, language_, this);
+    v->setAttribute(Qt::WA_DeleteOnClose);
+    v->show();
+    ownView_ = v;
 }
 
 void CompileResultWindow::setEntries(std::vector<ErrorEntry> entries)

@@ -6,11 +6,13 @@
 // settings. Choosing an entry shows its object on the map.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <vector>
 
 #include "build/error_objects.h"
+#include "build/text_view.h"
 #include "text/language.h"
 
 class QLabel;
@@ -21,6 +23,7 @@ namespace brv {
 
 class Form1;
 class Launcher;
+class TextFileView;
 struct GalleryEntry;
 
 class CompileResultWindow : public QDialog {
@@ -58,6 +61,9 @@ public:
     QTreeWidget* errorList() const { return list_; }
     QPushButton* viewErrorsButton() const { return viewErrors_; }
     QPushButton* viewSourceButton() const { return viewSource_; }
+    // The designer's own view of the last file shown when the host had no
+    // suitable viewer (null when none was opened).
+    TextFileView* ownView() const { return ownView_; }
     QPushButton* showObjectButton() const { return showObjectButton_; }
     QPushButton* okButton() const { return ok_; }
 
@@ -80,6 +86,7 @@ private:
     QTreeWidget* list_ = nullptr;
     QPushButton* viewErrors_ = nullptr;
     QPushButton* viewSource_ = nullptr;
+    QPointer<TextFileView> ownView_;
     QPushButton* showObjectButton_ = nullptr;
     QPushButton* ok_ = nullptr;
 };

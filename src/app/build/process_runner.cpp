@@ -16,6 +16,9 @@ Command toCommand(const ProgramCall& proc)
         c.args << QString::fromStdString(a);
     }
     c.workingDir = QString::fromStdString(proc.workingDir);
+    for (const std::string& e : proc.environment) {
+        c.environment << QString::fromStdString(e);
+    }
     return c;
 }
 
@@ -42,11 +45,7 @@ ProcessRun runWaited(const Command& c)
         return r;
     }
     QProcess process;
-    process.setProgram(c.program);
-    process.setArguments(c.args);
-    if (!c.workingDir.isEmpty()) {
-        process.setWorkingDirectory(c.workingDir);
-    }
+    prepareProcess(process, c);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted(-1)) {
@@ -114,11 +113,7 @@ bool QProcessRunner::startDetached(const ProgramCall& proc, std::string* error)
 {
     const Command c = toCommand(proc);
     QProcess process;
-    process.setProgram(c.program);
-    process.setArguments(c.args);
-    if (!c.workingDir.isEmpty()) {
-        process.setWorkingDirectory(c.workingDir);
-    }
+    prepareProcess(process, c);
     const bool ok = process.startDetached();
     if (!ok && error != nullptr) {
         *error = process.errorString().toStdString();

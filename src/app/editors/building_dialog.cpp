@@ -14,6 +14,7 @@
 #include "model/rows.h"
 #include "shell/main_window.h"
 #include "text/numbers.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -213,6 +214,10 @@ bool frmBat::checkRange(QLineEdit* field, double low, double high, const char* e
 
 bool frmBat::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {TextComment})) {
+        return false;
+    }
     if (!checkRange(TextLongueur, 1, 9999, "Length must be numeric, greater than zero and less than 1000 tenths of mm.",
                     "La longueur doit être numérique et comprise entre 1 et 1000 dixièmes de mm.")) {
         return false;

@@ -13,6 +13,7 @@
 #include "model/rows.h"
 #include "shell/colour_chooser.h"
 #include "text/numbers.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -224,6 +225,10 @@ void frmDyn::setBoxCode(int box, const QString& code)
 
 bool frmDyn::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {TextComment})) {
+        return false;
+    }
     const std::optional<double> v = numberWithin(TextOrientation, 0, 359);
     if (!v) {
         return fail(TextOrientation, "Heading must be numeric, greater or equal than zero and less than 360 degrees.",

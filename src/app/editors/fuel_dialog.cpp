@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "model/rows.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -57,6 +58,10 @@ void frmFue::load()
 
 bool frmFue::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {TextComment})) {
+        return false;
+    }
     if (TextLargeur->text().isEmpty()) {
         TextLargeur->setText(QStringLiteral("0"));
     }

@@ -22,6 +22,7 @@
 #include "shell/main_window.h"
 #include "text/numbers.h"
 #include "units/units.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -692,6 +693,10 @@ bool frmP3d::checkRange(QLineEdit* field, double low, double high, const char* e
 
 bool frmP3d::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {TextComment})) {
+        return false;
+    }
     if (mode_ == Mode::Adjustable) {
         if (!checkRange(TextLongueur, 1, 9999,
                         "Length must be numeric, greater than zero and less than 1000 tenths of mm.",

@@ -25,6 +25,7 @@
 #include "shell/colour_chooser.h"
 #include "shell/main_window.h"
 #include "text/numbers.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -485,6 +486,10 @@ QString FrmPol::missingTextureMessage() const
 
 bool FrmPol::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {comment_})) {
+        return false;
+    }
     const bool textured = optionTexture_->isChecked();
     // 1. The texture file.
     if (textured && !previewOk_ && displayOption(window_.settings(), DisplayOption::CheckTextures)) {

@@ -8,6 +8,7 @@
 
 #include "model/rows.h"
 #include "text/numbers.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -116,6 +117,10 @@ void frmPos::load()
 
 bool frmPos::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {TextNom, TextComment})) {
+        return false;
+    }
     if (!hasNonBlank(TextNom->text())) {
         return fail(TextNom, "Location name is mandatory.", "Le nom de la position de d\xc3\xa9part est obligatoire.");
     }

@@ -23,6 +23,7 @@
 #include "shell/main_window.h"
 #include "text/numbers.h"
 #include "units/units.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -705,6 +706,10 @@ bool FrmRte::checkObjects()
 
 bool FrmRte::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {comment_})) {
+        return false;
+    }
     switch (mode_) {
     case Mode::Line:
         if (!spacing_[0]->text().trimmed().isEmpty() && !checkSpacing(spacing_[0], spacingUnit_[0])) {

@@ -14,6 +14,7 @@
 #include "model/rows.h"
 #include "units/units.h"
 #include "model/upper.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -312,6 +313,10 @@ void FrmPisIl::load()
 
 bool FrmPisIl::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {sides_[0].name, sides_[1].name})) {
+        return false;
+    }
     for (int i = 0; i < 2; ++i) {
         End& e = sides_[static_cast<std::size_t>(i)];
         if (!e.check->isChecked()) {

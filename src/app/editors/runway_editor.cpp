@@ -19,6 +19,7 @@
 #include "text/numbers.h"
 #include "units/units.h"
 #include "model/upper.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -251,6 +252,10 @@ void frmPis::updateEnds()
 
 bool frmPis::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {TextComment})) {
+        return false;
+    }
     const auto metres = [](double value, int unitEntry) {
         return ConverDistanceM(Cell(value), Cell(unitEntry == 1 ? "FT" : "M")).toNumber();
     };

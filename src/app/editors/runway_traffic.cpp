@@ -14,6 +14,7 @@
 #include "model/rows.h"
 #include "shell/colour_chooser.h"
 #include "model/upper.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -196,6 +197,10 @@ void frmPisDy::pickColour(int i)
 
 bool frmPisDy::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {comment_})) {
+        return false;
+    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "model/rows.h"
 #include "project/project.h"
 #include "text/numbers.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -197,6 +198,10 @@ void NavaidDialog::load()
 
 bool NavaidDialog::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {TextNom, TextComment})) {
+        return false;
+    }
     if (vor()) {
         if (!checkFrequency(108, 117.95, "Frequency must be numeric, from 108.00 to 117.95 Mhz.",
                             "La Frequence doit \xc3\xaatre num\xc3\xa9rique et comprise entre 108,00 et 117,95 Mhz.",
@@ -380,6 +385,10 @@ void frmATI::load()
 
 bool frmATI::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {TextTexte, TextComment})) {
+        return false;
+    }
     if (!checkFrequency(118, 135.95, "Frequency must be numeric, from 118.00 to 135.95 Mhz.",
                         "La Frequence doit \xc3\xaatre num\xc3\xa9rique et comprise entre 118,00 et 135,95 Mhz.",
                         frequency_)) {

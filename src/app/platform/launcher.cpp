@@ -15,23 +15,63 @@ bool ProcessLauncher::startDetached(const Command& command)
     return QProcess::startDetached(command.program, command.args, command.workingDir);
 }
 
+void prepareProcess(QProcess& process, const Command& command)
+{
+    process.setProgram(command.program);
+    process.setArguments(command.args);
+    if (!command.workingDir.isEmpty()) {
+        process.setWorkingDirectory(command.workingDir);
+    }
+    if (!command.environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : command.environment) {
+            const qsizetype eq = entry.indexOf(QLatin1Char('='));
+            if (eq > 0) {
+                env.insert(entry.left(eq), entry.mid(eq + 1));
+            }
+        }
+        process.setProcessEnvironment(env);
+    }
+}
+
 int ProcessLauncher::runAndWait(const Command& command)
 {
     if (command.isEmpty()) {
         return -1;
     }
     QProcess process;
-    process.setProgram(command.program);
-    process.setArguments(command.args);
-    if (!command.workingDir.isEmpty()) {
-        process.setWorkingDirectory(command.workingDir);
-    }
+    prepareProcess(process, command);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted(-1)) {
         return -1;
     }
     process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit) {
+        return -1;
+    }
+    return process.exitCode();
+}
+
+int ProcessLauncher::runAndCapture(const Command& command, QByteArray* output)
+{
+    if (output != nullptr) {
+        output->clear();
+    }
+    if (command.isEmpty()) {
+        return -1;
+    }
+    QProcess process;
+    prepareProcess(process, command);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        return -1;
+    }
+    process.waitForFinished(-1);
+    if (output != nullptr) {
+        *output = process.readAll();
+    }
     if (process.exitStatus() != QProcess::NormalExit) {
         return -1;
     }
@@ -48,6 +88,14 @@ int RecordingLauncher::runAndWait(const Command& command)
 {
     waited.push_back(command);
     return command.isEmpty() ? -1 : exitCode;
+}
+
+int RecordingLauncher::runAndCapture(const Command& command, QByteArray* out)
+{
+    if (out != nullptr) {
+        *out = output;
+    }
+    return runAndWait(command);
 }
 
 namespace {
@@ -82,7 +130,7 @@ Command fromEnvironment(const QString& variable, const QStringList& files)
     if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable()) {
         return {};
     }
-    return Command{program, words + files, {}};
+    return Command{program, words + files, {}, {}};
 }
 
 QString firstInstalled(const QStringList& names)
@@ -98,12 +146,14 @@ QString firstInstalled(const QStringList& names)
 
 }  // namespace
 
-Command textEditorCommand(const QString& setting, const QStringList& files)
+namespace {
+
+Command editorCommand(const QString& setting, const QStringList& files, bool viewing)
 {
     const QString name = setting.trimmed();
     const QString base = QFileInfo(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName().toLower();
     if (!name.isEmpty() && base != QLatin1String("notepad.exe") && base != QLatin1String("notepad")) {
-        return Command{name, files, {}};
+        return Command{name, files, {}, {}};
     }
     for (const char* variable : {"VISUAL", "EDITOR"}) {
         Command c = fromEnvironment(QString::fromLatin1(variable), files);
@@ -111,21 +161,38 @@ Command textEditorCommand(const QString& setting, const QStringList& files)
             return c;
         }
     }
-    const QString desktop = firstInstalled({
+    QStringList desktop = {
         QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
         QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("xed"),
         QStringLiteral("pluma"), QStringLiteral("featherpad"), QStringLiteral("leafpad"),
-        QStringLiteral("geany"), QStringLiteral("xedit"),
-    });
-    if (!desktop.isEmpty()) {
-        return Command{desktop, files, {}};
+        QStringLiteral("geany"),
+    };
+    // xedit edits, but shows the CR of every Windows line as "^M".
+    if (!viewing) {
+        desktop << QStringLiteral("xedit");
+    }
+    const QString editor = firstInstalled(desktop);
+    if (!editor.isEmpty()) {
+        return Command{editor, files, {}, {}};
     }
     const QString opener = firstInstalled({QStringLiteral("xdg-open")});
     if (!opener.isEmpty() && !files.isEmpty()) {
         // xdg-open takes one file at a time.
-        return Command{opener, {files.first()}, {}};
+        return Command{opener, {files.first()}, {}, {}};
     }
     return {};
+}
+
+}  // namespace
+
+Command textEditorCommand(const QString& setting, const QStringList& files)
+{
+    return editorCommand(setting, files, false);
+}
+
+Command textViewerCommand(const QString& setting, const QStringList& files)
+{
+    return editorCommand(setting, files, true);
 }
 
 Command calculatorCommand()
@@ -134,7 +201,7 @@ Command calculatorCommand()
         QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
         QStringLiteral("qalculate-gtk"), QStringLiteral("mate-calc"), QStringLiteral("xcalc"),
     });
-    return calc.isEmpty() ? Command{} : Command{calc, {}, {}};
+    return calc.isEmpty() ? Command{} : Command{calc, {}, {}, {}};
 }
 
 }  // namespace brv

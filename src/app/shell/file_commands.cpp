@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
+#include <optional>
 
 #include "map/map_canvas.h"
 #include "model/kinds.h"
@@ -86,24 +87,7 @@ void Form1::FileClose()
     if (a != Answer::Yes && a != Answer::No) {
         return;
     }
-    setWindowTitle(QString::fromLatin1(kCaption));
-    clearModel();
-    setProjectEntries(false);
-    menus_.fichierChoix[fichier::CopyBgl]->setEnabled(false);
-    menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(false);
-    for (QAction* e : menus_.editionChoix) {
-        e->setEnabled(false);
-    }
-    for (QAction* e : menus_.sectionsChoix) {
-        e->setEnabled(false);
-    }
-    Pic->closeMap();
-    Pic->clear();
-    projectOpen_ = false;
-    applyDisplayOptions();
-    Pic->hide();
-    NormalPointer();
-    setBackgroundShown(false);
+    showNoProject();
 }
 
 Answer Form1::AskSave()
@@ -129,7 +113,9 @@ Answer Form1::AskSave()
 
 void Form1::FileOpen()
 {
-    if (AskSave() == Answer::Cancel) {
+    const bool wasModified = document_.isModified();
+    const Answer asked = AskSave();
+    if (asked == Answer::Cancel) {
         return;
     }
     QString chosen;
@@ -141,6 +127,11 @@ void Form1::FileOpen()
         request.folder = document_.folder().isEmpty() ? QDir::currentPath() : document_.folder();
         const auto result = prompter_.fileDialog(request);
         if (!result) {
+            if (wasModified && asked == Answer::No) {
+                // Nothing else was opened: the changes the user chose not to
+                // save are still there and still unsaved.
+                document_.undoStack().resetClean();
+            }
             if (projectOpen_) {
                 redrawMap();
             }
@@ -152,24 +143,12 @@ void Form1::FileOpen()
         }
         prompter_.message(MsgIcon::Error, text(kLongNameEn, kLongNameFr));
     }
-    document_.setPath(chosen);
-    addRecentFile(document_.path());
-    menus_.fichierChoix[fichier::CopyBgl]->setEnabled(true);
-    menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(true);
-    if (ChargerFichierBrv()) {
-        GraphMain();
-    }
+    openProject(chosen, wasModified && asked == Answer::No, [this] { addRecentFile(document_.path()); });
 }
 
 void Form1::FileOpenDirect(const QString& argument)
 {
-    document_.setPath(argument);
-    addRecentFile(document_.path());
-    menus_.fichierChoix[fichier::CopyBgl]->setEnabled(true);
-    menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(true);
-    if (ChargerFichierBrv()) {
-        GraphMain();
-    }
+    openProject(argument, false, [this] { addRecentFile(document_.path()); });
 }
 
 void Form1::openRecent(int k)
@@ -177,34 +156,103 @@ void Form1::openRecent(int k)
     if (k < 1 || k > 4) {
         return;
     }
-    if (AskSave() == Answer::Cancel) {
-        return;
-    }
     auto& list = settings_.lastBrv;
     const std::size_t i = static_cast<std::size_t>(k - 1);
     if (list[i].empty()) {
         return;
     }
-    document_.setPath(QString::fromStdString(list[i]));
-    if (k > 1) {
-        std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        MajMenuFichier();
-        MajFichierConfig();
+    const bool wasModified = document_.isModified();
+    const Answer asked = AskSave();
+    if (asked == Answer::Cancel) {
+        return;
     }
+    const QString path = QString::fromStdString(list[i]);
+    openProject(path, wasModified && asked == Answer::No, [this, k, path] {
+        // The list moves only when the file did open; the entry is found by
+        // its path, since the list is the same unless a save changed it.
+        auto& recent = settings_.lastBrv;
+        const auto at = std::find(recent.begin(), recent.end(), path.toStdString());
+        if (k > 1 && at != recent.end() && at != recent.begin()) {
+            std::rotate(recent.begin(), at, at + 1);
+            MajMenuFichier();
+            MajFichierConfig();
+        }
+    });
+}
+
+bool Form1::openProject(const QString& path, bool changesDiscarded, const std::function<void()>& onOpened)
+{
+    // What is open now stays open when the file cannot be read: a path that
+    // failed to open must never become the path that Save writes to.
+    struct Previous {
+        Scenery scenery;
+        MacroOutlines outlines;
+        QString path, folder;
+    };
+    std::optional<Previous> previous;
+    if (projectOpen_) {
+        previous = Previous{scenery(), macroOutlines_, document_.path(), document_.folder()};
+    }
+    document_.setPath(path);
     if (ChargerFichierBrv()) {
+        menus_.fichierChoix[fichier::CopyBgl]->setEnabled(true);
+        menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(true);
+        if (onOpened) {
+            onOpened();
+        }
         GraphMain();
+        return true;
     }
+    if (previous) {
+        scenery() = std::move(previous->scenery);
+        macroOutlines_ = std::move(previous->outlines);
+        document_.setPath(previous->path);
+        document_.setFolder(previous->folder);
+        if (changesDiscarded) {
+            document_.undoStack().resetClean();
+        }
+        document_.modelChanged();
+        setWindowTitle(document_.path() + QStringLiteral(" - ") + sceneName() + QStringLiteral(" - ") +
+                       QString::fromLatin1(kCaption));
+        redrawMap();
+    } else {
+        showNoProject();
+    }
+    return false;
+}
+
+void Form1::showNoProject()
+{
+    document_.setPath(QString());
+    document_.setFolder(QString());
+    setWindowTitle(QString::fromLatin1(kCaption));
+    clearModel();
+    setProjectEntries(false);
+    menus_.fichierChoix[fichier::CopyBgl]->setEnabled(false);
+    menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(false);
+    for (QAction* e : menus_.editionChoix) {
+        e->setEnabled(false);
+    }
+    for (QAction* e : menus_.sectionsChoix) {
+        e->setEnabled(false);
+    }
+    Pic->closeMap();
+    Pic->clear();
+    projectOpen_ = false;
+    applyDisplayOptions();
+    Pic->hide();
+    NormalPointer();
+    setBackgroundShown(false);
 }
 
 bool Form1::ChargerFichierBrv()
 {
     BusyPointer();
-    setWindowTitle(document_.path() + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
-    document_.resetHistory();
     if (!LectureFichierBrv()) {
         NormalPointer();
         return false;
     }
+    document_.resetHistory();
     setWindowTitle(document_.path() + QStringLiteral(" - ") + sceneName() + QStringLiteral(" - ") +
                    QString::fromLatin1(kCaption));
     setProjectEntries(true);
@@ -242,19 +290,23 @@ bool Form1::LectureFichierBrv()
 
 bool Form1::WriteProjectFile()
 {
+    return writeProjectTo(document_.path());
+}
+
+bool Form1::writeProjectTo(const QString& path)
+{
     BusyPointer();
     const QLocale locale;
     const QString stamp = locale.toString(QDate::currentDate(), QLocale::ShortFormat) + QStringLiteral(" - ") +
                           locale.toString(QTime::currentTime(), QLocale::ShortFormat);
-    const WriteResult r = brv::WriteProjectFile(document_.path().toStdString(), scenery(), stamp.toStdString());
+    const WriteResult r = brv::WriteProjectFile(path.toStdString(), scenery(), stamp.toStdString());
     NormalPointer();
     if (r.ok()) {
         document_.markSaved();
         return true;
     }
     // The modified flag stays as it was: nothing of the project was saved.
-    prompter_.message(MsgIcon::Error,
-                      QString::fromStdString(writeFailureMessage(r, document_.path().toStdString(), language())));
+    prompter_.message(MsgIcon::Error, QString::fromStdString(writeFailureMessage(r, path.toStdString(), language())));
     return false;
 }
 
@@ -287,10 +339,15 @@ bool Form1::EnregistrerSous()
         }
         prompter_.message(MsgIcon::Error, text(kLongNameEn, kLongNameFr));
     }
+    // The project takes the new name only once it is written there: a save
+    // that failed leaves the title, the path and the recent files as they were.
+    if (!writeProjectTo(chosen)) {
+        return false;
+    }
     document_.setPath(chosen);
     setWindowTitle(document_.path() + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
     addRecentFile(document_.path());
-    return WriteProjectFile();
+    return true;
 }
 
 }  // namespace brv

@@ -41,6 +41,7 @@ Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolde
     builder_ = new BuildController(scenery(), settings_, programFolder_, prompter_, launcher_, this);
     builder_->setProject([this] { return document_.path(); }, [this] { return document_.folder(); });
     builder_->setSaveProject([this] { return FileSave(); });
+    builder_->setNameProject([this] { return !isUntitled() || EnregistrerSous(); });
     builder_->setCatalogue(&catalogue_);
     builder_->setRedrawMap([this] { redrawMap(); });
     connect(builder_, &BuildController::copyEntryEnabled, this,

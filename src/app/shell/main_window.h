@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,15 @@ public:
     bool ChargerFichierBrv();
     bool LectureFichierBrv();
     bool WriteProjectFile();
+    // Writes the project to path; on failure says why and returns false.
+    bool writeProjectTo(const QString& path);
+    // Opens the project at path. On success: onOpened, then the map. On
+    // failure the project open before stays open as it was (still modified
+    // when changesDiscarded: the user had chosen not to save the changes it
+    // holds); with none open, no project is open.
+    bool openProject(const QString& path, bool changesDiscarded, const std::function<void()>& onOpened);
+    // No project open: empty model, project entries disabled, map hidden.
+    void showNoProject();
     // Opens the map of the project: shows the canvas, fits the view to the
     // window and draws it.
     void GraphMain();
@@ -224,6 +234,8 @@ private:
     std::function<void(Scenery&, int)> onUserMacro_;
 
     bool projectOpen_ = false;
+    // The map position the status bar shows, written again in a new language.
+    std::optional<MapPoint> statusPoint_;
     bool backgroundShown_ = false;
     bool settingsReadOnly_ = false;
     std::unique_ptr<HelpService> help_ = std::make_unique<RecordingHelp>();

@@ -48,6 +48,11 @@ void Form1::buildMapArea(QWidget* central)
         if (projectOpen_ && mapEditor_ != nullptr) {
             mapEditor_->Toolbar3Maj();
         }
+        // The position labels change language at once, not at the next
+        // move of the pointer.
+        if (projectOpen_ && statusPoint_) {
+            ShowPositionStatus(*statusPoint_);
+        }
     });
 }
 
@@ -162,6 +167,7 @@ void Form1::showPointerStatus(int x, int y)
 
 void Form1::ShowPositionStatus(const MapPoint& p)
 {
+    statusPoint_ = p;
     const QLocale locale;
     PicBas->mapLabel()->setText(mapPositionLabel(p, language(), locale));
     PicBas->realLabel()->setText(

@@ -21,6 +21,7 @@
 #include "shell/texts.h"
 #include "text/numbers.h"
 #include "units/units.h"
+#include "shell/free_text.h"
 
 namespace brv {
 
@@ -593,6 +594,10 @@ bool frmSecGeneral::checkAngle(QLineEdit* deg, QLineEdit* min, QLineEdit* sec, i
 
 bool frmSecGeneral::check()
 {
+    // Names and comments first: the project file must give them back as typed.
+    if (!checkFreeTexts(*this, {TextAuteur, TextComment, TextNom})) {
+        return false;
+    }
     Checked c;
     // Scale
     const std::optional<double> scale = readUserNumber(TextEchelle, TextEchelle->text());

@@ -213,7 +213,7 @@ void frmSecIn::edit(int line)
     Command c = textEditorCommand(QStringLiteral("notepad"), {pathOf(name)});
     if (c.isEmpty()) {
         // No editor on this host: the start fails and says so.
-        c = Command{QStringLiteral("notepad"), {pathOf(name)}, {}};
+        c = Command{QStringLiteral("notepad"), {pathOf(name)}, {}, {}};
     }
     RunAndWait(launcher_, prompter(), c, language());
 }

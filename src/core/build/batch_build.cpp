@@ -38,7 +38,7 @@ int buildProjectBatch(const BatchBuildOptions& options, ProcessRunner& runner, s
     out << (language == Language::French ? "Fichier source \xC3\xA9" "crit : " : "Source file written: ") << files.srcPath << '\n';
     out << (language == Language::French ? "Compilation Morva : " : "Morva compilation : ") << files.bglName << '\n';
 
-    const AssembleResult as = RunAssembler(runner, options.programFolder, files, settings.morvaSwitch);
+    const AssembleResult as = RunAssembler(runner, options.programFolder, files, settings.morvaSwitch, language);
     switch (as.outcome) {
     case AssembleOutcome::NotStarted:
         err << shelledProcessErrorMessage(commandLineText(as.command), language);

@@ -211,7 +211,7 @@ bool statusIsOk(const std::string& status) {
 }
 
 AssembleResult RunAssembler(ProcessRunner& runner, const std::string& programFolder, const BuildFiles& files,
-                            const std::array<std::string, 3>& switches) {
+                            const std::array<std::string, 3>& switches, Language language) {
     AssembleResult r;
     // The assembler writes its log into its own folder, or into the folder
     // it is started in when it may not write there: it is started in the
@@ -219,6 +219,8 @@ AssembleResult RunAssembler(ProcessRunner& runner, const std::string& programFol
     // be written.
     const std::string workFolder = WorkFolderOf(programFolder);
     r.command = assemblerCommand(programFolder, files, switches, workFolder);
+    r.command.environment.push_back(std::string(kAssemblerLanguageVariable) + "=" +
+                                    (language == Language::French ? "fr" : "en"));
     r.logPath = assemblerLogPath(workFolder);
 
     // A log left by an earlier run would be read as this run's result: it
@@ -444,9 +446,9 @@ RunFsResult BglRun(bool compiled, ProcessRunner& runner, const std::string& fsVe
             return r;
         }
 #if defined(_WIN32)
-        r.command = ProgramCall{"cmd.exe", {"/c", batch}, currentFolder};
+        r.command = ProgramCall{"cmd.exe", {"/c", batch}, currentFolder, {}};
 #else
-        r.command = ProgramCall{"sh", {batch}, currentFolder};
+        r.command = ProgramCall{"sh", {batch}, currentFolder, {}};
 #endif
     } else if (fsVersion == "6" || fsVersion == "8") {
         const std::string which = fsVersion == "6" ? "FS95" : "FS98";

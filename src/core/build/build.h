@@ -25,6 +25,8 @@ struct ProgramCall {
     std::string program;            // the program file (or a name found on the PATH)
     std::vector<std::string> args;  // one entry per argument, passed unchanged
     std::string workingDir;         // empty: the current folder
+    // Variables added to the program's environment, each "NAME=value".
+    std::vector<std::string> environment;
 };
 
 struct ProcessRun {
@@ -127,8 +129,13 @@ constexpr std::size_t kMaxLogBytes = 16u << 20;
 // cannot be, so that the log read afterwards is always this run's. A run
 // is OK only when the assembler ended by itself with code 0 and its log's
 // status is OK.
+// The assembler writes its log in the language it finds in this variable of
+// its environment ("fr" French, anything else English); the designer sets
+// it, since the assembler's arguments are fixed.
+inline constexpr const char* kAssemblerLanguageVariable = "MORVA_LANGUAGE";
+
 AssembleResult RunAssembler(ProcessRunner& runner, const std::string& programFolder, const BuildFiles& files,
-                            const std::array<std::string, 3>& switches);
+                            const std::array<std::string, 3>& switches, Language language = Language::English);
 
 // ---- messages (UTF-8, language 0 English, 1 French) ----
 

@@ -42,6 +42,19 @@ const char* const kRunwayFr = "La valeur doit être numérique et comprise entre
 
 // Fields are set within their lengths (a heading holds three characters).
 // Unit box entries: 0 Meters, 1 Feet, 2 Kilometers, 3 Nautical miles.
+
+#define KEPT_EN(ch) "The character \"" ch "\" cannot be kept in a project file. Please remove it or use another character."
+#define KEPT_FR(ch) \
+    "Le caract\xC3\xA8re \"" ch "\" ne peut pas \xC3\xAAtre conserv\xC3\xA9 dans un fichier projet. Veuillez le supprimer ou utiliser un autre caract\xC3\xA8re."
+const char* const kSemicolonEn = KEPT_EN(";");
+const char* const kSemicolonFr = KEPT_FR(";");
+const char* const kUnderscoreEn = KEPT_EN("_");
+const char* const kUnderscoreFr = KEPT_FR("_");
+const char* const kTildeEn = KEPT_EN("~");
+const char* const kTildeFr = KEPT_FR("~");
+const char* const kStrokeEn = KEPT_EN("\xC5\x81");
+const char* const kStrokeFr = KEPT_FR("\xC5\x81");
+
 const std::vector<CheckCase> kCases = {
     // VOR
     {"VorDefaults", Dlg::Vor, {}, nullptr, nullptr, nullptr},
@@ -124,6 +137,18 @@ const std::vector<CheckCase> kCases = {
     {"DynHeadingNegative", Dlg::Dyn, {{"TextOrientation", "-1"}}, kHeadingEn, kHeadingFr, "TextOrientation"},
     {"DynHeadingEmpty", Dlg::Dyn, {{"TextOrientation", ""}}, kHeadingEn, kHeadingFr, "TextOrientation"},
     {"DynHeading0", Dlg::Dyn, {{"TextOrientation", "0"}}, nullptr, nullptr, nullptr},
+    // Free texts: a character the project file would not give back is
+    // refused, named in the message, before anything else is checked.
+    {"VorCommentSemicolon", Dlg::Vor, {{"TextComment", "Main rwy; lit at night"}, {"TextFrequence", "1"}}, kSemicolonEn,
+     kSemicolonFr, "TextComment"},
+    {"VorNameUnderscore", Dlg::Vor, {{"TextNom", "North_VOR"}}, kUnderscoreEn, kUnderscoreFr, "TextNom"},
+    {"NdbCommentTilde", Dlg::Ndb, {{"TextComment", "about ~ 3 km"}}, kTildeEn, kTildeFr, "TextComment"},
+    {"AtisTextSemicolon", Dlg::Atis, {{"TextTexte", "Wind 270; QNH 1013"}}, kSemicolonEn, kSemicolonFr, "TextTexte"},
+    {"FuelCommentNoCode", Dlg::Fuel, {{"TextComment", "\xC5\x81\xC3\xB3" "d\xC5\xBA"}}, kStrokeEn, kStrokeFr, "TextComment"},
+    {"PosNameSemicolon", Dlg::Pos, {{"TextNom", "Gate;1"}}, kSemicolonEn, kSemicolonFr, "TextNom"},
+    {"DynCommentSemicolon", Dlg::Dyn, {{"TextComment", ";"}}, kSemicolonEn, kSemicolonFr, "TextComment"},
+    {"PosCommentEveryKeptSign", Dlg::Pos, {{"TextComment", "caf\xC3\xA9 (\xE2\x82\xAC" "5) #1 = 50% & 'more'"}}, nullptr, nullptr,
+     nullptr},
 };
 
 class DialogChecks : public ::testing::TestWithParam<std::tuple<CheckCase, Language>> {};

@@ -76,9 +76,9 @@ TEST(AssemblerCommand, FileNamesPassUnchangedWhateverTheyHold) {
 }
 
 TEST(CommandLineText, QuotesWordsWithBlanksForTheMessage) {
-    EXPECT_EQ(commandLineText({"/opt/morva", {"/a b/x.mrv", "/p/x.bgl", "-l"}, ""}),
+    EXPECT_EQ(commandLineText({"/opt/morva", {"/a b/x.mrv", "/p/x.bgl", "-l"}, "", {}}),
               "/opt/morva \"/a b/x.mrv\" /p/x.bgl -l");
-    EXPECT_EQ(commandLineText({"p", {"", "say \"hi\""}, ""}), "p \"\" \"say \\\"hi\\\"\"");
+    EXPECT_EQ(commandLineText({"p", {"", "say \"hi\""}, "", {}}), "p \"\" \"say \\\"hi\\\"\"");
 }
 
 // ---- log fields and status ----
@@ -189,6 +189,22 @@ TEST(RunAssembler, OutcomeFromTheLogTheExitAndTheEnd) {
         EXPECT_EQ(r.ok(), c.outcome == AssembleOutcome::Ok);
         ASSERT_EQ(runner.waited.size(), 1u);
         EXPECT_EQ(runner.waited[0].args.back(), "-w");
+    }
+}
+
+TEST(RunAssembler, TheAssemblerIsToldTheLanguageOfItsLog) {
+    for (const Language language : {Language::English, Language::French}) {
+        TempFolder t;
+        const std::string program = t.folder("prog");
+        FakeRunner runner;
+        runner.assembler = [&](const ProgramCall&) {
+            writeFileBytes(program + "mrverror.log", test::assemblerLog("OK"));
+            return 0;
+        };
+        RunAssembler(runner, t.path() + "/prog", filesIn(t.path() + "/", "demo", false), {"", "", ""}, language);
+        ASSERT_EQ(runner.waited.size(), 1u);
+        EXPECT_EQ(runner.waited[0].environment,
+                  std::vector<std::string>{language == Language::French ? "MORVA_LANGUAGE=fr" : "MORVA_LANGUAGE=en"});
     }
 }
 
