@@ -2,11 +2,15 @@
 // errors on the project's own source, and of the map once an entry was
 // chosen: its object selected at the centre of the view.
 
+#include <QFile>
 #include <QPoint>
+#include <QTemporaryDir>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "build/compile_result.h"
+#include "build/text_view.h"
 #include "gen/generate.h"
 #include "map/map_canvas.h"
 #include "map/map_editor.h"
@@ -58,7 +62,7 @@ int lineWith(const GallerySource& g, const char* text, int n = 1)
 
 // A log as the assembler writes it for a few faults of the project's
 // objects and one of an included file, with the objects of its lines.
-std::vector<ErrorEntry> galleryErrors(const GallerySource& g)
+std::string galleryLog(const GallerySource& g)
 {
     const struct {
         const char* anchor;
@@ -79,7 +83,12 @@ std::vector<ErrorEntry> galleryErrors(const GallerySource& g)
     }
     log += "extra.mrv(3): error: unknown command \"Bogus\"\r\n";
     log += "Morva compilation status: FAILED - 5 error(s) and 1 warning(s)\r\n";
+    return log;
+}
 
+std::vector<ErrorEntry> galleryErrors(const GallerySource& g)
+{
+    const std::string log = galleryLog(g);
     std::vector<ErrorEntry> entries;
     for (const LogEntry& l : parseAssemblerLog(log)) {
         if (l.status) {
@@ -102,6 +111,9 @@ void fill(CompileResultWindow& win, Form1& w)
     win.setShowObject([&w](const SourceObject& o) { return showSourceObjectOnMap(w, o); });
 }
 
+// The folder of the log that the text view shows.
+std::unique_ptr<QTemporaryDir> galleryFolder;
+
 // The view of the map before the chosen object was centred.
 float chosenScale = 1.0f;
 QPoint chosenOrigin;
@@ -122,6 +134,23 @@ void addCompileResultGallery(std::vector<GalleryEntry>& entries)
             return win;
         };
     }
+    // The designer's own view of the log, as it shows it when the host has
+    // no viewer for Windows text files.
+    entries.push_back({QStringLiteral("frmTextView"),
+                       [](Form1& w) -> QWidget* {
+                           galleryFolder = std::make_unique<QTemporaryDir>();
+                           const QString path = galleryFolder->filePath(QStringLiteral("mrverror.log"));
+                           QFile file(path);
+                           if (file.open(QIODevice::WriteOnly)) {
+                               file.write(QByteArray::fromStdString(galleryLog(gallerySource(w))));
+                           }
+                           file.close();
+                           auto* v = new TextFileView(path, w.language(), &w);
+                           v->show();
+                           return v;
+                       },
+                       [](Form1&) { galleryFolder.reset(); },
+                       true});
     entries.push_back({QStringLiteral("Form1_compResult"),
                        [](Form1& w) -> QWidget* {
                            MapCanvas& c = *w.canvas();
