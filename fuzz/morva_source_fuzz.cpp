@@ -1,5 +1,6 @@
 // Source text of the scenery assembler: any bytes must be checked without a
-// crash, and whatever assembles must read back as a well-formed BGL file.
+// crash, whatever assembles must read back as a well-formed BGL file, and
+// the inspector's source of it must assemble to the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "../tests/morva/bgl_walk.h"
+#include "dump.h"
 #include "morva.h"
 
 namespace {
@@ -23,7 +25,7 @@ public:
     }
     std::optional<std::string> read(const std::string& path, std::size_t) override {
         if (path == "/f/inc.mrv") return std::string("Om( 45:30:00.0000 -005:05:00.0000 30 )\r\nInclude( inc.mrv )\r\n");
-        return std::string("; macro\r\n");
+        return std::string("; macro %9\r\nArea( 5 %1 %2 %3 )\r\n    SurfaceColor( %4 F0 )\r\nEndA\r\n");
     }
 };
 
@@ -37,6 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (log.find('"') != std::string::npos) std::abort();
     if (r.ok()) {
         if (!bglwalk::walk(r.bgl).fault.empty()) std::abort();
+        // What the inspector reads without a problem, it writes back as
+        // source that assembles to the same bytes.
+        const morva::DumpResult src = morva::dumpBgl(r.bgl, morva::DumpFormat::Source);
+        if (src.unknown != 0) std::abort();
+        if (src.problems.empty()) {
+            morva::NoFiles none;
+            const morva::Result again = morva::assemble(src.text, none, {});
+            if (!again.ok() || again.bgl != r.bgl) std::abort();
+        }
         for (const morva::ExtraFile& x : r.extraFiles)
             if (!bglwalk::walk(x.bytes).fault.empty()) std::abort();
     } else if (!r.bgl.empty()) {

@@ -34,7 +34,6 @@ constexpr int kMaxIncludedFiles = 4096;
 constexpr std::size_t kMaxIncludedBytes = 256u << 20;
 constexpr std::size_t kMaxMacroBytes = 4u << 20;
 constexpr std::size_t kMaxDiagnostics = 1000;
-constexpr double kNmKm = 1.852;
 
 std::string baseName(const std::string& path) {
     std::size_t p = path.find_last_of("/\\");
