@@ -1,6 +1,8 @@
 // The morva program: arguments, files on disk, the log.
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -89,6 +91,26 @@ std::string clean(std::string s) {
         else if (c == '\r' || c == '\n') c = ' ';
     }
     return s;
+}
+
+struct SourceBuffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+
+std::optional<SourceBuffer> readSource(const std::string& path, std::size_t maxBytes) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > maxBytes) return std::nullopt;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) return std::nullopt;
+    SourceBuffer b;
+    b.bytes.reset(new char[static_cast<std::size_t>(size) + 1]);
+    b.size = std::fread(b.bytes.get(), 1, static_cast<std::size_t>(size) + 1, f.get());
+    // A file that changed its size while being read is not read.
+    if (b.size != size || std::ferror(f.get())) return std::nullopt;
+    return b;
 }
 
 bool samePath(const fs::path& a, const fs::path& b) {
@@ -228,8 +250,10 @@ int runMorva(const std::vector<std::string>& args, const std::string& programDir
         fs::path bgl = positional.size() > 1 ? fs::path(hostSeparators(positional[1])) : fs::path(src).replace_extension(".bgl");
         std::string srcName = src.filename().string();
         auto found = disk.resolve(src.string(), "");
-        std::optional<std::string> text;
-        if (found) text = disk.read(*found, 64u << 20);
+        // The source is read straight into a buffer of its size: a large
+        // source is neither zero-filled first nor copied on the way.
+        std::optional<SourceBuffer> text;
+        if (found) text = readSource(*found, 64u << 20);
         if (!text) {
             fail("cannot open source file \"" + src.string() + "\"");
         } else if (samePath(*found, bgl)) {
@@ -237,7 +261,7 @@ int runMorva(const std::vector<std::string>& args, const std::string& programDir
         } else {
             opts.sourceName = srcName;
             opts.sourceDir = fs::path(*found).parent_path().string();
-            result = assemble(*text, disk, opts);
+            result = assemble(text->view(), disk, opts);
             for (const ExtraFile& x : result.extraFiles) {
                 fs::path xp(hostSeparators(x.path));
                 if (xp.is_relative()) xp = fs::path(opts.sourceDir) / xp;
