@@ -162,7 +162,10 @@ const char kHelp[] =
     "  synthetic tiles, exclusion records, and the static scenery areas with\n"
     "  the opcodes of the SDK's macro file.\n"
     "Records in a layout of our own (no public layout is known to us):\n"
-    "  ATIS, dynamic scenery (Area15), marker beacons and the landing aid (LandMe).\n"
+    "  ATIS, dynamic scenery (Area15), and the fields inside the marker beacon\n"
+    "  and landing aid (LandMe) records (their frame is the documented one).\n"
+    "Raw( words... ) inside an area writes opcode words as they are, for what\n"
+    "the language has no command for; morva --dump --source uses it.\n"
     "See docs/bgl-format.md.\n";
 
 // morva --dump FILE [--json | --source]
