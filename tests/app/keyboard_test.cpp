@@ -4,6 +4,7 @@
 // texture viewer, the object list's line, the help window).
 
 #include <QAbstractSpinBox>
+#include <algorithm>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
@@ -233,8 +234,50 @@ std::vector<const QWidget*> pathOf(const QWidget* w, const QWidget* window)
     return path;
 }
 
-// True when `b` reads before `a`: at the level where their branches part,
-// b's block starts on an earlier row, or on the same row further left. A
+// Whether rectangle x is read before y among `set` (which holds both), as
+// a reader goes over a page: cut the set where no rectangle crosses (more
+// than the tolerance), first across into bands, top band first, else down
+// into columns, left column first; go on inside the part that holds both.
+// What no cut separates reads by its top, then its left.
+bool readFirst(const std::vector<QRect>& set, const QRect& x, const QRect& y)
+{
+    for (bool columns : {false, true}) {
+        auto lo = [columns](const QRect& r) { return columns ? r.left() : r.top(); };
+        auto hi = [columns](const QRect& r) { return columns ? r.left() + r.width() : r.top() + r.height(); };
+        std::vector<QRect> sorted = set;
+        std::stable_sort(sorted.begin(), sorted.end(), [&lo](const QRect& a, const QRect& b) { return lo(a) < lo(b); });
+        // The cut lines: a rectangle that starts past the reach of all
+        // before it opens a new part.
+        std::vector<int> cuts;
+        int reach = hi(sorted.front());
+        for (std::size_t i = 1; i < sorted.size(); ++i) {
+            if (lo(sorted[i]) > reach - kReadingOverlapTolerance) {
+                cuts.push_back(lo(sorted[i]));
+            }
+            reach = std::max(reach, hi(sorted[i]));
+        }
+        if (cuts.empty()) {
+            continue;
+        }
+        auto part = [&cuts, &lo](const QRect& r) {
+            return static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), lo(r)) - cuts.begin());
+        };
+        if (part(x) != part(y)) {
+            return part(x) < part(y);
+        }
+        std::vector<QRect> inner;
+        for (const QRect& r : set) {
+            if (part(r) == part(x)) {
+                inner.push_back(r);
+            }
+        }
+        return readFirst(inner, x, y);
+    }
+    return x.top() != y.top() ? x.top() < y.top() : x.left() < y.left();
+}
+
+// True when `b` reads before `a`: among the children of the widget where
+// their branches part (the ones not hidden), b's block is read first. A
 // group box reads before what it holds.
 bool readsBefore(const QWidget* b, const QWidget* a, const QWidget* window)
 {
@@ -250,12 +293,15 @@ bool readsBefore(const QWidget* b, const QWidget* a, const QWidget* window)
     if (i == pa.size()) {
         return false;  // a holds b
     }
-    const QRect ra = pa[i]->geometry();
-    const QRect rb = pb[i]->geometry();
-    if (rb.top() < ra.top() - kReadingRowTolerance) {
-        return true;
+    const QWidget* parent = pa[i]->parentWidget();
+    std::vector<QRect> set;
+    for (const QObject* o : parent->children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w != nullptr && !w->isWindow() && !w->isHidden()) {
+            set.push_back(w->geometry());
+        }
     }
-    return std::abs(rb.top() - ra.top()) <= kReadingRowTolerance && rb.left() < ra.left();
+    return readFirst(set, pb[i]->geometry(), pa[i]->geometry());
 }
 
 QString describe(const QWidget* w)

@@ -32,29 +32,70 @@ public:
     }
 };
 
-// The children of `parent` in reading order: rows by their tops (within
-// the tolerance of the row's first top), left to right within a row.
+// Splits blocks into the runs that no block crosses: bands across the
+// window (by their vertical extent) or columns (by their horizontal one).
+// Blocks that overlap by no more than the tolerance do not cross.
+std::vector<std::vector<QWidget*>> splitRuns(std::vector<QWidget*> blocks, bool columns)
+{
+    auto start = [columns](const QWidget* w) { return columns ? w->geometry().left() : w->geometry().top(); };
+    auto end = [columns](const QWidget* w) {
+        return columns ? w->geometry().left() + w->geometry().width() : w->geometry().top() + w->geometry().height();
+    };
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [&start](const QWidget* a, const QWidget* b) { return start(a) < start(b); });
+    std::vector<std::vector<QWidget*>> runs;
+    int reach = 0;
+    for (QWidget* w : blocks) {
+        if (runs.empty() || start(w) > reach - kReadingOverlapTolerance) {
+            runs.emplace_back();
+            reach = end(w);
+        }
+        runs.back().push_back(w);
+        reach = std::max(reach, end(w));
+    }
+    return runs;
+}
+
+// Reading order of sibling blocks: the bands top to bottom, within a band
+// its columns left to right, within a column its bands again, and so on;
+// blocks that no cut separates, by their top and then their left.
+void appendInReadingOrder(std::vector<QWidget*> blocks, std::vector<QWidget*>& out)
+{
+    if (blocks.size() > 1) {
+        for (bool columns : {false, true}) {
+            std::vector<std::vector<QWidget*>> runs = splitRuns(blocks, columns);
+            if (runs.size() > 1) {
+                for (std::vector<QWidget*>& run : runs) {
+                    appendInReadingOrder(std::move(run), out);
+                }
+                return;
+            }
+        }
+        std::stable_sort(blocks.begin(), blocks.end(), [](const QWidget* a, const QWidget* b) {
+            const QRect ra = a->geometry();
+            const QRect rb = b->geometry();
+            return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+        });
+    }
+    out.insert(out.end(), blocks.begin(), blocks.end());
+}
+
+// The children of `parent` in reading order; the ones hidden on purpose
+// (pages not shown, fields of another mode) last, in their own order:
+// their places are not known until they are shown again.
 std::vector<QWidget*> childrenInReadingOrder(const QWidget* parent)
 {
-    std::vector<QWidget*> kids;
+    std::vector<QWidget*> shown;
+    std::vector<QWidget*> hidden;
     for (QObject* o : parent->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (w != nullptr && !w->isWindow()) {
-            kids.push_back(w);
+            (w->isHidden() ? hidden : shown).push_back(w);
         }
     }
-    std::stable_sort(kids.begin(), kids.end(),
-                     [](const QWidget* a, const QWidget* b) { return a->geometry().top() < b->geometry().top(); });
-    for (std::size_t i = 0; i < kids.size();) {
-        const int rowTop = kids[i]->geometry().top();
-        std::size_t j = i;
-        while (j < kids.size() && kids[j]->geometry().top() <= rowTop + kReadingRowTolerance) {
-            ++j;
-        }
-        std::stable_sort(kids.begin() + static_cast<std::ptrdiff_t>(i), kids.begin() + static_cast<std::ptrdiff_t>(j),
-                         [](const QWidget* a, const QWidget* b) { return a->geometry().left() < b->geometry().left(); });
-        i = j;
-    }
+    std::vector<QWidget*> kids;
+    appendInReadingOrder(std::move(shown), kids);
+    kids.insert(kids.end(), hidden.begin(), hidden.end());
     return kids;
 }
 

@@ -60,11 +60,14 @@ private:
 // by the label's text.
 QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent = nullptr);
 
-// The Tab chain in reading order: the fields of a window, rows top to
-// bottom and left to right within a row, each group box or panel read as
-// one block at the place of its top left corner. Widgets whose tops lie
-// within kReadingRowTolerance pixels share a row.
-constexpr int kReadingRowTolerance = 8;
+// The Tab chain in reading order: the fields of a window taken as a
+// reader takes the blocks of a page. The window's parts are cut into bands
+// that no part crosses, read top to bottom; a band into columns that no
+// part crosses, read left to right; a column into bands again, and so on.
+// A group box or panel is one part, its own fields read the same way
+// inside it. Parts that overlap by no more than kReadingOverlapTolerance
+// pixels do not cross.
+constexpr int kReadingOverlapTolerance = 4;
 // The window's tab stops in reading order, taken from their laid-out
 // geometry (hidden ones at their last place).
 std::vector<QWidget*> readingOrder(QWidget* window);
