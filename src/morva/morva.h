@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "log_language.h"
 
 namespace morva {
 
@@ -79,10 +80,14 @@ Result assemble(std::string_view source, FileResolver& files, const Options& opt
 // Lines end with CR LF. No line holds a double quote, and the status line
 // holds no comma, so a reader that splits fields at commas and line ends
 // finds the status as the last field.
-std::string formatLog(const std::vector<Diagnostic>& diagnostics, bool bglWritten);
+// In French (the designer's language, see log_language.h) the words, the
+// messages and the status are French, and the status keeps its place.
+std::string formatLog(const std::vector<Diagnostic>& diagnostics, bool bglWritten,
+                      LogLanguage language = LogLanguage::English);
 
 // The status text that formatLog puts on its last line.
-std::string statusText(const std::vector<Diagnostic>& diagnostics, bool bglWritten);
+std::string statusText(const std::vector<Diagnostic>& diagnostics, bool bglWritten,
+                       LogLanguage language = LogLanguage::English);
 
 // Exactly the 26 characters before the status on the last log line.
 inline constexpr std::string_view kStatusPrefix = "Morva compilation status: ";

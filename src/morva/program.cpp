@@ -121,22 +121,24 @@ bool samePath(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-std::string statusText(const std::vector<Diagnostic>& diagnostics, bool bglWritten) {
+std::string statusText(const std::vector<Diagnostic>& diagnostics, bool bglWritten, LogLanguage language) {
     if (bglWritten) return "OK";
     int errors = 0, warnings = 0;
     for (const Diagnostic& d : diagnostics) (d.severity == Severity::Error ? errors : warnings)++;
-    return "FAILED - " + std::to_string(errors) + " error(s) and " + std::to_string(warnings) + " warning(s)";
+    return failedStatus(errors, warnings, language);
 }
 
-std::string formatLog(const std::vector<Diagnostic>& diagnostics, bool bglWritten) {
+std::string formatLog(const std::vector<Diagnostic>& diagnostics, bool bglWritten, LogLanguage language) {
+    const bool fr = language == LogLanguage::French;
     std::string log;
     for (const Diagnostic& d : diagnostics) {
         std::string where = clean(d.file);
         if (d.line > 0) where += "(" + std::to_string(d.line) + ")";
         if (!where.empty()) where += ": ";
-        log += where + (d.severity == Severity::Error ? "error: " : "warning: ") + clean(d.text) + "\r\n";
+        log += where + std::string(d.severity == Severity::Error ? errorWord(language) : warningWord(language)) +
+               clean(fr ? frenchMessage(d.text) : d.text) + "\r\n";
     }
-    log += std::string(kStatusPrefix) + statusText(diagnostics, bglWritten) + "\r\n";
+    log += std::string(statusPrefix(language)) + statusText(diagnostics, bglWritten, language) + "\r\n";
     return log;
 }
 
@@ -299,7 +301,7 @@ int runMorva(const std::vector<std::string>& args, const std::string& programDir
         written = false;
     }
     all.insert(all.end(), result.diagnostics.begin(), result.diagnostics.end());
-    const std::string log = formatLog(all, written);
+    const std::string log = formatLog(all, written, logLanguageFromEnvironment());
     if (!quiet) out(log);
     if (writeLog) {
         fs::path logPath = fs::path(programDir.empty() ? "." : programDir) / "mrverror.log";

@@ -65,6 +65,58 @@ TEST(MorvaLog, EveryDiagnosticIsOneLineAndTheStatusStaysTheLastField) {
     EXPECT_EQ(statusOf(warned), "OK");
 }
 
+TEST(MorvaLog, FrenchMessagesOfEveryFamily) {
+    const struct {
+        const char* english;
+        const char* french;
+    } cases[] = {
+        {"unknown command \"Bogus\"", "commande inconnue \"Bogus\""},
+        {"Vor: frequency 1142 is out of range (10800 to 11795)", "Vor : fr\xE9quence 1142 hors limites (10800 \xE0 11795)"},
+        {"Vor: range 300 NM does not fit its field (0 to 282 NM in 2048 m units)",
+         "Vor : la port\xE9" "e 300 NM ne tient pas dans son champ (0 \xE0 282 NM en unit\xE9s de 2048 m)"},
+        {"Building: floor count 300 does not fit its field (0 to 255)",
+         "Building : nombre d'\xE9tages 300 ne tient pas dans son champ (0 \xE0 255)"},
+        {"RunwayData: altitude does not fit its field", "RunwayData : altitude ne tient pas dans son champ"},
+        {"Ils: identifier \"ABCDEFG\" is longer than its field (5 characters)",
+         "Ils : identifiant \"ABCDEFG\" d\xE9passe son champ (5 caract\xE8res)"},
+        {"Vor: wrong number of arguments (9 given, at least 10 expected)",
+         "Vor : nombre d'arguments incorrect (9 donn\xE9s, au moins 10 attendus)"},
+        {"Macro: file \"T.API\" not found", "Macro : fichier \"T.API\" introuvable"},
+        {"Include: files nested too deeply (16 levels)", "Include : fichiers imbriqu\xE9s trop profond\xE9ment (16 niveaux)"},
+        {"label :TagPoly is not defined in this block", "l'\xE9tiquette :TagPoly n'est pas d\xE9" "finie dans ce bloc"},
+        {"Poly outside an area block", "Poly hors d'un bloc de zone"},
+        {"second Header command", "deuxi\xE8me commande Header"},
+        {"RunwayData: LENGTH missing", "RunwayData : LENGTH manquant"},
+        {"Macro: parameter %3 of \"lamp1.api\" is not given", "Macro : le param\xE8tre %3 de \"lamp1.api\" n'est pas donn\xE9"},
+        {"no Header command: bounds taken from the objects", "pas de commande Header : limites prises des objets"},
+        // A message without French yet stays readable as it is.
+        {"something new happened", "something new happened"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(morva::frenchMessage(c.english), c.french) << c.english;
+    }
+}
+
+TEST(MorvaLog, FrenchLogKeepsItsStatusAndItsWords) {
+    EXPECT_EQ(morva::statusPrefix(morva::LogLanguage::French).size(), 26u);
+    EXPECT_EQ(morva::formatLog({}, true, morva::LogLanguage::French), "Compilation Morva - \xE9tat: OK\r\n");
+    const std::vector<morva::Diagnostic> diags = {
+        {morva::Severity::Warning, "demo.mrv", 4, "Macro: file \"a,b.api\" not found"},
+        {morva::Severity::Error, "demo.mrv", 12, "unknown command \"Bogus\""},
+    };
+    const std::string log = morva::formatLog(diags, false, morva::LogLanguage::French);
+    EXPECT_EQ(log.find('"'), std::string::npos);
+    EXPECT_NE(log.find("demo.mrv(4): avertissement : Macro : fichier 'a,b.api' introuvable\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("demo.mrv(12): erreur : commande inconnue 'Bogus'\r\n"), std::string::npos) << log;
+    EXPECT_EQ(statusOf(log), "ECHEC - 1 erreur(s) et 1 avertissement(s)");
+    // The variable the designer sets.
+    EXPECT_EQ(morva::logLanguageNamed("fr"), morva::LogLanguage::French);
+    EXPECT_EQ(morva::logLanguageNamed("FR_fr"), morva::LogLanguage::French);
+    EXPECT_EQ(morva::logLanguageNamed("en"), morva::LogLanguage::English);
+    EXPECT_EQ(morva::logLanguageNamed("french"), morva::LogLanguage::English);
+    EXPECT_EQ(morva::logLanguageNamed(""), morva::LogLanguage::English);
+}
+
 TEST(MorvaLog, StatusPrefixIsExactly26Characters) {
     EXPECT_EQ(morva::kStatusPrefix.size(), 26u);
     // A status line cut short reads as an empty status, not as OK.

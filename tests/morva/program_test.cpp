@@ -112,6 +112,31 @@ TEST_F(MorvaProgram, FaultyGenerationKeepsTheOldBglAndReportsTheLine) {
     EXPECT_EQ(lastLine(log), "Morva compilation status: FAILED - 1 error(s) and 0 warning(s)");
 }
 
+TEST_F(MorvaProgram, TheDesignersLanguageGivesAFrenchLogWithTheStatusInItsPlace) {
+    const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl";
+    brv::test::writeFileBytes(src, source({"Om( 45:30:00.0000 -005:05:00.0000 30 )", "Area(  5  45:30:00.0000 -005:00:00.0000  6  )",
+                      "    LayerCall(  :Taglayer  17  )", "    Jump( : )", ":Taglayer  ", ":TagPoly", "    Bogus( 1 )", "EndA"}));
+    setenv("MORVA_LANGUAGE", "fr", 1);
+    const int code = run({src.string(), bgl.string(), "-l"});
+    unsetenv("MORVA_LANGUAGE");
+    EXPECT_EQ(code, 1);
+    const std::string log = brv::test::readFileBytes(prog / "mrverror.log");
+    EXPECT_NE(log.find("demo.mrv(9): erreur : commande inconnue 'Bogus'"), std::string::npos) << log;
+    EXPECT_NE(log.find("demo.mrv(10): erreur : EndA : le bloc appelle un sous-programme mais ne finit pas par Return"),
+              std::string::npos)
+        << log;
+    const std::string status = lastLine(log);
+    EXPECT_EQ(status, "Compilation Morva - \xE9tat: ECHEC - 2 erreur(s) et 0 avertissement(s)");
+    EXPECT_EQ(status.substr(26), "ECHEC - 2 erreur(s) et 0 avertissement(s)");
+
+    // A clean build reads OK at the same place.
+    brv::test::writeFileBytes(src, source({}));
+    setenv("MORVA_LANGUAGE", "fr", 1);
+    EXPECT_EQ(run({src.string(), bgl.string(), "-l"}), 0);
+    unsetenv("MORVA_LANGUAGE");
+    EXPECT_EQ(brv::test::readFileBytes(prog / "mrverror.log"), "Compilation Morva - \xE9tat: OK\r\n");
+}
+
 TEST_F(MorvaProgram, MissingSourceFailsWithALog) {
     EXPECT_EQ(run({(proj / "none.mrv").string(), (proj / "none.bgl").string(), "-l"}), 1);
     const std::string log = brv::test::readFileBytes(prog / "mrverror.log");

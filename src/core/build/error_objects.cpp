@@ -99,8 +99,12 @@ std::optional<LogEntry> diagnosticOf(std::string_view text)
     static const struct {
         std::string_view word;
         LogSeverity severity;
-    } kWords[] = {{"error: ", LogSeverity::Error}, {"warning: ", LogSeverity::Warning}};
-    // The first "error: " or "warning: " that starts the line or follows ": ".
+    } kWords[] = {{"error: ", LogSeverity::Error},
+                  {"warning: ", LogSeverity::Warning},
+                  // The assembler's French log.
+                  {"erreur : ", LogSeverity::Error},
+                  {"avertissement : ", LogSeverity::Warning}};
+    // The first of these words that starts the line or follows ": ".
     std::size_t best = std::string_view::npos;
     LogSeverity severity = LogSeverity::Other;
     std::size_t wordLength = 0;

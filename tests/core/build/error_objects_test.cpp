@@ -66,6 +66,25 @@ TEST(AssemblerLog, EntriesCarryFileLineSeverityAndMessage) {
     EXPECT_TRUE(parseAssemblerLog("\r\n \r\n").empty());
 }
 
+TEST(AssemblerLog, TheFrenchLogReadsTheSame) {
+    const std::string log =
+        "demo.mrv(35): erreur : commande inconnue \"Bogus\"\r\n"
+        "extra.mrv(2): avertissement : Macro : fichier \"x.api\" introuvable\r\n"
+        "Compilation Morva - \xe9tat: ECHEC - 1 erreur(s) et 1 avertissement(s)\r\n";
+    const std::vector<LogEntry> e = parseAssemblerLog(log);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].severity, LogSeverity::Error);
+    EXPECT_EQ(e[0].file, "demo.mrv");
+    EXPECT_EQ(e[0].line, 35);
+    EXPECT_EQ(e[0].message, "commande inconnue \"Bogus\"");
+    EXPECT_EQ(e[1].severity, LogSeverity::Warning);
+    EXPECT_EQ(e[1].line, 2);
+    EXPECT_EQ(e[1].message, "Macro : fichier \"x.api\" introuvable");
+    EXPECT_TRUE(e[2].status);
+    // The status keeps its place after the 26 characters of its prefix.
+    EXPECT_EQ(logStatus(*lastLogField(log)), "ECHEC - 1 erreur(s) et 1 avertissement(s)");
+}
+
 TEST(ObjectNames, EveryPartHasANameInBothLanguages) {
     const struct {
         SourceObject object;
