@@ -310,14 +310,6 @@ QString describe(const QWidget* w)
         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->accessibleName());
 }
 
-// The windows whose Tab chain belongs to other parts of the designer.
-bool outsideTheseDialogs(const QString& name)
-{
-    return name == QLatin1String("Form1") || name.startsWith(QLatin1String("Form1_")) ||
-           name == QLatin1String("frmSplash") || name == QLatin1String("MNU_Creation") ||
-           name == QLatin1String("frmCompResult") || name == QLatin1String("frmProgress");
-}
-
 class GalleryTabOrder : public ::testing::TestWithParam<Language> {};
 
 TEST_P(GalleryTabOrder, EveryWindowTabsInReadingOrder)
@@ -347,26 +339,24 @@ TEST_P(GalleryTabOrder, EveryWindowTabsInReadingOrder)
         }
         w->show();
         settle();
-        if (!outsideTheseDialogs(entry.name)) {
-            const std::vector<QWidget*> stops = walkTabChain(w);
-            for (std::size_t k = 1; k < stops.size(); ++k) {
-                EXPECT_FALSE(readsBefore(stops[k], stops[k - 1], w))
-                    << entry.name.toStdString() << ": " << describe(stops[k - 1]).toStdString() << " then "
-                    << describe(stops[k]).toStdString();
-            }
-            // The first stop is the first field in reading order.
-            if (!stops.empty()) {
-                for (QWidget* other : stops) {
-                    if (readsBefore(other, stops.front(), w)) {
-                        ADD_FAILURE() << entry.name.toStdString() << ": the chain starts at "
-                                      << describe(stops.front()).toStdString() << " before "
-                                      << describe(other).toStdString();
-                        break;
-                    }
+        const std::vector<QWidget*> stops = walkTabChain(w);
+        for (std::size_t k = 1; k < stops.size(); ++k) {
+            EXPECT_FALSE(readsBefore(stops[k], stops[k - 1], w))
+                << entry.name.toStdString() << ": " << describe(stops[k - 1]).toStdString() << " then "
+                << describe(stops[k]).toStdString();
+        }
+        // The first stop is the first field in reading order.
+        if (!stops.empty()) {
+            for (QWidget* other : stops) {
+                if (readsBefore(other, stops.front(), w)) {
+                    ADD_FAILURE() << entry.name.toStdString() << ": the chain starts at "
+                                  << describe(stops.front()).toStdString() << " before "
+                                  << describe(other).toStdString();
+                    break;
                 }
             }
-            ++checked;
         }
+        ++checked;
         if (entry.owned) {
             w->hide();
             delete w;
@@ -377,7 +367,7 @@ TEST_P(GalleryTabOrder, EveryWindowTabsInReadingOrder)
         settle();
         d.prompter.clear();
     }
-    EXPECT_GT(checked, 30);
+    EXPECT_EQ(checked, static_cast<int>(galleryEntries().size()));
     d.window.document().markSaved();
 }
 
