@@ -203,8 +203,21 @@ private:
     std::vector<std::string> problems_;
     std::vector<std::string> src_;
     int unknown_ = 0;
+    std::size_t read_ = 0;      // bytes of records read through lists
+    bool budgetSpent_ = false;
 
     void problem(std::size_t at, const std::string& what) { problems_.push_back("at " + hex(at, 8) + ": " + what); }
+
+    // Counts bytes read through the index; false (with one problem) once
+    // they pass a few times the file's size.
+    bool spend(std::size_t n, std::size_t at) {
+        if (budgetSpent_) return false;
+        read_ += n;
+        if (read_ <= 4 * b_.size() + 4096) return true;
+        budgetSpent_ = true;
+        problem(at, "the index leads to the same records again and again");
+        return false;
+    }
 
     static constexpr std::size_t kHeaderOffsets[22] = {18, 26, 30, 34, 38, 42, 46, 50, 54, 58, 62, 66, 70, 74, 78, 82, 102, 106, 110, 114, 118, 122};
 
@@ -270,19 +283,24 @@ private:
 
     // A record list ended by a 0 byte; `record` reads one record and
     // returns its length (0: stop).
+    //
+    // Index entries may lead to the same records again (the linker lets a
+    // list continue the one before it); the bytes read through lists are
+    // counted, and a file whose index would make the reading grow beyond a
+    // few times its size is a fault, not a reason to run out of memory.
     template <typename F>
     void list(Node& into, std::size_t at, F record) {
-        for (int guard = 0; guard < 1000000; ++guard) {
+        while (true) {
             if (!r_.in(at, 1)) {
                 problem(at, "record list runs past the end of the file");
                 return;
             }
             if (b_[at] == 0) return;
+            if (budgetSpent_) return;
             const std::size_t len = record(into, at);
-            if (len == 0) return;
+            if (len == 0 || !spend(len, at)) return;
             at += len;
         }
-        problem(at, "endless record list");
     }
 
     void navSection(Node& sec, std::size_t off) {
@@ -316,6 +334,7 @@ private:
                 problem(at, "index entry runs past the end of the file");
                 return;
             }
+            if (!spend(9, at)) return;
             Node entry{"index entry", at, {}, {}};
             entry.field("south key", num(r_.s16(at + 1))).field("north key", num(r_.s16(at + 3)));
             const std::size_t data = base + r_.u32(at + 5);
@@ -399,6 +418,7 @@ private:
                 problem(at, "index entry runs past the end of the file");
                 return;
             }
+            if (!spend(7, at)) return;
             Node row{"tile row", at, {}, {}};
             const int rowNo = r_.s16(at + 1);
             row.field("row", num(rowNo));

@@ -484,6 +484,32 @@ TEST(MorvaInspector, DamagedFilesGiveProblemsNotCrashes) {
         bad[i] ^= 0xA5;
         for (morva::DumpFormat f : {morva::DumpFormat::Text, morva::DumpFormat::Json, morva::DumpFormat::Source}) morva::dumpBgl(bad, f);
     }
+    // An index whose entries all lead to one long list: reading stays
+    // within a few times the file's size.
+    Bytes loop(128, 0);
+    loop[78] = 128;  // NDB section at 128
+    const std::size_t entries = 2000, records = 1000, list = 128 + 9 * entries + 1;
+    for (std::size_t i = 0; i < entries; ++i) {
+        loop.push_back(21);
+        for (int k = 0; k < 4; ++k) loop.push_back(0);
+        const std::size_t rel = list - 128;
+        for (int k = 0; k < 4; ++k) loop.push_back(static_cast<std::uint8_t>((rel >> (8 * k)) & 0xFF));
+    }
+    loop.push_back(0);
+    for (std::size_t i = 0; i < records; ++i) {
+        Bytes rec(42, 0);
+        rec[0] = 4;
+        rec[13] = 'X';
+        rec[18] = 'Y';
+        loop.insert(loop.end(), rec.begin(), rec.end());
+    }
+    loop.push_back(0);
+    const morva::DumpResult looped = morva::dumpBgl(loop, morva::DumpFormat::Text);
+    bool again = false;
+    for (const std::string& p : looped.problems) again = again || p.find("again and again") != std::string::npos;
+    EXPECT_TRUE(again);
+    EXPECT_LT(looped.text.size(), 40 * loop.size());
+
     Bytes wild(128, 0xFF);
     EXPECT_FALSE(morva::dumpBgl(wild, morva::DumpFormat::Text).problems.empty());
 }
