@@ -2,7 +2,9 @@
 
 #include "commands.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace morva {
@@ -29,32 +31,56 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The tokens of one physical line, comment removed.
-void tokenizeLine(std::string_view line, int lineNo, std::vector<Token>& out) {
+// Character classes of the tokenizer, one table lookup per character.
+enum : unsigned char { kWord = 0, kBlank = 1, kParen = 2, kComment = 3 };
+
+constexpr std::array<unsigned char, 256> makeClasses() {
+    std::array<unsigned char, 256> t{};
+    for (unsigned char c : {' ', '\t', '\f', '\v', '\0'}) t[c] = kBlank;
+    t[static_cast<unsigned char>('(')] = kParen;
+    t[static_cast<unsigned char>(')')] = kParen;
+    t[static_cast<unsigned char>(';')] = kComment;
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> kClass = makeClasses();
+
+unsigned char classOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
+
+// The tokens of one physical line, comment removed, written over the
+// first tokens of `out` (whose strings keep their room); `count` is set to
+// the number of tokens.
+void tokenizeLine(std::string_view line, int lineNo, std::vector<Token>& out, std::size_t& count) {
+    count = 0;
+    auto add = [&](std::size_t start, std::size_t len, bool gap) {
+        if (count == out.size()) out.emplace_back();
+        Token& t = out[count];
+        t.text.assign(line.data() + start, len);
+        t.line = lineNo;
+        t.gap = gap;
+        t.lineStart = count == 0;
+        ++count;
+    };
     std::size_t i = 0;
     const std::size_t n = line.size();
     bool gap = true;
     while (i < n) {
-        char c = line[i];
-        if (c == ';') return;
-        if (c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\0') {
+        const unsigned char k = classOf(line[i]);
+        if (k == kComment) return;
+        if (k == kBlank) {
             ++i;
             gap = true;
             continue;
         }
-        if (c == '(' || c == ')') {
-            out.push_back({std::string(1, c), lineNo, gap, out.empty()});
+        if (k == kParen) {
+            add(i, 1, gap);
             ++i;
             gap = false;
             continue;
         }
         const std::size_t start = i;
-        while (i < n) {
-            char d = line[i];
-            if (d == ' ' || d == '\t' || d == '\f' || d == '\v' || d == '\0' || d == '(' || d == ')' || d == ';') break;
-            ++i;
-        }
-        out.push_back({std::string(line.substr(start, i - start)), lineNo, gap, out.empty()});
+        while (i < n && classOf(line[i]) == kWord) ++i;
+        add(start, i - start, gap);
         gap = false;
     }
 }
@@ -63,14 +89,19 @@ void tokenizeLine(std::string_view line, int lineNo, std::vector<Token>& out) {
 
 bool Lexer::atEnd() {
     if (!back_.empty()) return false;
-    while (next_ >= line_.size()) {
+    while (next_ >= lineCount_) {
         if (pos_ >= source_.size()) return true;
-        std::size_t end = pos_;
-        while (end < source_.size() && source_[end] != '\r' && source_[end] != '\n') ++end;
+        // The line ends at the first CR or LF: found with memchr, which
+        // looks at many bytes at a time.
+        const char* base = source_.data() + pos_;
+        const std::size_t rest = source_.size() - pos_;
+        const void* lf = std::memchr(base, '\n', rest);
+        const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : rest;
+        const void* cr = std::memchr(base, '\r', lfAt);
+        std::size_t end = pos_ + (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base) : lfAt);
         ++lineNo_;
-        line_.clear();
         next_ = 0;
-        tokenizeLine(source_.substr(pos_, end - pos_), lineNo_, line_);
+        tokenizeLine(source_.substr(pos_, end - pos_), lineNo_, line_, lineCount_);
         // "\r\n" is one line end; a lone "\r" or "\n" is one too.
         if (end < source_.size() && source_[end] == '\r') {
             ++end;

@@ -58,7 +58,8 @@ private:
     std::string_view source_;
     std::size_t pos_ = 0;
     int lineNo_ = 0;
-    std::vector<Token> line_;  // tokens of the current line
+    std::vector<Token> line_;  // tokens of the current line (the first lineCount_), kept for their room
+    std::size_t lineCount_ = 0;
     std::size_t next_ = 0;     // first token of line_ not yet taken
     std::vector<Token> back_;  // put back, the next to read last
 };
