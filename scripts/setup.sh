@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
+  libosmium2-dev libprotozero-dev libexpat1-dev zlib1g-dev libbz2-dev
   xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core
   dpkg-dev file desktop-file-utils shared-mime-info
 )
