@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, every Debian package the build, the tests, the
 # package check and the run command need, when it is missing. Safe to run
-# again. (dpkg-dev and file: the Debian package's library dependencies;
-# desktop-file-utils and shared-mime-info: checks of its desktop entry and
-# file type.)
+# again. (dpkg-dev, debhelper and file: building the Debian packages;
+# lintian, appstream, desktop-file-utils, shared-mime-info and man-db:
+# checks of the packages, their AppStream data, desktop entry, file type and
+# manual pages.)
 set -euo pipefail
 
 PACKAGES=(
@@ -13,7 +14,8 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   libosmium2-dev libprotozero-dev libexpat1-dev zlib1g-dev libbz2-dev
   xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core
-  dpkg-dev file desktop-file-utils shared-mime-info
+  dpkg-dev debhelper file desktop-file-utils shared-mime-info
+  lintian appstream man-db
 )
 
 missing=()
