@@ -430,25 +430,6 @@ void frmSecGeneral::build()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttons);
-
-    // The tab order follows the checks.
-    setTabOrder(TextAuteur, TextComment);
-    setTabOrder(TextComment, TextEchelle);
-    setTabOrder(TextEchelle, TextRange);
-    setTabOrder(TextRange, ComboRange);
-    setTabOrder(ComboRange, CheckCompatible);
-    setTabOrder(CheckCompatible, ComboLatitude);
-    setTabOrder(ComboLatitude, TextLatDeg);
-    setTabOrder(TextLatDeg, TextLatMin);
-    setTabOrder(TextLatMin, TextLatSec);
-    setTabOrder(TextLatSec, ComboLongitude);
-    setTabOrder(ComboLongitude, TextLonDeg);
-    setTabOrder(TextLonDeg, TextLonMin);
-    setTabOrder(TextLonMin, TextLonSec);
-    setTabOrder(TextLonSec, TextNom);
-    setTabOrder(TextNom, TextAltitude);
-    setTabOrder(TextAltitude, ComboAltitude);
-    setTabOrder(ComboAltitude, TextCormag);
 }
 
 void frmSecGeneral::load(const Scenery& scenery)
