@@ -76,6 +76,12 @@ private:
 int run(const std::vector<std::string>& args, const char* environment, Storage& storage, Console& console)
 {
     console.write(kBanner);
+    // Alone, --version names the version of the product zelkor ships with;
+    // it could never name a control file of an older run.
+    if (args.size() == 1 && args[0] == "--version") {
+        console.write("Brenvik " BRENVIK_VERSION "\n");
+        return 0;
+    }
     if (args.empty()) {
         console.write(kUsage);
         return 0;

@@ -43,6 +43,10 @@ std::string logDir(const std::string& programDir) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "morva (Brenvik) " BRENVIK_VERSION "\n";
+        return 0;
+    }
     return morva::runMorva(args, logDir(programDir(argc > 0 ? argv[0] : nullptr)),
                            [](const std::string& text) { std::cout << text << std::flush; });
 }
