@@ -3,6 +3,11 @@
 # for the given number of seconds (default 15) from its seed corpus, then
 # says how many inputs each one tried.
 #
+#   scripts/fuzz.sh [SECONDS] [TARGET=SECONDS ...]
+#
+# A TARGET=SECONDS argument gives that target its own time (a long campaign
+# on one reader: core_project_fuzz=36000); 0 leaves the target out.
+#
 # The targets are built with -O1: unoptimised, every inlined standard
 # library call stays a call that the coverage instrumentation and the
 # sanitizers wrap, and a target tries about six times fewer inputs in the
@@ -10,6 +15,16 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-15}"
+declare -A TIME_OF=()
+for arg in "${@:2}"; do
+  case "$arg" in
+    *=*)
+      value="${arg#*=}"
+      [[ "$value" =~ ^[0-9]+$ ]] || { echo "fuzz: not a number of seconds: $arg" >&2; exit 2; }
+      TIME_OF["${arg%%=*}"]="$value" ;;
+    *) echo "fuzz: expected TARGET=SECONDS, got $arg" >&2; exit 2 ;;
+  esac
+done
 BUILD="${BRENVIK_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 mkdir -p "$BUILD"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
@@ -21,13 +36,15 @@ status=0
 for target in "$BUILD"/fuzz/*_fuzz; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
+  seconds="${TIME_OF[$name]:-$SECONDS_EACH}"
+  [ "$seconds" -gt 0 ] || continue
   corpus="$BUILD/corpus/$name"
   mkdir -p "$corpus"
   seeds="$ROOT/fuzz/corpus/$name"
   args=("$corpus")
   [ -d "$seeds" ] && args+=("$seeds")
-  echo "fuzz: $name for ${SECONDS_EACH}s"
-  if ! "$target" -max_total_time="$SECONDS_EACH" -print_final_stats=1 "${args[@]}" > "$BUILD/$name.log" 2>&1; then
+  echo "fuzz: $name for ${seconds}s"
+  if ! "$target" -max_total_time="$seconds" -print_final_stats=1 "${args[@]}" > "$BUILD/$name.log" 2>&1; then
     echo "fuzz: $name found a fault:"; tail -60 "$BUILD/$name.log"; status=1
     continue
   fi

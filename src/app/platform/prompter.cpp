@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <vector>
 
 namespace brv {
 
@@ -55,6 +57,40 @@ Answer QtPrompter::message(MsgIcon icon, const QString& text, MsgButtons buttons
     case QMessageBox::Ok: return Answer::Ok;
     default: return Answer::Cancel;
     }
+}
+
+int QtPrompter::choose(MsgIcon icon, const QString& text, const QStringList& buttons, int escapeIndex)
+{
+    QMessageBox box(parent_);
+    box.setWindowTitle(QString::fromLatin1(kMessageTitle));
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    std::vector<QAbstractButton*> made;
+    for (int i = 0; i < buttons.size(); ++i) {
+        // The roles only place the buttons; the answer is the index.
+        const auto role = i == escapeIndex ? QMessageBox::RejectRole
+                          : i == 0         ? QMessageBox::AcceptRole
+                                           : QMessageBox::ActionRole;
+        made.push_back(box.addButton(buttons[i], role));
+    }
+    if (!made.empty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(made.front()));
+    }
+    if (escapeIndex >= 0 && escapeIndex < static_cast<int>(made.size())) {
+        box.setEscapeButton(made[static_cast<std::size_t>(escapeIndex)]);
+    }
+    box.exec();
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (box.clickedButton() == made[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return escapeIndex;
 }
 
 std::optional<QString> QtPrompter::fileDialog(const FileDialogRequest& request)

@@ -38,6 +38,10 @@ public:
     // The chosen path, or nothing when the dialog was cancelled. Open requires
     // the file and its folder to exist; Save asks before overwriting.
     virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
+    // A box titled "Brenvik" with buttons of the given texts, left to right;
+    // returns the index of the button pressed (escapeIndex when the box is
+    // closed without one).
+    virtual int choose(MsgIcon icon, const QString& text, const QStringList& buttons, int escapeIndex) = 0;
 };
 
 // Converts the designer's "text|pattern|text|pattern" filter into Qt's
@@ -52,6 +56,7 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
     Answer message(MsgIcon icon, const QString& text, MsgButtons buttons = MsgButtons::Ok) override;
     std::optional<QString> fileDialog(const FileDialogRequest& request) override;
+    int choose(MsgIcon icon, const QString& text, const QStringList& buttons, int escapeIndex) override;
 
 private:
     QWidget* parent_;

@@ -33,9 +33,11 @@ ScriptedPrompter::~ScriptedPrompter()
     if (allAnswersUsed() || !unusedHandler()) {
         return;
     }
-    unusedHandler()(QStringLiteral("%1 message answer(s) and %2 file dialog answer(s) were queued but never asked for")
-                        .arg(answers_.size())
-                        .arg(files_.size()));
+    unusedHandler()(
+        QStringLiteral("%1 message answer(s), %2 file dialog answer(s) and %3 choice(s) were queued but never asked for")
+            .arg(answers_.size())
+            .arg(files_.size())
+            .arg(choices_.size()));
 }
 
 Answer ScriptedPrompter::message(MsgIcon icon, const QString& text, MsgButtons buttons)
@@ -74,11 +76,28 @@ std::optional<QString> ScriptedPrompter::fileDialog(const FileDialogRequest& req
     return result;
 }
 
+int ScriptedPrompter::choose(MsgIcon icon, const QString& text, const QStringList& buttons, int escapeIndex)
+{
+    int a = escapeIndex;
+    if (!choices_.empty()) {
+        a = choices_.front();
+        choices_.pop_front();
+    }
+    ShownPrompt p;
+    p.kind = ShownPrompt::Kind::Choice;
+    p.icon = icon;
+    p.text = text;
+    p.choices = buttons;
+    p.answered = a >= 0 && a < buttons.size() ? buttons[a] : QStringLiteral("cancel");
+    shown_.push_back(p);
+    return a;
+}
+
 std::vector<QString> ScriptedPrompter::messages() const
 {
     std::vector<QString> out;
     for (const auto& p : shown_) {
-        if (p.kind == ShownPrompt::Kind::Message) {
+        if (p.kind == ShownPrompt::Kind::Message || p.kind == ShownPrompt::Kind::Choice) {
             out.push_back(p.text);
         }
     }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLocale>
+#include <QLockFile>
 #include <QTime>
 #include <algorithm>
 #include <optional>
@@ -14,8 +15,11 @@
 #include "platform/pointer.h"
 #include "project/paths.h"
 #include "project/project.h"
+#include "project/recovery_file.h"
 #include "units/units.h"
 #include "shell/main_window.h"
+#include "shell/project_lock.h"
+#include "shell/recovery.h"
 
 namespace brv {
 
@@ -68,6 +72,8 @@ void Form1::FileNew()
         return;
     }
     BusyPointer();
+    guard_->close();
+    readOnly_ = false;
     const QString name = text("New.brv", "Nouveau.brv");
     document_.setPath(name);
     // A new project lies where the designer may write.
@@ -189,12 +195,28 @@ bool Form1::openProject(const QString& path, bool changesDiscarded, const std::f
         MacroOutlines outlines;
         QString path, folder;
     };
+    std::unique_ptr<QLockFile> lock;
+    bool readOnly = false;
+    if (!lockProject(path, lock, readOnly)) {
+        if (changesDiscarded) {
+            document_.undoStack().resetClean();
+        }
+        if (projectOpen_) {
+            redrawMap();
+        }
+        return false;
+    }
     std::optional<Previous> previous;
     if (projectOpen_) {
         previous = Previous{scenery(), macroOutlines_, document_.path(), document_.folder()};
     }
     document_.setPath(path);
     if (ChargerFichierBrv()) {
+        guard_->open(path, std::move(lock));
+        readOnly_ = readOnly;
+        if (readOnly_) {
+            setWindowTitle(windowTitle() + text(" [read-only]", " [lecture seule]"));
+        }
         menus_.fichierChoix[fichier::CopyBgl]->setEnabled(true);
         menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(true);
         if (onOpened) {
@@ -221,8 +243,78 @@ bool Form1::openProject(const QString& path, bool changesDiscarded, const std::f
     return false;
 }
 
+bool Form1::lockProject(const QString& path, std::unique_ptr<QLockFile>& lock, bool& readOnly)
+{
+    readOnly = false;
+    ProjectGuard::Holder holder;
+    if (guard_->tryLock(path, lock, &holder) != ProjectGuard::LockState::HeldByOther) {
+        return true;
+    }
+    const QString who = holder.pid > 0 ? text(" (process %1)", " (processus %1)").arg(holder.pid) : QString();
+    const int answer = prompter_.choose(
+        MsgIcon::Warning,
+        text("%1 is already open in another Brenvik%2. Changes saved there and here would overwrite each other.",
+             "%1 est d\xc3\xa9j\xc3\xa0 ouvert dans un autre Brenvik%2. Les modifications enregistr\xc3\xa9"
+             "es l\xc3\xa0-bas et ici s'\xc3\xa9" "craseraient.")
+            .arg(QDir::toNativeSeparators(path), who),
+        {text("Open read-only", "Ouvrir en lecture seule"), text("Open anyway", "Ouvrir quand m\xc3\xaame"),
+         text("Cancel", "Annuler")},
+        2);
+    if (answer == 0) {
+        readOnly = true;
+        return true;
+    }
+    return answer == 1;
+}
+
+bool Form1::mayOverwriteProject()
+{
+    if (!guard_->changedOnDisk()) {
+        return true;
+    }
+    const int answer = prompter_.choose(
+        MsgIcon::Warning,
+        text("%1 was changed by another program.", "%1 a \xc3\xa9t\xc3\xa9 modifi\xc3\xa9 par un autre programme.")
+            .arg(QDir::toNativeSeparators(document_.path())),
+        {text("Overwrite it", "L'\xc3\xa9" "craser"), text("Reload it", "Le recharger"), text("Cancel", "Annuler")}, 2);
+    if (answer == 0) {
+        return true;
+    }
+    if (answer == 1) {
+        // The user chose the file on disk over the changes made here.
+        document_.markSaved();
+        openProject(document_.path(), false, {});
+    }
+    return false;
+}
+
+void Form1::projectChangedOutside()
+{
+    if (askingOutside_ || !projectOpen_ || isUntitled() || !guard_->changedOnDisk()) {
+        return;
+    }
+    if (document_.isModified()) {
+        // The changes made here stay; Save asks before overwriting.
+        return;
+    }
+    askingOutside_ = true;
+    const Answer a = prompter_.message(
+        MsgIcon::Question,
+        text("%1 was changed by another program. Reload it?",
+             "%1 a \xc3\xa9t\xc3\xa9 modifi\xc3\xa9 par un autre programme. Le recharger ?")
+            .arg(QDir::toNativeSeparators(document_.path())),
+        MsgButtons::YesNo);
+    if (a == Answer::Yes) {
+        openProject(document_.path(), false, {});
+    }
+    // Kept as it is: Save still asks before overwriting the file.
+    askingOutside_ = false;
+}
+
 void Form1::showNoProject()
 {
+    guard_->close();
+    readOnly_ = false;
     document_.setPath(QString());
     document_.setFolder(QString());
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -261,6 +353,50 @@ bool Form1::ChargerFichierBrv()
     return true;
 }
 
+bool Form1::restoreRecovery(const RecoveryCopy& copy)
+{
+    BusyPointer();
+    document_.setPath(QString::fromStdString(copy.projectPath));
+    if (!copy.projectFolder.empty()) {
+        document_.setFolder(QString::fromStdString(copy.projectFolder));
+    }
+    ProjectContext ctx;
+    ctx.language = language();
+    ctx.projectFolder = document_.folder().toStdString();
+    ctx.hooks = catalogueHooks();
+    if (catalogue_.built()) {
+        ctx.onUserMacro = onUserMacro_;
+    }
+    macroOutlines_.reset();
+    catalogueMessages_.clear();
+    const LoadResult r = readProject(copy.projectBytes, scenery(), ctx);
+    NormalPointer();
+    showCatalogueMessages();
+    if (!r.ok()) {
+        showNoProject();
+        return false;
+    }
+    PlaceStartPositions(scenery());
+    document_.resetHistory();
+    setWindowTitle(document_.path() + QStringLiteral(" - ") + sceneName() + QStringLiteral(" - ") +
+                   QString::fromLatin1(kCaption));
+    setProjectEntries(true);
+    setBackgroundShown(false);
+    const bool untitled = isUntitled();
+    menus_.fichierChoix[fichier::CopyBgl]->setEnabled(!untitled);
+    menus_.fichierChoix[fichier::ExecuteFs]->setEnabled(!untitled);
+    if (!isUntitled()) {
+        std::unique_ptr<QLockFile> lock;
+        guard_->tryLock(document_.path(), lock, nullptr);
+        guard_->open(document_.path(), std::move(lock));
+    }
+    // The restored changes are not in the project file: they count as
+    // unsaved until the user saves or drops them.
+    document_.undoStack().resetClean();
+    GraphMain();
+    return true;
+}
+
 bool Form1::LectureFichierBrv()
 {
     ProjectContext ctx;
@@ -295,6 +431,10 @@ bool Form1::WriteProjectFile()
 
 bool Form1::writeProjectTo(const QString& path)
 {
+    const bool ownFile = path == document_.path() && guard_->path() == path;
+    if (ownFile && !mayOverwriteProject()) {
+        return false;
+    }
     BusyPointer();
     const QLocale locale;
     const QString stamp = locale.toString(QDate::currentDate(), QLocale::ShortFormat) + QStringLiteral(" - ") +
@@ -302,6 +442,9 @@ bool Form1::writeProjectTo(const QString& path)
     const WriteResult r = brv::WriteProjectFile(path.toStdString(), scenery(), stamp.toStdString());
     NormalPointer();
     if (r.ok()) {
+        if (ownFile) {
+            guard_->refresh();
+        }
         document_.markSaved();
         return true;
     }
@@ -312,7 +455,8 @@ bool Form1::writeProjectTo(const QString& path)
 
 bool Form1::FileSave()
 {
-    if (isUntitled()) {
+    // A project opened read-only is saved under another name.
+    if (isUntitled() || readOnly_) {
         return EnregistrerSous();
     }
     return WriteProjectFile();
@@ -345,6 +489,10 @@ bool Form1::EnregistrerSous()
         return false;
     }
     document_.setPath(chosen);
+    std::unique_ptr<QLockFile> lock;
+    guard_->tryLock(chosen, lock, nullptr);
+    guard_->open(chosen, std::move(lock));
+    readOnly_ = false;
     setWindowTitle(document_.path() + QStringLiteral(" - ") + QString::fromLatin1(kCaption));
     addRecentFile(document_.path());
     return true;

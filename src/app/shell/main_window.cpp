@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -14,6 +15,8 @@
 #include "platform/pointer.h"
 #include "platform/program_folder.h"
 #include "settings/work_folder.h"
+#include "shell/project_lock.h"
+#include "shell/recovery.h"
 #include "shell/shell_commands.h"
 #include "shell/splash.h"
 #include "shell/texts.h"
@@ -52,6 +55,9 @@ Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolde
         compiled = on;
         followOn = builder_->followOn();
     });
+    recovery_ = new RecoveryKeeper(document_, this);
+    guard_ = new ProjectGuard(this);
+    connect(guard_, &ProjectGuard::changedOutside, this, [this] { projectChangedOutside(); });
     connectMenus();
     connectToolbar();
 
@@ -68,6 +74,9 @@ Form1::~Form1()
     // first, while the settings and the model it refers to still exist.
     delete builder_;
     builder_ = nullptr;
+    // The copy under way is finished before the window goes.
+    delete recovery_;
+    recovery_ = nullptr;
     if (splash_) {
         delete splash_.data();
     }
@@ -83,12 +92,30 @@ QString Form1::settingsPath() const
     return programFile(workFolder_, QStringLiteral("brenvik.ini"));
 }
 
+void Form1::setSettingsReadOnly(bool on)
+{
+    settingsReadOnly_ = on;
+    recovery_->setEnabled(!on);
+}
+
 bool Form1::MajFichierConfig()
 {
     if (settingsReadOnly_) {
         return true;
     }
-    return brv::MajFichierConfig(workFolder_.toStdString(), settings_);
+    bool noSpace = false;
+    if (brv::MajFichierConfig(workFolder_.toStdString(), settings_, nullptr, &noSpace)) {
+        settingsNoSpaceTold_ = false;
+        return true;
+    }
+    // A full disk is told once, not at every change of a setting.
+    if (noSpace && !settingsNoSpaceTold_) {
+        settingsNoSpaceTold_ = true;
+        prompter_.message(MsgIcon::Error,
+                          QString::fromStdString(settingsNoSpaceMessage(
+                              QDir::toNativeSeparators(settingsPath()).toStdString(), language() == Language::French)));
+    }
+    return false;
 }
 
 void Form1::SetLanguage(int index)

@@ -26,12 +26,17 @@
 #include "shell/project_document.h"
 #include "shell/splash.h"
 
+class QLockFile;
+
 namespace brv {
 
 class MapCanvas;
 class MapToolbar;
 class MapStatusBar;
 class BuildController;
+class RecoveryKeeper;
+class ProjectGuard;
+struct RecoveryCopy;
 
 
 // Caption of the main window and last part of every project caption.
@@ -76,7 +81,8 @@ public:
     bool MajFichierConfig();
     // The window gallery shows the windows without touching the settings
     // file: with this set, MajFichierConfig writes nothing.
-    void setSettingsReadOnly(bool on) { settingsReadOnly_ = on; }
+    // It writes no recovery copy either.
+    void setSettingsReadOnly(bool on);
     QString programFolder() const { return programFolder_; }
     // The folder written into: the settings file, the temporary files and the
     // assembler's log. The program folder when it can be written, else the
@@ -110,6 +116,16 @@ public:
     bool ChargerFichierBrv();
     bool LectureFichierBrv();
     bool WriteProjectFile();
+    // The lock file and the watch on the project's file (shell/project_lock.h).
+    ProjectGuard& guard() { return *guard_; }
+    // Opened read-only because another designer had it open: Save asks for
+    // a new name.
+    bool readOnly() const { return readOnly_; }
+    // The recovery copy of the unsaved changes (shell/recovery.h).
+    RecoveryKeeper& recovery() { return *recovery_; }
+    // Opens the project a recovery copy holds, with the copy's changes
+    // unsaved; false when its project text cannot be read (nothing is open).
+    bool restoreRecovery(const RecoveryCopy& copy);
     // Writes the project to path; on failure says why and returns false.
     bool writeProjectTo(const QString& path);
     // Opens the project at path. On success: onOpened, then the map. On
@@ -197,6 +213,20 @@ protected:
 
 private:
     void finishStartUp();
+    // Offers the recovery copies that a designer which ended without saving
+    // left behind (only the one of `onlyFor` when given); true when a
+    // project was opened.
+    bool offerRecovery(const QString& onlyFor);
+    // Locks the project at path before it opens; when another designer has
+    // it open, asks whether to open it read-only, anyway or not at all.
+    // False when the user cancelled.
+    bool lockProject(const QString& path, std::unique_ptr<QLockFile>& lock, bool& readOnly);
+    // The project's file changed on disk while open.
+    void projectChangedOutside();
+    // Before the project's own file is overwritten: when another program
+    // changed it, asks whether to overwrite it, reload it or cancel. True
+    // when the save may go on.
+    bool mayOverwriteProject();
     void connectMenus();
     void disableUnhandledEntries();
     void setProjectEntries(bool open);
@@ -222,6 +252,11 @@ private:
     MapToolbar* PicHaut = nullptr;
     MapStatusBar* PicBas = nullptr;
     BuildController* builder_ = nullptr;
+    RecoveryKeeper* recovery_ = nullptr;
+    ProjectGuard* guard_ = nullptr;
+    bool readOnly_ = false;
+    bool askingOutside_ = false;
+    bool settingsNoSpaceTold_ = false;
     QPointer<SplashWindow> splash_;
     StartupOptions startupOptions_;
     bool startUpComplete_ = false;

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLocale>
+#include <QLockFile>
 #include <QTimer>
 
 #include "map/map_canvas.h"
 #include "platform/program_folder.h"
 #include "project/paths.h"
+#include "project/recovery_file.h"
+#include "shell/recovery.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
 
@@ -155,10 +159,106 @@ void Form1::finishStartUp()
     scenery().reference.metresPerSecondLat = 30.87f;
     scenery().reference.metresPerSecondLon = 30.87f;
     startUpComplete_ = true;
+    // The unsaved changes of a designer that did not end normally (of the
+    // command-line project only, when one is given: the user asked for it).
+    if (offerRecovery(startupOptions_.commandLineProject)) {
+        return;
+    }
     // 13. The project of the command line.
     if (!startupOptions_.commandLineProject.isEmpty()) {
         FileOpenDirect(startupOptions_.commandLineProject);
     }
+}
+
+bool Form1::offerRecovery(const QString& onlyFor)
+{
+    std::vector<RecoveryKeeper::Found> found = recovery_->leftOver();
+    const QString wanted = onlyFor.isEmpty() ? QString() : recovery_->fileFor(onlyFor, QString());
+    for (RecoveryKeeper::Found& f : found) {
+        std::string bytes;
+        RecoveryCopy copy;
+        const bool whole = ReadRegularFile(f.file.toStdString(), bytes, kMaxRecoveryBytes) == ReadStatus::Ok &&
+                           readRecoveryFile(bytes, copy) == RecoveryRead::Ok;
+        const QString projectPath = QString::fromStdString(copy.projectPath);
+        const QString projectFolder = QString::fromStdString(copy.projectFolder);
+        if (!wanted.isEmpty() &&
+            (projectPath.isEmpty() || recovery_->fileFor(projectPath, projectFolder) != wanted)) {
+            continue;
+        }
+        const QString shown = QDir::toNativeSeparators(projectPath);
+        const bool untitled = projectPath == QLatin1String("New.brv") || projectPath == QLatin1String("Nouveau.brv");
+        auto damaged = [&] {
+            const QString bad = QDir::toNativeSeparators(RecoveryKeeper::keepAside(f.file, std::move(f.lock)));
+            const bool reopen = !projectPath.isEmpty() && !untitled && QFileInfo::exists(projectPath);
+            QString message =
+                projectPath.isEmpty()
+                    ? text("A recovery copy of unsaved changes is damaged. It was kept aside as %1.",
+                           "Une copie de r\xc3\xa9" "cup\xc3\xa9ration de modifications non enregistr\xc3\xa9"
+                           "es est endommag\xc3\xa9" "e. Elle a \xc3\xa9t\xc3\xa9 mise de c\xc3\xb4t\xc3\xa9 sous le nom %1.")
+                          .arg(bad)
+                    : text("The recovery copy of the unsaved changes of %1 is damaged. It was kept aside as %2.",
+                           "La copie de r\xc3\xa9" "cup\xc3\xa9ration des modifications non enregistr\xc3\xa9"
+                           "es de %1 est endommag\xc3\xa9" "e. Elle a \xc3\xa9t\xc3\xa9 mise de c\xc3\xb4t\xc3\xa9 sous le nom %2.")
+                          .arg(shown, bad);
+            if (reopen) {
+                message += QLatin1Char(' ') + text("The saved project is opened.", "Le projet enregistr\xc3\xa9 est ouvert.");
+            }
+            prompter_.message(MsgIcon::Warning, message);
+            if (reopen) {
+                FileOpenDirect(projectPath);
+                return projectOpen_;
+            }
+            return false;
+        };
+        if (!whole) {
+            if (damaged()) {
+                return true;
+            }
+            continue;
+        }
+        QDateTime when = QDateTime::fromString(QString::fromStdString(copy.savedAt), Qt::ISODate);
+        if (!when.isValid()) {
+            when = f.modified;
+        }
+        const QString time = QLocale().toString(when.toLocalTime(), QLocale::ShortFormat);
+        QStringList buttons{text("Restore", "Restaurer")};
+        int openSaved = -1;
+        if (!untitled) {
+            openSaved = static_cast<int>(buttons.size());
+            buttons << text("Open the saved file", "Ouvrir le fichier enregistr\xc3\xa9");
+        }
+        const int discardIndex = static_cast<int>(buttons.size());
+        buttons << text("Discard", "Abandonner");
+        const int answer = prompter_.choose(
+            MsgIcon::Question,
+            text("Restore the unsaved changes of %1 from %2?",
+                 "Restaurer les modifications non enregistr\xc3\xa9"
+                 "es de %1 du %2 ?")
+                .arg(shown, time),
+            buttons, -1);
+        if (answer == 0) {
+            if (restoreRecovery(copy)) {
+                recovery_->adopt(f.file, std::move(f.lock));
+                return true;
+            }
+            if (damaged()) {
+                return true;
+            }
+            continue;
+        }
+        if (answer == openSaved) {
+            RecoveryKeeper::remove(f.file, std::move(f.lock));
+            FileOpenDirect(projectPath);
+            return projectOpen_;
+        }
+        if (answer == discardIndex) {
+            RecoveryKeeper::remove(f.file, std::move(f.lock));
+            continue;
+        }
+        // The box was closed: the copy stays for the next start.
+        return false;
+    }
+    return false;
 }
 
 void Form1::deleteTemporaryFiles()

@@ -44,18 +44,28 @@ std::string withoutFinalSeparator(std::string folder) {
     return folder;
 }
 
-// Copies one file through a temporary file beside the target.
-bool copyReplacing(const std::string& from, const std::string& to, std::string* reason) {
+// Copies one file through a temporary file beside the target: a copy that
+// fails (a full disk) leaves the file there as it was, never a part of the
+// new one.
+bool copyReplacing(const std::string& from, const std::string& to, std::string* reason, WriteFailure* why = nullptr) {
+    if (why) *why = WriteFailure::Other;
     std::string bytes;
     if (!ReadFileBytes(from, bytes)) {
         if (reason) *reason = "cannot read " + from;
         return false;
     }
-    return WriteFileAtomic(to, bytes, reason);
+    return WriteFileAtomic(to, bytes, reason, why);
 }
 
 std::string copyFailedMessage(const std::string& name, const std::string& folder, const std::string& reason,
-                              Language language) {
+                              Language language, WriteFailure why = WriteFailure::Other) {
+    if (why == WriteFailure::NoSpace) {
+        return language == Language::French
+                   ? "Il n'y a plus de place sur le disque pour copier " + name + " dans " + folder +
+                         " : le fichier n'a pas \xC3\xA9t\xC3\xA9 copi\xC3\xA9 et celui qui s'y trouvait est intact."
+                   : "There is no space left on the disk to copy " + name + " to " + folder +
+                         ": the file was not copied and the one already there is intact.";
+    }
     std::string text = language == Language::French ? "Impossible de copier " + name + " dans " + folder
                                      : "Cannot copy " + name + " to " + folder;
     if (!reason.empty()) text += " (" + reason + ")";
@@ -364,15 +374,16 @@ CopyResult BglCopy(bool compiled, const BuildFiles& files, const std::string& sc
     if (!compiled) return r;
     r.folder = withoutFinalSeparator(sceneryPath);
     std::string reason;
-    if (!copyReplacing(files.bglPath, sceneryPath + files.bglName, &reason)) {
+    WriteFailure why = WriteFailure::None;
+    if (!copyReplacing(files.bglPath, sceneryPath + files.bglName, &reason, &why)) {
         r.outcome = CopyOutcome::Failed;
-        r.message = copyFailedMessage(upperName(files.bglName), r.folder, reason, language);
+        r.message = copyFailedMessage(upperName(files.bglName), r.folder, reason, language, why);
         return r;
     }
     if (!files.excName.empty()) {
-        if (!copyReplacing(files.excPath, sceneryPath + files.excName, &reason)) {
+        if (!copyReplacing(files.excPath, sceneryPath + files.excName, &reason, &why)) {
             r.outcome = CopyOutcome::Failed;
-            r.message = copyFailedMessage(files.excName, r.folder, reason, language);
+            r.message = copyFailedMessage(files.excName, r.folder, reason, language, why);
             return r;
         }
     } else {

@@ -190,7 +190,11 @@ std::vector<std::string> SourceWriter::linesUtf8() const {
 }
 
 bool SourceWriter::writeFile(const std::string& path, std::string* error) const {
-    return WriteFileAtomic(path, bytes_, error);
+    WriteFailure why = WriteFailure::None;
+    if (WriteFileAtomic(path, bytes_, error, &why)) return true;
+    // A full disk is said plainly: the old source is still whole.
+    if (why == WriteFailure::NoSpace && error) *error = "no space left on the disk, the previous file is intact";
+    return false;
 }
 
 }  // namespace brv

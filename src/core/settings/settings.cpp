@@ -194,8 +194,18 @@ std::string settingsFileText(const Settings& s) {
     return cp1252::fromUtf8(text);
 }
 
-bool MajFichierConfig(const std::string& folder, const Settings& s, std::string* error) {
-    return WriteFileAtomic(JoinPath(folder, kFileName), settingsFileText(s), error);
+bool MajFichierConfig(const std::string& folder, const Settings& s, std::string* error, bool* noSpace) {
+    WriteFailure why = WriteFailure::None;
+    const bool ok = WriteFileAtomic(JoinPath(folder, kFileName), settingsFileText(s), error, &why);
+    if (noSpace) *noSpace = !ok && why == WriteFailure::NoSpace;
+    return ok;
+}
+
+std::string settingsNoSpaceMessage(const std::string& path, bool french) {
+    return french ? "Il n'y a plus de place sur le disque pour " + path +
+                        " : les r\xC3\xA9glages n'ont pas \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9s et le fichier pr\xC3\xA9" "c\xC3\xA9" "dent est intact."
+                  : "There is no space left on the disk for " + path +
+                        ": the settings were not saved and the previous file is intact.";
 }
 
 }  // namespace brv

@@ -49,7 +49,11 @@ bool readSettingsFile(const std::string& path, Settings& s);
 // break inside a value is left out, so that a value stays on its own line.
 std::string settingsFileText(const Settings& s);
 // Writes "brenvik.ini" into the folder through a temporary file; false and
-// a reason when it cannot be written.
-bool MajFichierConfig(const std::string& folder, const Settings& s, std::string* error = nullptr);
+// a reason when it cannot be written (the old file is then intact).
+// noSpace tells a full disk or quota from the other failures.
+bool MajFichierConfig(const std::string& folder, const Settings& s, std::string* error = nullptr,
+                      bool* noSpace = nullptr);
+// The message of a settings file that a full disk kept from being written.
+std::string settingsNoSpaceMessage(const std::string& path, bool french);
 
 }  // namespace brv
