@@ -62,33 +62,40 @@ int lineWith(const GallerySource& g, const char* text, int n = 1)
 
 // A log as the assembler writes it for a few faults of the project's
 // objects and one of an included file, with the objects of its lines.
-std::string galleryLog(const GallerySource& g)
+std::string galleryLog(const GallerySource& g, Language language)
 {
+    const bool fr = language == Language::French;
+    // The assembler writes its log in the designer's language (Windows-1252).
     const struct {
         const char* anchor;
         int nth;
-        const char* diagnostic;
+        const char* en;
+        const char* fr;
     } faults[] = {
-        {"    Building(", 2, "error: Building: type or flags out of range"},
-        {"Ils(", 1, "error: Ils: flags 1FF out of range"},
-        {"    Smoothing( 1", 1, "error: unknown command \"Smothing\""},
-        {"Vor(", 2, "error: Vor: frequency 1142 out of range"},
-        {"/T.API", 1, "warning: Macro: file \"T.API\" not found"},
+        {"    Building(", 2, "error: Building: floor count 300 does not fit its field (0 to 255)",
+         "erreur : Building : nombre d'\xE9tages 300 ne tient pas dans son champ (0 \xE0 255)"},
+        {"Ils(", 1, "error: Ils: glide angle 31 is out of range (above 0 to below 30)",
+         "erreur : Ils : l'angle de descente 31 est hors limites (au-dessus de 0 et sous 30)"},
+        {"    Smoothing( 1", 1, "error: unknown command \"Smothing\"", "erreur : commande inconnue \"Smothing\""},
+        {"Vor(", 2, "error: Vor: frequency 1142 is not a 50 kHz channel",
+         "erreur : Vor : la fr\xE9quence 1142 n'est pas un canal de 50 kHz"},
+        {"/T.API", 1, "warning: Macro: file \"T.API\" not found", "avertissement : Macro : fichier \"T.API\" introuvable"},
     };
     std::string log;
     for (const auto& f : faults) {
         if (const int line = lineWith(g, f.anchor, f.nth)) {
-            log += g.name + "(" + std::to_string(line) + "): " + f.diagnostic + "\r\n";
+            log += g.name + "(" + std::to_string(line) + "): " + (fr ? f.fr : f.en) + "\r\n";
         }
     }
-    log += "extra.mrv(3): error: unknown command \"Bogus\"\r\n";
-    log += "Morva compilation status: FAILED - 5 error(s) and 1 warning(s)\r\n";
+    log += fr ? "extra.mrv(3): erreur : commande inconnue \"Bogus\"\r\n" : "extra.mrv(3): error: unknown command \"Bogus\"\r\n";
+    log += fr ? "Compilation Morva - \xE9tat: ECHEC - 5 erreur(s) et 1 avertissement(s)\r\n"
+              : "Morva compilation status: FAILED - 5 error(s) and 1 warning(s)\r\n";
     return log;
 }
 
-std::vector<ErrorEntry> galleryErrors(const GallerySource& g)
+std::vector<ErrorEntry> galleryErrors(const GallerySource& g, Language language)
 {
-    const std::string log = galleryLog(g);
+    const std::string log = galleryLog(g, language);
     std::vector<ErrorEntry> entries;
     for (const LogEntry& l : parseAssemblerLog(log)) {
         if (l.status) {
@@ -107,7 +114,7 @@ std::vector<ErrorEntry> galleryErrors(const GallerySource& g)
 
 void fill(CompileResultWindow& win, Form1& w)
 {
-    win.setEntries(galleryErrors(gallerySource(w)));
+    win.setEntries(galleryErrors(gallerySource(w), w.language()));
     win.setShowObject([&w](const SourceObject& o) { return showSourceObjectOnMap(w, o); });
 }
 
@@ -142,7 +149,7 @@ void addCompileResultGallery(std::vector<GalleryEntry>& entries)
                            const QString path = galleryFolder->filePath(QStringLiteral("mrverror.log"));
                            QFile file(path);
                            if (file.open(QIODevice::WriteOnly)) {
-                               file.write(QByteArray::fromStdString(galleryLog(gallerySource(w))));
+                               file.write(QByteArray::fromStdString(galleryLog(gallerySource(w), w.language())));
                            }
                            file.close();
                            auto* v = new TextFileView(path, w.language(), &w);

@@ -46,7 +46,11 @@ std::vector<GalleryEntry> shellGallery()
     }
     g.push_back({QStringLiteral("frmCompResult"),
                  [](Form1& w) -> QWidget* {
-                     return new CompileResultWindow(QStringLiteral("demo.bgl"), QStringLiteral("FAILED"),
+                     // The status as the assembler writes it in the designer's language.
+                     const QString status = w.language() == Language::French
+                                                ? QStringLiteral("ECHEC - 5 erreur(s) et 1 avertissement(s)")
+                                                : QStringLiteral("FAILED - 5 error(s) and 1 warning(s)");
+                     return new CompileResultWindow(QStringLiteral("demo.bgl"), status,
                                                     w.workFolder() + QStringLiteral("/mrverror.log"),
                                                     w.projectFolder() + QStringLiteral("/demo.mrv"),
                                                     QString::fromStdString(w.settings().textEditor), w.launcher(),
