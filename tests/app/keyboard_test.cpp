@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTreeWidgetItemIterator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@
 #include "shell/help_viewer.h"
 #include "shell/section_general.h"
 #include "shell_test_support.h"
+#include "tools/folder_lists.h"
+#include "tools/frm_map.h"
 #include "tools/frm_out_sy.h"
 
 namespace brv::test {
@@ -489,6 +492,37 @@ TEST(TextureViewerKeys, EnterOnAFolderOpensItAndTheViewerStays)
         ASSERT_TRUE(v.setFolder(top));
         dirs->setCurrentRow(sub);
     }
+}
+
+TEST(FolderListKeys, EnterOpensTheFolderAndPressesNoButton)
+{
+    TestFolder folder;
+    const QString top = folder.file(QStringLiteral("maps"));
+    QDir().mkpath(top + QStringLiteral("/sub"));
+    ScriptedPrompter prompter;
+    frmMap d(Language::English, prompter, nullptr);
+    d.load(top, QStringLiteral("1"));
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto* dirs = d.findChild<FolderList*>(QStringLiteral("Dir1"));
+    ASSERT_NE(dirs, nullptr);
+    QTreeWidgetItem* sub = nullptr;
+    for (QTreeWidgetItemIterator it(dirs); *it != nullptr; ++it) {
+        if (QFileInfo((*it)->data(0, Qt::UserRole).toString()) == QFileInfo(top + QStringLiteral("/sub"))) {
+            sub = *it;
+        }
+    }
+    ASSERT_NE(sub, nullptr);
+    dirs->setFocus(Qt::TabFocusReason);
+    dirs->setCurrentItem(sub);
+    QTest::keyClick(dirs, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QFileInfo(dirs->path()), QFileInfo(top + QStringLiteral("/sub")));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    // OK was not pressed: it would have asked for a picture.
+    EXPECT_TRUE(prompter.messages().empty());
 }
 
 TEST(ObjectListKeys, EnterChoosesTheLineWithTheFocusFrame)

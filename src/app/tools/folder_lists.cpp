@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSet>
 #include <QStorageInfo>
 #include <QStyle>
@@ -147,6 +148,19 @@ FolderList::FolderList(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { moveTo(item); });
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { moveTo(item); });
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event)
+{
+    // Enter opens the folder with the focus and goes no further: in a
+    // dialog it would press the default button as well.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        moveTo(currentItem());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void FolderList::moveTo(QTreeWidgetItem* item)

@@ -52,6 +52,9 @@ signals:
     // The user moved to another folder.
     void pathChosen(const QString& path);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void moveTo(QTreeWidgetItem* item);
 
