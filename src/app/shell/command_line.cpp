@@ -11,7 +11,9 @@ bool isHelp(const QString& arg)
 }
 
 
-constexpr int kMaxExportSide = 16384;
+// The largest side of an exported map: enough for a print, small enough
+// that a picture of any allowed size fits in memory (64 MiB at most).
+constexpr int kMaxExportSide = 4096;
 
 bool parseSize(const QString& text, QSize& size)
 {
@@ -56,6 +58,12 @@ CommandLine parseCommandLine(const QStringList& arguments)
         }
         if (!optionsEnded && isHelp(arg)) {
             out.action = CommandLine::Action::Help;
+            return out;
+        }
+        if (!optionsEnded && arg == QLatin1String("--version")) {
+            out = CommandLine{};
+            out.action = CommandLine::Action::Help;
+            out.version = true;
             return out;
         }
         if (!optionsEnded && (arg == QLatin1String("--generate") || arg == QLatin1String("--build") ||
@@ -149,6 +157,11 @@ bool isBatchMode(const CommandLine& cl)
            cl.action == CommandLine::Action::ExportMap;
 }
 
+QString commandLineVersion()
+{
+    return QStringLiteral("brenvik (Brenvik) " BRENVIK_VERSION "\n");
+}
+
 QString commandLineUsage()
 {
     return QStringLiteral(
@@ -187,6 +200,7 @@ QString commandLineUsage()
         "                        --screenshots: language of the windows (default:\n"
         "                        the language of brenvik.ini)\n"
         "  -h, --help            show this text and end\n"
+        "  --version             show the version and end\n"
         "  --                    end of options (for a project name beginning with \"-\")\n"
         "\n"
         "Batch modes and --screenshots need no display and show no window.\n"

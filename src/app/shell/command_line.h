@@ -7,6 +7,7 @@
 //   brenvik --export-map PROJECT.brv OUT.png [--size WIDTHxHEIGHT] [--language en|fr]
 //   brenvik --screenshots DIR [--language en|fr] [PROJECT.brv]
 //   brenvik --help
+//   brenvik --version
 //
 // Batch modes need no display and show no window; each one gets its own
 // Action.
@@ -29,6 +30,7 @@ struct CommandLine {
     QSize size{1280, 800};          // --export-map --size
     std::optional<Language> language;  // --export-map, --screenshots --language; none: the settings'
     QString error;    // Action::Error: what was wrong
+    bool version = false;  // Action::Help asked by --version: print commandLineVersion() instead
 };
 
 // Parses the arguments without the program name. Words that are not options
@@ -40,6 +42,9 @@ CommandLine parseCommandLine(const QStringList& arguments);
 
 // The text printed by --help.
 QString commandLineUsage();
+
+// The line printed by --version: the program and its version.
+QString commandLineVersion();
 
 // True when the arguments ask for a mode that needs no window system.
 bool isBatchMode(const CommandLine& cl);
