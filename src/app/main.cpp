@@ -53,6 +53,10 @@ int main(int argc, char** argv)
     if (brv::isBatchMode(early)) {
         QCoreApplication core(argc, argv);
         const QString project = QFileInfo(early.project).absoluteFilePath();
+        if (early.action == brv::CommandLine::Action::ImportOsm) {
+            return brv::runBatchImportOsm(early.osmFile, early.airport, QDir::toNativeSeparators(project),
+                                          brv::programFolder(), early.language, std::cout, std::cerr);
+        }
         if (early.action == brv::CommandLine::Action::Generate) {
             return brv::runBatchGenerate(QDir::toNativeSeparators(project).toStdString(),
                                          brv::programFolder().toStdString(), std::cout, std::cerr);

@@ -4,6 +4,7 @@
 
 #include "build/batch_build.h"
 #include "build/process_runner.h"
+#include "osm/osm_batch.h"
 #include "platform/program_folder.h"
 
 namespace brv {
@@ -44,6 +45,14 @@ int runBatchBuild(const QString& project, bool copy, const QString& programFolde
     o.flush();
     e.flush();
     return code;
+}
+
+int runBatchImportOsm(const QString& osmFile, const QString& airport, const QString& project,
+                      const QString& programFolder, std::optional<Language> language, std::ostream& out,
+                      std::ostream& err)
+{
+    return osm::runBatchImportOsm(osmFile.toStdString(), airport.toStdString(), project.toStdString(),
+                                  programFolder.toStdString(), out, err, language);
 }
 
 }  // namespace brv

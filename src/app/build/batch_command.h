@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <QTextStream>
+#include <iosfwd>
+#include <optional>
+
+#include "text/language.h"
 
 namespace brv {
 
@@ -15,5 +19,12 @@ int runBatchBuild(const QString& project, bool copy, QTextStream& out, QTextStre
 // The same with the program folder given (tests, other layouts).
 int runBatchBuild(const QString& project, bool copy, const QString& programFolder, QTextStream& out,
                   QTextStream& err);
+
+// brenvik --import-osm FILE [--airport ICAO|NAME] OUT.brv: a new project
+// from an aerodrome of an OpenStreetMap file and its report; returns the
+// exit code (0, or 1 after printing the reason on err).
+int runBatchImportOsm(const QString& osmFile, const QString& airport, const QString& project,
+                      const QString& programFolder, std::optional<Language> language, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace brv

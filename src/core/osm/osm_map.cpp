@@ -322,7 +322,7 @@ public:
         }
         double ele = 0;
         if (!a.ele.empty()) {
-            if (parseLength(a.ele, ele) || parseNumber(a.ele, ele)) {
+            if ((parseLength(a.ele, ele) || parseNumber(a.ele, ele)) && std::fabs(ele) < 10000.0) {
                 scene.cell(rows::scene::Altitude, 1) = Cell(static_cast<std::int64_t>(std::llround(ele)));
                 scene.cell(rows::scene::Altitude, 2) = Cell("M");
             } else {
@@ -425,8 +425,22 @@ private:
     }
 
     bool inMap(const XY& m) const {
-        const double lim = std::numeric_limits<std::int32_t>::max() - 1.0;
+        const double lim = std::numeric_limits<std::int32_t>::max() - 1000.0;
         return std::fabs(m.x) < lim && std::fabs(m.y) < lim;
+    }
+
+    // The ring in map units added to `out`; false (and reported) when a
+    // point falls outside the map.
+    bool mapRing(const Feature& f, const Ring& ring, std::vector<XY>& out) {
+        for (const geo::LatLon& p : ring) {
+            const XY m = map(p);
+            if (!inMap(m)) {
+                skip(f, "outside-map", "It lies outside the map of the project.", "Il est hors de la carte du projet.");
+                return false;
+            }
+            out.push_back(m);
+        }
+        return true;
     }
 
     // --- runways ----------------------------------------------------------
@@ -436,7 +450,7 @@ private:
         if (f.area) {
             if (f.polygons.empty()) return;  // reported while reading
             std::vector<XY> pts;
-            for (const geo::LatLon& p : f.polygons.front().outer) pts.push_back(map(p));
+            if (!mapRing(f, f.polygons.front().outer, pts)) return;
             const Rectangle rect = smallestRectangle(pts);
             const double t = rect.bearing * kPi / 180.0;
             const double h = rect.length / 2;
@@ -454,7 +468,7 @@ private:
             double w = 0;
             const std::string& wt = f.tag("width");
             if (!wt.empty()) {
-                if (parseLength(wt, w) && w >= 1)
+                if (parseLength(wt, w) && w >= 1 && w < 10000)
                     r.width = w;
                 else
                     note(f, "bad-value", "The width \"" + wt + "\" is not a length: 45 m is used.",
@@ -634,6 +648,10 @@ private:
         }
         if (f.points.empty()) return;
         const XY c = map(f.points.front());
+        if (!inMap(c)) {
+            skip(f, "outside-map", "It lies outside the map of the project.", "Il est hors de la carte du projet.");
+            return;
+        }
         std::vector<Point> pts;
         const double r = kHelipadRadius * s_.scale;
         for (int i = 0; i < 8; ++i) {
@@ -675,7 +693,7 @@ private:
         const std::string& wt = f.tag("width");
         if (!wt.empty()) {
             double w = 0;
-            if (parseLength(wt, w) && w > 0)
+            if (parseLength(wt, w) && w > 0 && w < 10000)
                 width = w;
             else
                 note(f, "bad-value", "The width \"" + wt + "\" is not a length: 23 m is used.",
@@ -711,7 +729,7 @@ private:
         }
         std::vector<XY> pts;
         for (const Polygon& poly : f.polygons)
-            for (const geo::LatLon& p : poly.outer) pts.push_back(map(p));
+            if (!mapRing(f, poly.outer, pts)) return;
         const Rectangle rect = smallestRectangle(pts);
         double floors = 5;  // the designer's own default
         double h = 0;

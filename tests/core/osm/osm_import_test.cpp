@@ -16,6 +16,7 @@
 #include "model/kinds.h"
 #include "model/rows.h"
 #include "morva.h"
+#include "osm/osm_batch.h"
 #include "osm/osm_data.h"
 #include "osm/osm_import.h"
 #include "project/project.h"
@@ -328,7 +329,7 @@ TEST(OsmRead, BadInputGivesAMessageAndNoData) {
 // ---- PBF ----------------------------------------------------------------------
 
 TEST(OsmRead, PbfGivesTheSameAirport) {
-    test::TempFolder t("osm");
+    test::TempFolder t("os");
     const std::string pbf = t.file("airport.pbf");
     {
         // The XML fixture written again as PBF by libosmium.
@@ -354,7 +355,7 @@ TEST(OsmRead, PbfGivesTheSameAirport) {
 TEST(OsmImport, ImportedProjectAssemblesCleanly) {
     Imported im;
     importFixture(im, "ZZBV");
-    test::TempFolder t("osm");
+    test::TempFolder t("os");
     const std::string project = t.file("airport.brv");
     ASSERT_TRUE(WriteProjectFile(project, im.s, "01/01/2027 - 10:00").ok());
     Scenery back;
@@ -371,6 +372,42 @@ TEST(OsmImport, ImportedProjectAssemblesCleanly) {
     const int code = morva::runMorva({g.context.srcPath, t.file("airport.bgl")}, t.path(),
                                      [&](const std::string& line) { out += line + "\n"; });
     EXPECT_EQ(code, 0) << out;
+}
+
+// ---- the batch mode ----------------------------------------------------------
+
+TEST(OsmBatch, WritesTheProjectAndItsReportOrSaysWhyNot) {
+    test::TempFolder t("os");
+    const std::string program = t.folder("prog");
+    struct Case {
+        const char* name;
+        std::string file, airport, out;
+        int code;
+        const char* says;  // on standard output (code 0) or standard error
+    };
+    const Case cases[] = {
+        {"by ICAO", kAirport, "zzbv", t.file("zzbv.brv"), 0, "Project written: "},
+        {"by name", kAirport, "Second Strip", t.file("second.brv"), 0, "Report written: "},
+        {"two aerodromes, none chosen", kAirport, "", t.file("x.brv"), 1, "The file holds 2 aerodromes"},
+        {"no such aerodrome", kAirport, "LFPG", t.file("x.brv"), 1, "  ZZBV Brenvik Field"},
+        {"missing file", t.file("none.osm"), "", t.file("x.brv"), 1, "doesn't exist"},
+        {"long project name", kAirport, "ZZBV", t.file("toolongname.brv"), 1, "Win95 long names"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out, err;
+        EXPECT_EQ(osm::runBatchImportOsm(c.file, c.airport, c.out, program, out, err, Language::English), c.code);
+        EXPECT_NE((c.code == 0 ? out : err).str().find(c.says), std::string::npos) << out.str() << err.str();
+        EXPECT_EQ(std::ifstream(c.out).good(), c.code == 0);
+    }
+    std::ifstream report(osm::reportPathOf(t.file("zzbv.brv")));
+    std::stringstream text;
+    text << report.rdbuf();
+    EXPECT_NE(text.str().find("w204: An end node of the runway is not in the file. [runway-missing-end]"),
+              std::string::npos);
+    Scenery s;
+    ASSERT_TRUE(LectureFichierBrv(t.file("zzbv.brv"), s, ProjectContext{}).ok());
+    EXPECT_EQ(s.count(Kind::Piste), 3);
 }
 
 }  // namespace
