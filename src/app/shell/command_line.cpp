@@ -67,7 +67,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
             return out;
         }
         if (!optionsEnded && (arg == QLatin1String("--generate") || arg == QLatin1String("--build") ||
-                              arg == QLatin1String("--export-map") || arg == QLatin1String("--screenshots"))) {
+                              arg == QLatin1String("--export-map") || arg == QLatin1String("--screenshots") ||
+                              arg == QLatin1String("--import-osm"))) {
             if (!batchOption.isEmpty() && batchOption != arg) {
                 return fail(batchOption + QStringLiteral(" and ") + arg + QStringLiteral(" cannot be used together"));
             }
@@ -76,6 +77,17 @@ CommandLine parseCommandLine(const QStringList& arguments)
         }
         if (!optionsEnded && arg == QLatin1String("--copy")) {
             out.copy = true;
+            continue;
+        }
+        if (!optionsEnded && (arg == QLatin1String("--airport") || arg.startsWith(QLatin1String("--airport=")))) {
+            const int eq = arg.indexOf(QLatin1Char('='));
+            if (eq >= 0) {
+                out.airport = arg.mid(eq + 1);
+            } else if (i + 1 < arguments.size()) {
+                out.airport = arguments[++i];
+            } else {
+                return fail(QStringLiteral("--airport needs a value"));
+            }
             continue;
         }
         if (!optionsEnded && (arg == QLatin1String("--size") || arg == QLatin1String("--language") ||
@@ -106,8 +118,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return fail(QStringLiteral("--size goes with --export-map"));
     }
     if (batchOption != QLatin1String("--export-map") && batchOption != QLatin1String("--screenshots") &&
-        !languageText.isNull()) {
-        return fail(QStringLiteral("--language goes with --export-map or --screenshots"));
+        batchOption != QLatin1String("--import-osm") && !languageText.isNull()) {
+        return fail(QStringLiteral("--language goes with --export-map, --screenshots or --import-osm"));
+    }
+    if (batchOption != QLatin1String("--import-osm") && !out.airport.isNull()) {
+        return fail(QStringLiteral("--airport goes with --import-osm"));
     }
     if (!languageText.isNull()) {
         if (languageText == QLatin1String("en")) {
@@ -125,6 +140,15 @@ CommandLine parseCommandLine(const QStringList& arguments)
         out.output = words.takeFirst();
         out.project = words.join(QLatin1Char(' '));
         out.action = CommandLine::Action::Screenshots;
+        return out;
+    }
+    if (batchOption == QLatin1String("--import-osm")) {
+        if (words.size() != 2) {
+            return fail(QStringLiteral("--import-osm needs an OpenStreetMap file and a project file"));
+        }
+        out.osmFile = words[0];
+        out.project = words[1];
+        out.action = CommandLine::Action::ImportOsm;
         return out;
     }
     if (batchOption == QLatin1String("--export-map")) {
@@ -154,7 +178,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
 bool isBatchMode(const CommandLine& cl)
 {
     return cl.action == CommandLine::Action::Generate || cl.action == CommandLine::Action::Build ||
-           cl.action == CommandLine::Action::ExportMap;
+           cl.action == CommandLine::Action::ExportMap || cl.action == CommandLine::Action::ImportOsm;
 }
 
 QString commandLineVersion()
@@ -170,6 +194,7 @@ QString commandLineUsage()
         "       brenvik --build PROJECT.brv [--copy]\n"
         "       brenvik --export-map PROJECT.brv OUT.png [--size WIDTHxHEIGHT] [--language en|fr]\n"
         "       brenvik --screenshots DIR [--language en|fr] [PROJECT.brv]\n"
+        "       brenvik --import-osm FILE [--airport ICAO|NAME] [--language en|fr] OUT.brv\n"
         "\n"
         "Brenvik v2.10, the airport scenery designer.\n"
         "\n"
@@ -196,9 +221,17 @@ QString commandLineUsage()
         "                        turn on the project (default: the sample airport of\n"
         "                        the program folder) and write each one's picture as\n"
         "                        DIR/NAME.png; brenvik.ini is not written\n"
-        "  --language en|fr      with --export-map: language of the messages; with\n"
-        "                        --screenshots: language of the windows (default:\n"
-        "                        the language of brenvik.ini)\n"
+        "  --import-osm FILE OUT.brv\n"
+        "                        a new project from an aerodrome of an OpenStreetMap\n"
+        "                        file (.osm, .osm.bz2, .osm.pbf): its runways,\n"
+        "                        taxiways, aprons, buildings, windsock, helipads and\n"
+        "                        beacons; writes OUT.brv and the report OUT.txt and\n"
+        "                        exits 0, or prints the reason and exits 1\n"
+        "  --airport ICAO|NAME   with --import-osm: the aerodrome to take when the\n"
+        "                        file holds several (ICAO or IATA code, or name)\n"
+        "  --language en|fr      with --export-map and --import-osm: language of the\n"
+        "                        messages; with --screenshots: language of the\n"
+        "                        windows (default: the language of brenvik.ini)\n"
         "  -h, --help            show this text and end\n"
         "  --version             show the version and end\n"
         "  --                    end of options (for a project name beginning with \"-\")\n"

@@ -6,6 +6,7 @@
 //   brenvik --build PROJECT.brv [--copy]
 //   brenvik --export-map PROJECT.brv OUT.png [--size WIDTHxHEIGHT] [--language en|fr]
 //   brenvik --screenshots DIR [--language en|fr] [PROJECT.brv]
+//   brenvik --import-osm FILE [--airport ICAO|NAME] [--language en|fr] OUT.brv
 //   brenvik --help
 //   brenvik --version
 //
@@ -22,7 +23,7 @@
 namespace brv {
 
 struct CommandLine {
-    enum class Action { Run, Help, Error, Generate, Build, ExportMap, Screenshots };
+    enum class Action { Run, Help, Error, Generate, Build, ExportMap, Screenshots, ImportOsm };
     Action action = Action::Run;
     QString project;  // empty: start without a project
     bool copy = false;  // --build --copy
@@ -30,6 +31,8 @@ struct CommandLine {
     QSize size{1280, 800};          // --export-map --size
     std::optional<Language> language;  // --export-map, --screenshots --language; none: the settings'
     QString error;    // Action::Error: what was wrong
+    QString osmFile;  // --import-osm: the OpenStreetMap file (output: the project)
+    QString airport;  // --import-osm --airport: ICAO or IATA code or name
     bool version = false;  // Action::Help asked by --version: print commandLineVersion() instead
 };
 
