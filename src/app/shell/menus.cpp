@@ -186,11 +186,20 @@ QString backgroundMapText(Language language, bool backgroundShown)
     return pick(language, kFichier[fichier::BackgroundMap].en, kFichier[fichier::BackgroundMap].fr);
 }
 
+QString importOsmText(Language language)
+{
+    return pick(language, "Import OpenStreet&Map\xe2\x80\xa6", "Importer OpenStreet&Map\xe2\x80\xa6");
+}
+
 MainMenus buildMainMenus(QMenuBar* bar, QWidget* owner)
 {
     MainMenus m;
     m.fichier = addTitled(bar, kTitleFichier);
     m.fichierChoix = fill(m.fichier, "MNU_FichierChoix", kFichier);
+    m.importOsm = new QAction(importOsmText(Language::English), m.fichier);
+    m.importOsm->setObjectName(QStringLiteral("MNU_ImportOsm"));
+    m.importOsm->setEnabled(false);
+    m.fichier->insertAction(m.fichierChoix[fichier::BackgroundMap + 1], m.importOsm);
 
     m.edition = addTitled(bar, kTitleEdition);
     m.editionChoix = fill(m.edition, "MNU_EditionChoix", kEdition);
@@ -270,6 +279,9 @@ void applyMenuLanguage(MainMenus& m, Language language, bool backgroundShown)
         }
     }
     m.fichierChoix[fichier::BackgroundMap]->setText(backgroundMapText(language, backgroundShown));
+    if (m.importOsm != nullptr) {
+        m.importOsm->setText(importOsmText(language));
+    }
     retext(m.editionChoix, kEdition, language);
     retext(m.sectionsChoix, kSections, language);
     retext(m.optionsChoix, kOptions, language);

@@ -51,6 +51,9 @@ struct MainMenus {
     std::vector<QAction*> aideChoix;
     std::vector<QAction*> creationChoix;
     QAction* morvaAbout = nullptr;
+    // File > Import OpenStreetMap..., after the background map entry; kept
+    // out of fichierChoix so that the entries keep their numbers.
+    QAction* importOsm = nullptr;
 };
 
 // Builds every menu into the bar (the creation menu is owned by `owner` and
@@ -64,6 +67,9 @@ void returnFocusToMap(QMenuBar* bar, QWidget* owner);
 // separators, the recent-file entries, "About M&ORVA". Entry 6 of File shows
 // the hide text while a background map is shown.
 void applyMenuLanguage(MainMenus& menus, Language language, bool backgroundShown);
+
+// "Import OpenStreet&Map..." / "Importer OpenStreet&Map...".
+QString importOsmText(Language language);
 
 // "&Import background map" / "&Hide background map" and their French forms.
 QString backgroundMapText(Language language, bool backgroundShown);

@@ -14,6 +14,7 @@
 #include "tools/background_map.h"
 #include "tools/frm_map.h"
 #include "tools/frm_out_sy.h"
+#include "tools/osm_import.h"
 
 namespace brv {
 
@@ -86,7 +87,11 @@ void connectTools(Form1& window)
     QObject::connect(tiles, &QAction::triggered, &window, [&window] { openTileCalculator(window); });
     QAction* merge = menus.outilChoix[2];
     QObject::connect(merge, &QAction::triggered, &window, [&window] { openBglMerge(window); });
-    Form1::markHandled({entry6, tiles, merge});
+    QAction* importOsm = menus.importOsm;
+    QObject::connect(importOsm, &QAction::triggered, &window, [&window] { openOsmImport(window); });
+    Form1::markHandled({entry6, tiles, merge, importOsm});
+    // Importing needs no open project: it can start a new one.
+    window.setEntryEnabled(importOsm, true);
 }
 
 // ---- gallery ----
@@ -178,6 +183,9 @@ std::vector<GalleryEntry> toolsGallery()
                      w.redrawMap();
                  },
                  false});
+    for (GalleryEntry& e : osmImportGallery()) {
+        g.push_back(std::move(e));
+    }
     return g;
 }
 

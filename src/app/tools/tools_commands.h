@@ -1,7 +1,8 @@
 #pragma once
 // The tools of the main window: File entry 6 (the background map, with its
-// drawing under the map and its keys) and Tools entries 1 (the synthetic
-// tile calculator) and 2 (the BGL merge dialog).
+// drawing under the map and its keys), File > Import OpenStreetMap (after
+// entry 6) and Tools entries 1 (the synthetic tile calculator) and 2 (the
+// BGL merge dialog).
 
 #include <vector>
 
