@@ -431,17 +431,24 @@ struct NotAProjectCase {
 
 class FailedOpen : public ::testing::TestWithParam<NotAProjectCase> {};
 
+// Puts the case's file (or folder) in place; its path.
+QString placeCase(const TestFolder& folder, const NotAProjectCase& c)
+{
+    const QString path = folder.file(QString::fromLatin1(c.file));
+    if (c.bytes == "folder") {
+        QDir().mkpath(path);
+    } else if (c.bytes != "missing") {
+        folder.write(QString::fromLatin1(c.file), c.bytes);
+    }
+    return path;
+}
+
 TEST_P(FailedOpen, KeepsTheOpenProjectAndNeverWritesTheFileThatFailed)
 {
     const NotAProjectCase& c = GetParam();
     TestFolder folder;
     const QString project = folder.writeProject(QStringLiteral("p/a.brv"), QStringLiteral("A"));
-    const QString bad = folder.file(QString::fromLatin1(c.file));
-    if (c.bytes == "folder") {
-        QDir().mkpath(bad);
-    } else if (c.bytes != "missing") {
-        folder.write(QString::fromLatin1(c.file), c.bytes);
-    }
+    const QString bad = placeCase(folder, c);
     Designer d(folder.path());
     ASSERT_TRUE(d.start(project));
     Form1& w = d.window;
@@ -481,12 +488,7 @@ TEST_P(FailedOpen, WithNoProjectOpenLeavesNoneOpenAndNothingToSave)
 {
     const NotAProjectCase& c = GetParam();
     TestFolder folder;
-    const QString bad = folder.file(QString::fromLatin1(c.file));
-    if (c.bytes == "folder") {
-        QDir().mkpath(bad);
-    } else if (c.bytes != "missing") {
-        folder.write(QString::fromLatin1(c.file), c.bytes);
-    }
+    const QString bad = placeCase(folder, c);
     Designer d(folder.path());
     ASSERT_TRUE(d.start(bad));  // the command line names it
     Form1& w = d.window;

@@ -34,26 +34,12 @@ void prepareProcess(QProcess& process, const Command& command)
     }
 }
 
-int ProcessLauncher::runAndWait(const Command& command)
-{
-    if (command.isEmpty()) {
-        return -1;
-    }
-    QProcess process;
-    prepareProcess(process, command);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        return -1;
-    }
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit) {
-        return -1;
-    }
-    return process.exitCode();
-}
+namespace {
 
-int ProcessLauncher::runAndCapture(const Command& command, QByteArray* output)
+// Runs the command to its end. With `output` its output and error channels
+// are kept there (merged, in order); without, they go where the designer's
+// own go.
+int runToEnd(const Command& command, QByteArray* output)
 {
     if (output != nullptr) {
         output->clear();
@@ -63,7 +49,7 @@ int ProcessLauncher::runAndCapture(const Command& command, QByteArray* output)
     }
     QProcess process;
     prepareProcess(process, command);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(output != nullptr ? QProcess::MergedChannels : QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted(-1)) {
         return -1;
@@ -76,6 +62,19 @@ int ProcessLauncher::runAndCapture(const Command& command, QByteArray* output)
         return -1;
     }
     return process.exitCode();
+}
+
+}  // namespace
+
+int ProcessLauncher::runAndWait(const Command& command)
+{
+    return runToEnd(command, nullptr);
+}
+
+int ProcessLauncher::runAndCapture(const Command& command, QByteArray* output)
+{
+    QByteArray ignored;
+    return runToEnd(command, output != nullptr ? output : &ignored);
 }
 
 bool RecordingLauncher::startDetached(const Command& command)
