@@ -96,7 +96,7 @@ void ProjectGuard::checkNow()
     // A file replaced by a rename is no longer watched: watch it again.
     rewatch();
     const Fingerprint now = fingerprintOf(path_);
-    if (!print_.exists || now == print_ || now == seen_) {
+    if (!print_.exists || !now.exists || now == print_ || now == seen_) {
         return;
     }
     // Each change by another program is told once.
@@ -115,7 +115,9 @@ bool ProjectGuard::changedOnDisk() const
     if (path_.isEmpty() || !print_.exists) {
         return false;
     }
-    return !(fingerprintOf(path_) == print_);
+    // A file removed meanwhile has nothing to lose: the save writes it again.
+    const Fingerprint now = fingerprintOf(path_);
+    return now.exists && !(now == print_);
 }
 
 ProjectGuard::Fingerprint ProjectGuard::fingerprintOf(const QString& path)

@@ -46,7 +46,8 @@ public:
     // ---- changes by other programs ----
     // Takes the file's fingerprint again (after this designer wrote it).
     void refresh();
-    // True when the file differs from what this designer last read or wrote.
+    // True when the file differs from what this designer last read or wrote
+    // (a file removed since counts as unchanged: nothing of it is lost).
     bool changedOnDisk() const;
     // Compares the file with the fingerprint now (the watcher does it on
     // every change it sees); emits changedOutside once per new content.
