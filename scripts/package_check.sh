@@ -55,7 +55,7 @@ mkdir -p "$SRC"
 if git -C "$ROOT" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
   # Tracked and new files as they are in the tree; deleted ones are left out.
   (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' f; do [ -f "$f" ] || [ -L "$f" ] && printf '%s\0' "$f"; done |
+    while IFS= read -r -d '' f; do if [ -f "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi; done |
     tar --null -T - -cf -) | tar -C "$SRC" -xf -
 else
   (cd "$ROOT" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -C "$SRC" -xf -
