@@ -47,8 +47,8 @@ int make(const std::string& path, double megabytes) {
     osmium::io::Header header;
     header.set("generator", "brenvik osm_speed");
     osmium::io::Writer writer{path, header, osmium::io::overwrite::allow};
-    // Buildings: 4 nodes each, about 9 bytes a node in the file.
-    const std::int64_t buildings = static_cast<std::int64_t>(megabytes * 1024 * 1024 / 60);
+    // Buildings: 4 nodes and a way each, about 17 bytes in the file.
+    const std::int64_t buildings = static_cast<std::int64_t>(megabytes * 1024 * 1024 / 17);
     const std::int64_t side = static_cast<std::int64_t>(std::sqrt(static_cast<double>(buildings))) + 1;
     std::int64_t nextNode = 1;
     osmium::memory::Buffer buffer{1 << 22, osmium::memory::Buffer::auto_grow::yes};

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <unordered_map>
@@ -62,8 +63,20 @@ bool isAreaKind(FeatureKind k) {
            k == FeatureKind::Helipad || k == FeatureKind::Runway || k == FeatureKind::Taxiway;
 }
 
+// Only the tags the import reads are kept: a city file holds millions of
+// buildings, each with tags of its own.
 void copyTags(const osmium::TagList& tags, Feature& f) {
-    for (const osmium::Tag& t : tags) f.tags.emplace_back(t.key(), t.value());
+    static const char* const kUsed[] = {"aeroway", "building", "name", "name:en", "name:fr", "int_name", "icao",
+                                        "iata", "ele", "ref", "width", "surface", "height", "building:levels",
+                                        "navigationaid", "frequency", "area"};
+    for (const osmium::Tag& t : tags) {
+        for (const char* k : kUsed) {
+            if (std::strcmp(t.key(), k) == 0) {
+                f.tags.emplace_back(t.key(), t.value());
+                break;
+            }
+        }
+    }
 }
 
 // Sorted ids with a location each; nodes arrive in id order in sorted
@@ -298,7 +311,15 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
         if (kind == FeatureKind::Taxiway && closed && areaTag && std::string(areaTag) == "yes") asArea = true;
         if (asArea) {
             f.area = true;
-            if (f.missingNodes == 0) {
+            if (f.missingNodes == 0 && kind == FeatureKind::Building) {
+                // A building needs only its outline's points (its smallest
+                // rectangle): a closed way is that ring as it is, without
+                // the assembler's work, which large city files would pay
+                // for every house.
+                Polygon p;
+                p.outer = f.points;
+                f.polygons.push_back(std::move(p));
+            } else if (f.missingNodes == 0) {
                 areas.clear();
                 osmium::area::Assembler assembler{config};
                 if (assembler(w, areas)) {
