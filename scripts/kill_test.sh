@@ -58,6 +58,11 @@ cp "$WORK/ref/demo.bgl" "$WORK/link/b.bgl"
 cmp -s "$WORK/ref/demo.bgl" "$WORK/link/a.bgl" || { echo "kill_test: two builds differ" >&2; exit 2; }
 
 OLD="an older file that must survive"
+printf '%s' "$OLD" > "$WORK/old"
+# The sources name the project's folder: each writer's reference is made in
+# its own folder.
+"$BRENVIK" --generate "$WORK/gen/demo.brv" > /dev/null 2>&1 && cp "$WORK/gen/demo.mrv" "$WORK/ref/gen.mrv"
+"$BRENVIK" --build "$WORK/build/demo.brv" > /dev/null 2>&1 && cp "$WORK/build/demo.mrv" "$WORK/ref/build.mrv"
 
 # Runs a command in the background, kills it after a random delay up to
 # $2 ms (it may have ended already), and waits for it.
@@ -98,7 +103,7 @@ killed=0; finished=0; bad=0
 # Checks a target after a kill: old, or the whole new file.
 check() {
   local op="$1" target="$2" kind="$3" ref="$4"
-  if [ "$(cat "$target" 2>/dev/null)" = "$OLD" ]; then
+  if cmp -s "$target" "$WORK/old"; then
     KEPT_OLD[$op]=$(( ${KEPT_OLD[$op]:-0} + 1 ))
   elif { [ "$kind" = source ] && same_source "$target" "$ref"; } || { [ "$kind" = bytes ] && cmp -s "$target" "$ref"; }; then
     WHOLE_NEW[$op]=$(( ${WHOLE_NEW[$op]:-0} + 1 ))
@@ -134,12 +139,12 @@ for ((i = 0; i < KILLS; i++)); do
     1)
       op=generate; t="$WORK/gen/demo.mrv"; printf '%s' "$OLD" > "$t"
       run_and_kill "$T_GEN" "$BRENVIK" --generate "$WORK/gen/demo.brv"
-      check generate "$t" source "$WORK/ref/demo.mrv"
+      check generate "$t" source "$WORK/ref/gen.mrv"
       temporaries_after_next_run generate "$t" "$BRENVIK" --generate "$WORK/gen/demo.brv" ;;
     2)
       op=build; t="$WORK/build/demo.bgl"; printf '%s' "$OLD" > "$t"; printf '%s' "$OLD" > "$WORK/build/demo.mrv"
       run_and_kill "$T_BUILD" "$BRENVIK" --build "$WORK/build/demo.brv"
-      check build "$WORK/build/demo.mrv" source "$WORK/ref/demo.mrv"
+      check build "$WORK/build/demo.mrv" source "$WORK/ref/build.mrv"
       check build "$t" bytes "$WORK/ref/demo.bgl"
       temporaries_after_next_run build "$t" "$BRENVIK" --build "$WORK/build/demo.brv" ;;
     3)
