@@ -28,7 +28,8 @@ int main(int argc, char** argv)
     }
     const brv::CommandLine early = brv::parseCommandLine(raw);
     if (early.action == brv::CommandLine::Action::Help) {
-        std::fputs(brv::commandLineUsage().toLocal8Bit().constData(), stdout);
+        std::fputs((early.version ? brv::commandLineVersion() : brv::commandLineUsage()).toLocal8Bit().constData(),
+                   stdout);
         return 0;
     }
     if (early.action == brv::CommandLine::Action::Error) {
