@@ -27,9 +27,11 @@ QStringList qtFilters(const QString& filter)
     return out;
 }
 
-Answer QtPrompter::message(MsgIcon icon, const QString& text, MsgButtons buttons)
+namespace {
+
+// The designer's message box: its title, the text and the icon.
+void setUpBox(QMessageBox& box, MsgIcon icon, const QString& text)
 {
-    QMessageBox box(parent_);
     box.setWindowTitle(QString::fromLatin1(kMessageTitle));
     box.setText(text);
     switch (icon) {
@@ -38,6 +40,14 @@ Answer QtPrompter::message(MsgIcon icon, const QString& text, MsgButtons buttons
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
     }
+}
+
+}  // namespace
+
+Answer QtPrompter::message(MsgIcon icon, const QString& text, MsgButtons buttons)
+{
+    QMessageBox box(parent_);
+    setUpBox(box, icon, text);
     QMessageBox::StandardButtons set;
     QMessageBox::StandardButton escape = QMessageBox::NoButton;
     switch (buttons) {
@@ -62,14 +72,7 @@ Answer QtPrompter::message(MsgIcon icon, const QString& text, MsgButtons buttons
 int QtPrompter::choose(MsgIcon icon, const QString& text, const QStringList& buttons, int escapeIndex)
 {
     QMessageBox box(parent_);
-    box.setWindowTitle(QString::fromLatin1(kMessageTitle));
-    box.setText(text);
-    switch (icon) {
-    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    }
+    setUpBox(box, icon, text);
     std::vector<QAbstractButton*> made;
     for (int i = 0; i < buttons.size(); ++i) {
         // The roles only place the buttons; the answer is the index.

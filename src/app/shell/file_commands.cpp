@@ -353,13 +353,8 @@ bool Form1::ChargerFichierBrv()
     return true;
 }
 
-bool Form1::restoreRecovery(const RecoveryCopy& copy)
+ProjectContext Form1::freshLoadContext()
 {
-    BusyPointer();
-    document_.setPath(QString::fromStdString(copy.projectPath));
-    if (!copy.projectFolder.empty()) {
-        document_.setFolder(QString::fromStdString(copy.projectFolder));
-    }
     ProjectContext ctx;
     ctx.language = language();
     ctx.projectFolder = document_.folder().toStdString();
@@ -367,8 +362,20 @@ bool Form1::restoreRecovery(const RecoveryCopy& copy)
     if (catalogue_.built()) {
         ctx.onUserMacro = onUserMacro_;
     }
+    // The outlines and messages of the project read before go with it.
     macroOutlines_.reset();
     catalogueMessages_.clear();
+    return ctx;
+}
+
+bool Form1::restoreRecovery(const RecoveryCopy& copy)
+{
+    BusyPointer();
+    document_.setPath(QString::fromStdString(copy.projectPath));
+    if (!copy.projectFolder.empty()) {
+        document_.setFolder(QString::fromStdString(copy.projectFolder));
+    }
+    const ProjectContext ctx = freshLoadContext();
     const LoadResult r = readProject(copy.projectBytes, scenery(), ctx);
     NormalPointer();
     showCatalogueMessages();
@@ -399,15 +406,7 @@ bool Form1::restoreRecovery(const RecoveryCopy& copy)
 
 bool Form1::LectureFichierBrv()
 {
-    ProjectContext ctx;
-    ctx.language = language();
-    ctx.projectFolder = document_.folder().toStdString();
-    ctx.hooks = catalogueHooks();
-    if (catalogue_.built()) {
-        ctx.onUserMacro = onUserMacro_;
-    }
-    macroOutlines_.reset();
-    catalogueMessages_.clear();
+    const ProjectContext ctx = freshLoadContext();
     const LoadResult r = brv::LectureFichierBrv(document_.path().toStdString(), scenery(), ctx);
     NormalPointer();
     showCatalogueMessages();

@@ -21,6 +21,7 @@
 #include "platform/help.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
+#include "project/project.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
 #include "shell/project_document.h"
@@ -115,6 +116,9 @@ public:
     void openRecent(int k);
     bool ChargerFichierBrv();
     bool LectureFichierBrv();
+    // What a read of a project into the model needs (the project's folder,
+    // the catalogue's hooks); forgets the outlines and messages of the last read.
+    ProjectContext freshLoadContext();
     bool WriteProjectFile();
     // The lock file and the watch on the project's file (shell/project_lock.h).
     ProjectGuard& guard() { return *guard_; }
