@@ -11,22 +11,6 @@ constexpr double kMetresPerDegree = 40007000.0 / 360.0;
 constexpr double kLatKeyMetres = 512.0;
 }  // namespace
 
-std::int32_t latUnits(double degrees) {
-    double m = std::round(degrees * kMetresPerDegree);
-    m = std::clamp(m, -2147483648.0, 2147483647.0);
-    return static_cast<std::int32_t>(m);
-}
-
-std::int32_t lonUnits(double degrees) {
-    // Pseudo-degrees wrap round the globe: 180 E and 180 W are one value.
-    double v = std::fmod(degrees, 360.0);
-    if (v >= 180.0) v -= 360.0;
-    if (v < -180.0) v += 360.0;
-    double p = std::round(v / 360.0 * 4294967296.0);
-    if (p >= 2147483648.0) p -= 4294967296.0;
-    return static_cast<std::int32_t>(p);
-}
-
 std::int16_t latKey(double degrees) {
     double k = std::round(degrees * kMetresPerDegree / kLatKeyMetres);
     return static_cast<std::int16_t>(std::clamp(k, -32768.0, 32767.0));
@@ -40,39 +24,6 @@ std::pair<std::int16_t, std::int16_t> latBand(double lat, double rangeKm) {
     double lo = std::clamp(c - band, -32768.0, 32767.0);
     double hi = std::clamp(c + band, -32768.0, 32767.0);
     return {static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
-}
-
-std::int32_t lat24(double degrees) {
-    // 2 m units reach 16.7 million km: every latitude fits 24 bits.
-    return static_cast<std::int32_t>(std::lround(degrees * kMetresPerDegree / 2.0));
-}
-
-std::int32_t lon24(double degrees) {
-    double v = std::fmod(degrees, 360.0);
-    if (v >= 180.0) v -= 360.0;
-    if (v < -180.0) v += 360.0;
-    double p = std::round(v / 360.0 * 16777216.0);
-    if (p >= 8388608.0) p -= 16777216.0;
-    return static_cast<std::int32_t>(p);
-}
-
-double lat24Degrees(std::int32_t v) { return v * 2.0 / kMetresPerDegree; }
-double lon24Degrees(std::int32_t v) { return v / 16777216.0 * 360.0; }
-
-std::uint32_t bcd(long v) {
-    std::uint32_t r = 0;
-    for (int shift = 0; shift < 16; shift += 4, v /= 10) r |= static_cast<std::uint32_t>(v % 10) << shift;
-    return r;
-}
-
-long fromBcd(std::uint32_t v) {
-    long r = 0, scale = 1;
-    for (int i = 0; i < 8 && (v >> (4 * i)); ++i, scale *= 10) {
-        const std::uint32_t d = (v >> (4 * i)) & 0xF;
-        if (d > 9) return -1;
-        r += static_cast<long>(d) * scale;
-    }
-    return r;
 }
 
 void put24(Bytes& b, std::int32_t v) {

@@ -36,25 +36,26 @@
 #include <string>
 #include <vector>
 
+#include "bgl/layout.h"
+
 namespace morva {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::int32_t latUnits(double degrees);
-std::int32_t lonUnits(double degrees);
+using bgl::latUnits;
+using bgl::lonUnits;
 std::int16_t latKey(double degrees);
 // Key 1 and key 2 of a record at `lat` seen within `rangeKm`.
 std::pair<std::int16_t, std::int16_t> latBand(double lat, double rangeKm);
 
-// The 24-bit positions of the navaid records: latitude in 2 m units,
-// longitude in 2^24 pseudo-degrees per turn.
-std::int32_t lat24(double degrees);
-std::int32_t lon24(double degrees);
-double lat24Degrees(std::int32_t v);
-double lon24Degrees(std::int32_t v);
-// Binary-coded decimal of 0 to 9999: 385 is 0385h.
-std::uint32_t bcd(long v);
-long fromBcd(std::uint32_t v);  // -1 when a digit is above 9
+// The 24-bit positions of the navaid records and binary-coded decimals:
+// the shared BGL layout (bgl/layout.h).
+using bgl::bcd;
+using bgl::fromBcd;
+using bgl::lat24;
+using bgl::lat24Degrees;
+using bgl::lon24;
+using bgl::lon24Degrees;
 
 void put8(Bytes& b, unsigned v);
 void put24(Bytes& b, std::int32_t v);
@@ -99,17 +100,17 @@ struct BglData {
     std::vector<KeyedRecord> misc;   // section 16: markers and LandMe
 };
 
-// Header field offsets of the sections.
-inline constexpr std::size_t kHeaderSize = 128;
-inline constexpr std::size_t kOffVor = 18;
-inline constexpr std::size_t kOffSynth1 = 26;  // level L at 26 + 4 (L - 1)
-inline constexpr std::size_t kOffVisual = 58;
-inline constexpr std::size_t kOffMenu = 66;
-inline constexpr std::size_t kOffAtis = 74;
-inline constexpr std::size_t kOffNdb = 78;
-inline constexpr std::size_t kOffDyn = 82;
-inline constexpr std::size_t kOffMisc = 102;
-inline constexpr std::size_t kOffExclusion = 114;
+// Header field offsets of the sections: the shared BGL layout.
+using bgl::kHeaderSize;
+using bgl::kOffAtis;
+using bgl::kOffDyn;
+using bgl::kOffExclusion;
+using bgl::kOffMenu;
+using bgl::kOffMisc;
+using bgl::kOffNdb;
+using bgl::kOffSynth1;
+using bgl::kOffVisual;
+using bgl::kOffVor;
 
 Bytes writeBgl(const BglData& d);
 

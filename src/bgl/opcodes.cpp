@@ -1,8 +1,8 @@
-#include "opcodes.h"
+#include "bgl/opcodes.h"
 
-#include "source.h"
+#include <cctype>
 
-namespace morva {
+namespace bgl {
 
 namespace {
 
@@ -71,6 +71,13 @@ const OpcodeInfo kOpcodes[] = {
 };
 // clang-format on
 
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
 std::size_t u16At(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::size_t>(b[at] | (b[at + 1] << 8));
 }
@@ -90,7 +97,7 @@ const OpcodeInfo* findOpcode(std::uint16_t code) {
 
 const OpcodeInfo* findOpcode(std::string_view name) {
     for (const OpcodeInfo& o : kOpcodes)
-        if (iequals(o.name, name)) return &o;
+        if (sameName(o.name, name)) return &o;
     return nullptr;
 }
 
@@ -129,4 +136,4 @@ std::size_t opcodeSize(const std::vector<std::uint8_t>& b, std::size_t at, std::
     return fixed + extra;
 }
 
-}  // namespace morva
+}  // namespace bgl
