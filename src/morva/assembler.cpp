@@ -55,29 +55,6 @@ std::string kindName(char k) {
     }
 }
 
-bool kindOk(char k, const std::string& t) {
-    switch (k) {
-        case 'I': {
-            auto v = parseInt(t);
-            return v && *v >= -2147483647LL && *v <= 2147483647LL;
-        }
-        case 'N':
-        case 'D': return parseNumber(t).has_value();
-        case 'H': return parseHex(t).has_value();
-        case 'A': return parseAngle(t, 90.0).has_value();
-        case 'O': return parseAngle(t, 180.0).has_value();
-        case ':': return !t.empty() && t[0] == ':';
-        case 'M': {
-            static const char* modes[] = {"A", "AU", "AD", "AI", "Z", "XY", "XZ", "YZ", "P", "T", "B", "R"};
-            for (const char* m : modes)
-                if (iequals(m, t)) return true;
-            return false;
-        }
-        case '&': return t == "&";
-        default: return true;
-    }
-}
-
 struct Block {
     bool open = false;
     bool dyn = false;
@@ -120,8 +97,8 @@ class Assembler {
 public:
     Assembler(FileResolver& files, const Options& opts, Result& result) : files_(files), opts_(opts), r_(result) {}
 
-    void run(std::string_view source) {
-        runText(source, opts_.sourceName, opts_.sourceDir, 0);
+    void run(Lexer& source) {
+        runLexer(source, opts_.sourceName, opts_.sourceDir, 0);
         if (block_.open)
             error(block_.file, block_.line,
                   block_.dyn ? "Area15 block is not closed (End15 missing)" : "Area block is not closed (EndA missing)");
@@ -191,6 +168,10 @@ private:
     // Each statement is checked as soon as it is read, and forgotten after.
     void runText(std::string_view text, const std::string& file, const std::string& dir, int depth) {
         Lexer lexer(text);
+        runLexer(lexer, file, dir, depth);
+    }
+
+    void runLexer(Lexer& lexer, const std::string& file, const std::string& dir, int depth) {
         Statement st;
         std::vector<LexError> errors;
         while (lexer.next(st, errors)) {
@@ -203,7 +184,7 @@ private:
 
     // The kind letter of every argument, or an empty optional with the
     // error reported when the count does not fit.
-    std::optional<std::string> argKinds(const CommandShape& s, const Statement& st, const std::string& file) {
+    std::optional<std::string> argKinds(const CommandShape& s, Statement& st, const std::string& file) {
         const std::size_t n = st.args.size();
         std::size_t unit = 0;
         for (char c : s.rep) unit += c == 'K' ? 2 : 1;
@@ -220,19 +201,24 @@ private:
             error(file, st.line, std::string(s.name) + ": wrong number of arguments (" + std::to_string(n) + " given, " + expected + " expected)");
             return std::nullopt;
         }
-        std::string kinds(s.head);
+        std::string kinds;
+        kinds.reserve(n);
+        kinds.append(s.head);
         const std::size_t repCount = unit ? (n - fixed) / unit : 0;
         for (std::size_t i = 0; i < repCount; ++i)
-            for (char c : s.rep) kinds += c == 'K' ? std::string("k?") : std::string(1, c);
-        kinds += s.tail;
+            for (char c : s.rep) {
+                if (c == 'K') kinds.append("k?");
+                else kinds.push_back(c);
+            }
+        kinds.append(s.tail);
         // Keyword values take the kind of their keyword.
         bool good = true;
         for (std::size_t i = 0; i < n; ++i) {
-            const std::string& t = st.args[i].text;
+            Token& t = st.args[i];
             if (kinds[i] == 'k') {
-                char vk = keywordKind(s.id, t);
+                char vk = keywordKind(s.id, t.text);
                 if (!vk) {
-                    error(file, st.args[i].line, std::string(s.name) + ": unknown keyword \"" + t + "\"");
+                    error(file, t.line, std::string(s.name) + ": unknown keyword \"" + std::string(t.text) + "\"");
                     good = false;
                     kinds[i + 1] = 'T';
                 } else {
@@ -240,9 +226,9 @@ private:
                 }
                 continue;
             }
-            if (!kindOk(kinds[i], t)) {
-                error(file, st.args[i].line,
-                      std::string(s.name) + ": argument " + std::to_string(i + 1) + " (\"" + t + "\") is not a " + kindName(kinds[i]));
+            if (!checkKind(kinds[i], t)) {
+                error(file, t.line,
+                      std::string(s.name) + ": argument " + std::to_string(i + 1) + " (\"" + std::string(t.text) + "\") is not a " + kindName(kinds[i]));
                 good = false;
             }
         }
@@ -266,16 +252,17 @@ private:
     // gives the same bands.
     static double metres(double degrees) { return latUnits(degrees) / (40007000.0 / 360.0); }
 
-    static double num(const Statement& st, std::size_t i) { return parseNumber(st.args[i].text).value_or(0); }
-    static long long whole(const Statement& st, std::size_t i) { return parseInt(st.args[i].text).value_or(0); }
-    static std::uint32_t hex(const Statement& st, std::size_t i) { return parseHex(st.args[i].text).value_or(0); }
-    static double lat(const Statement& st, std::size_t i) { return parseAngle(st.args[i].text, 90).value_or(0); }
-    static double lon(const Statement& st, std::size_t i) { return parseAngle(st.args[i].text, 180).value_or(0); }
+    static double num(const Statement& st, std::size_t i) { return numberOf(st.args[i]); }
+    static long long whole(const Statement& st, std::size_t i) { return wholeOf(st.args[i]); }
+    static std::uint32_t hex(const Statement& st, std::size_t i) { return hexOf(st.args[i]); }
+    static double lat(const Statement& st, std::size_t i) { return latitudeOf(st.args[i]); }
+    static double lon(const Statement& st, std::size_t i) { return longitudeOf(st.args[i]); }
+    static std::string text(const Statement& st, std::size_t i) { return std::string(st.args[i].text); }
     static std::string join(const Statement& st, std::size_t from, std::size_t to) {
         std::string s;
         for (std::size_t i = from; i < to && i < st.args.size(); ++i) {
             if (i > from && st.args[i].gap) s += ' ';
-            s += st.args[i].text;
+            s += text(st, i);
         }
         return s;
     }
@@ -283,7 +270,7 @@ private:
     bool wholeIn(const Statement& st, std::size_t i, long long lo, long long hi, const std::string& what, const std::string& file) {
         double v = num(st, i);
         if (v != std::floor(v) || v < static_cast<double>(lo) || v > static_cast<double>(hi)) {
-            error(file, st.args[i].line, st.name + ": " + what + " " + st.args[i].text + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+            error(file, st.args[i].line, st.name + ": " + what + " " + text(st, i) + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
             return false;
         }
         return true;
@@ -293,7 +280,7 @@ private:
         double f = num(st, i);
         if (f < lo - 1e-9 || f > hi + 1e-9) {
             char buf[96];
-            std::snprintf(buf, sizeof buf, "frequency %s is out of range (%.2f to %.2f)", st.args[i].text.c_str(), lo, hi);
+            std::snprintf(buf, sizeof buf, "frequency %s is out of range (%.2f to %.2f)", text(st, i).c_str(), lo, hi);
             error(file, st.args[i].line, st.name + ": " + buf);
             return false;
         }
@@ -306,7 +293,7 @@ private:
         double idx = (num(st, i) - 108.0) / 0.05;
         double r = std::round(idx);
         if (std::fabs(idx - r) > 0.02) {
-            error(file, st.args[i].line, st.name + ": frequency " + st.args[i].text + " is not a 50 kHz channel");
+            error(file, st.args[i].line, st.name + ": frequency " + text(st, i) + " is not a 50 kHz channel");
             return std::nullopt;
         }
         return static_cast<int>(r);
@@ -315,7 +302,7 @@ private:
     std::optional<int> fitNumber(const Statement& st, std::size_t i, long lo, long hi, const std::string& what, const std::string& file) {
         const double v = std::round(num(st, i));
         if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
-            error(file, st.args[i].line, st.name + ": " + what + " " + st.args[i].text + " does not fit its field (" + std::to_string(lo) + " to " +
+            error(file, st.args[i].line, st.name + ": " + what + " " + text(st, i) + " does not fit its field (" + std::to_string(lo) + " to " +
                                              std::to_string(hi) + ")");
             return std::nullopt;
         }
@@ -326,7 +313,7 @@ private:
         if (hex(st, i) > hi) {
             char buf[16];
             std::snprintf(buf, sizeof buf, "%X", hi);
-            error(file, st.args[i].line, st.name + ": " + what + " " + st.args[i].text + " are out of range (0 to " + buf + ")");
+            error(file, st.args[i].line, st.name + ": " + what + " " + text(st, i) + " are out of range (0 to " + buf + ")");
             return std::nullopt;
         }
         return static_cast<int>(hex(st, i));
@@ -336,7 +323,7 @@ private:
     std::optional<int> range2048(const Statement& st, std::size_t i, const std::string& file) {
         const double units = std::round(num(st, i) * 1852.0 / 2048.0);
         if (!(units >= 0 && units <= 255)) {
-            error(file, st.args[i].line, st.name + ": range " + st.args[i].text + " NM does not fit its field (0 to 282 NM in 2048 m units)");
+            error(file, st.args[i].line, st.name + ": range " + text(st, i) + " NM does not fit its field (0 to 282 NM in 2048 m units)");
             return std::nullopt;
         }
         return static_cast<int>(units);
@@ -362,7 +349,7 @@ private:
         const double f = num(st, i) * 100.0;
         const long v = std::lround(f);
         if (std::fabs(f - static_cast<double>(v)) > 1e-6) {
-            error(file, st.args[i].line, st.name + ": frequency " + st.args[i].text + " is not a 10 kHz step, beyond its field");
+            error(file, st.args[i].line, st.name + ": frequency " + text(st, i) + " is not a 10 kHz step, beyond its field");
             return std::nullopt;
         }
         return static_cast<int>(bcd(v % 10000));
@@ -405,7 +392,7 @@ private:
         if (!row.records.empty()) data_.synth[static_cast<std::size_t>(synthLevel_)].push_back(std::move(row));
     }
 
-    void statement(const Statement& st, const std::string& file, const std::string& dir, int depth) {
+    void statement(Statement& st, const std::string& file, const std::string& dir, int depth) {
         if (st.kind == Statement::Label) {
             if (!block_.open) {
                 error(file, st.line, "label " + st.name + " outside an area block");
@@ -558,7 +545,7 @@ private:
             if (n >= 1 && n < st.args.size()) {
                 out += st.args[n].text;
             } else {
-                if (good) error(file, st.line, "Macro: parameter %" + std::to_string(n) + " of \"" + st.args[0].text + "\" is not given");
+                if (good) error(file, st.line, "Macro: parameter %" + std::to_string(n) + " of \"" + std::string(st.args[0].text) + "\" is not given");
                 good = false;
             }
             i = j - 1;
@@ -571,7 +558,7 @@ private:
     // where it stands; an area that the macro opens inside another area
     // becomes a record of its own.
     void expandMacro(const Statement& st, const std::string& file, const std::string& dir, int depth) {
-        const std::string& want = st.args[0].text;
+        const std::string& want = text(st, 0);
         auto path = resolveFile(want, dir);
         if (!path) {
             warning(file, st.line, "Macro: file \"" + want + "\" not found");
@@ -610,14 +597,14 @@ private:
     }
 
     void labelRef(const Statement& st, std::size_t i, const std::string& file) {
-        block_.refs.push_back({upper(st.args[i].text), st.args[i].line, file});
+        block_.refs.push_back({upper(text(st, i)), st.args[i].line, file});
     }
 
     void pointRefs(const Statement& st, std::size_t from, const std::string& file) {
         for (std::size_t i = from; i < st.args.size(); ++i) {
             long long p = whole(st, i);
             if (!block_.points.count(static_cast<long>(p)))
-                error(file, st.args[i].line, st.name + ": point " + st.args[i].text + " is not defined in this block");
+                error(file, st.args[i].line, st.name + ": point " + text(st, i) + " is not defined in this block");
         }
     }
 
@@ -730,8 +717,8 @@ private:
     void onSet(const Call& c) {
         const Statement& st = c.st;
         const std::string& file = c.file;
-        if (!iequals(st.args[0].text, "areamx"))
-            warning(file, st.line, "set: unknown setting \"" + st.args[0].text + "\" ignored");
+        if (!iequals(text(st, 0), "areamx"))
+            warning(file, st.line, "set: unknown setting \"" + text(st, 0) + "\" ignored");
         else
             wholeIn(st, 1, 1, 65535, "area count", file);
         return;
@@ -752,7 +739,7 @@ private:
             error(file, st.line, "second GenExcl command");
             return;
         }
-        std::string path = st.args[0].text;
+        std::string path = text(st, 0);
         std::string lower = path;
         for (char& c : lower)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -761,7 +748,7 @@ private:
             return;
         }
         if (hex(st, 1) > 0xFFFF) {
-            error(file, st.line, "GenExcl: exclusion flags " + st.args[1].text + " are out of range (0 to FFFF)");
+            error(file, st.line, "GenExcl: exclusion flags " + text(st, 1) + " are out of range (0 to FFFF)");
             return;
         }
         for (std::size_t i = 2; i + 3 < st.args.size(); i += 4) {
@@ -788,7 +775,7 @@ private:
         const std::string& file = c.file;
         const std::string& dir = c.dir;
         const int depth = c.depth;
-        const std::string& want = st.args[0].text;
+        const std::string& want = text(st, 0);
         if (depth >= kMaxIncludeDepth) {
             error(file, st.line, "Include: files nested too deeply (" + std::to_string(kMaxIncludeDepth) + " levels)");
             return;
@@ -859,7 +846,7 @@ private:
         auto obs2 = fitNumber(st, 8, 0, 360, "course", file);
         const double alt = num(st, 2);
         if (std::fabs(alt) > 8000000.0) {
-            error(file, st.args[2].line, "MenuEntry: altitude " + st.args[2].text + " does not fit its field");
+            error(file, st.args[2].line, "MenuEntry: altitude " + text(st, 2) + " does not fit its field");
             return;
         }
         if (!com || !nav1 || !nav2 || !obs1 || !obs2) return;
@@ -890,9 +877,9 @@ private:
     void onLandMe(const Call& c) {
         const Statement& st = c.st;
         const std::string& file = c.file;
-        auto idA = parseInt(st.args[3].text.substr(0, std::min<std::size_t>(2, st.args[3].text.size())));
+        auto idA = parseInt(text(st, 3).substr(0, std::min<std::size_t>(2, text(st, 3).size())));
         if (!idA || *idA < 1 || *idA > 36) {
-            error(file, st.args[3].line, "LandMe: runway number \"" + st.args[3].text + "\" is not 01 to 36");
+            error(file, st.args[3].line, "LandMe: runway number \"" + text(st, 3) + "\" is not 01 to 36");
             return;
         }
         if (!wholeIn(st, 7, 1, 36, "runway number", file)) return;
@@ -946,7 +933,7 @@ private:
             gsAlt = fitNumber(st, t + 6, -32768, 32767, "altitude", file);
             const double angle = num(st, t + 7);
             if (angle <= 0 || angle >= 30) {
-                error(file, st.args[t + 7].line, "Ils: glide angle " + st.args[t + 7].text + " is out of range (above 0 to below 30)");
+                error(file, st.args[t + 7].line, "Ils: glide angle " + text(st, t + 7) + " is out of range (above 0 to below 30)");
                 slopeGood = false;
             } else {
                 slope = static_cast<int>(std::lround(2.0 * 65536.0 * std::sin(angle * 3.14159265358979323846 / 180.0)));
@@ -985,7 +972,7 @@ private:
         const std::size_t t = st.args.size() - 3;
         const long tenths = std::lround(num(st, 0) * 10.0);
         if (std::fabs(num(st, 0) * 10.0 - static_cast<double>(tenths)) > 1e-6) {
-            error(file, st.args[0].line, "Ndb: frequency " + st.args[0].text + " has digits below 100 Hz, beyond its field");
+            error(file, st.args[0].line, "Ndb: frequency " + text(st, 0) + " has digits below 100 Hz, beyond its field");
             return;
         }
         auto range = range2048(st, 1, file);
@@ -1017,9 +1004,9 @@ private:
         // Up to four runway numbers (one or two digits), then the message.
         std::size_t i = 4;
         std::vector<int> runways;
-        while (i < st.args.size() && runways.size() < 4 && st.args[i].text.size() <= 2) {
-            auto v = parseInt(st.args[i].text);
-            if (!v || *v < 0 || *v > 36 || st.args[i].text[0] == '-' || st.args[i].text[0] == '+') break;
+        while (i < st.args.size() && runways.size() < 4 && text(st, i).size() <= 2) {
+            auto v = parseInt(text(st, i));
+            if (!v || *v < 0 || *v > 36 || text(st, i)[0] == '-' || text(st, i)[0] == '+') break;
             runways.push_back(static_cast<int>(*v));
             ++i;
         }
@@ -1092,12 +1079,12 @@ private:
         }
         double alt = num(st, 4);
         if (!(alt >= -32768 && alt < 32768)) {
-            error(file, st.line, "Block: altitude " + st.args[4].text + " is out of range");
+            error(file, st.line, "Block: altitude " + text(st, 4) + " is out of range");
             return;
         }
         int col = static_cast<int>(whole(st, 0));
         if (!tileColumns_.insert(col).second) {
-            error(file, st.line, "Block: column " + st.args[0].text + " appears twice in this row");
+            error(file, st.line, "Block: column " + text(st, 0) + " appears twice in this row");
             return;
         }
         tiles_.push_back({col, static_cast<std::uint8_t>(hex(st, 1)), static_cast<std::uint8_t>(hex(st, 2)),
@@ -1111,11 +1098,11 @@ private:
         int type = static_cast<int>(hex(st, 0));
         bool good = true;
         if (type != 5 && type != 8 && type != 11) {
-            error(file, st.line, "Area: unknown area type " + st.args[0].text + " (5, 8 or B expected)");
+            error(file, st.line, "Area: unknown area type " + text(st, 0) + " (5, 8 or B expected)");
             good = false;
         }
         if (!rangeUnits(num(st, 3))) {
-            error(file, st.line, "Area: radius " + st.args[3].text +
+            error(file, st.line, "Area: radius " + text(st, 3) +
                                      " does not fit its field (0 to 100 km, or 110 to 1100 km in steps of 10 km)");
             good = false;
         }
@@ -1166,14 +1153,14 @@ private:
         const Statement& st = c.st;
         const std::string& file = c.file;
         long long type = whole(st, 0);
-        if (type != 2 && type != 7) error(file, st.line, "RefPoint: type " + st.args[0].text + " is not 2 or 7");
+        if (type != 2 && type != 7) error(file, st.line, "RefPoint: type " + text(st, 0) + " is not 2 or 7");
         labelRef(st, 1, file);
-        if (num(st, 2) <= 0) error(file, st.line, "RefPoint: scale " + st.args[2].text + " must be above 0");
+        if (num(st, 2) <= 0) error(file, st.line, "RefPoint: scale " + text(st, 2) + " must be above 0");
         std::set<std::string> seen;
         bool hasE = false;
         for (std::size_t i = 5; i + 1 < st.args.size(); i += 2) {
-            std::string k = upper(st.args[i].text);
-            if (!seen.insert(k).second) error(file, st.args[i].line, "RefPoint: keyword " + st.args[i].text + " given twice");
+            std::string k = upper(text(st, i));
+            if (!seen.insert(k).second) error(file, st.args[i].line, "RefPoint: keyword " + text(st, i) + " given twice");
             hasE = hasE || k == "E=";
         }
         if (type == 2 && !hasE) error(file, st.line, "RefPoint: type 2 needs its altitude (E=)");
@@ -1188,8 +1175,8 @@ private:
         const std::string& file = c.file;
         std::set<std::string> seen;
         for (std::size_t i = 2; i + 1 < st.args.size(); i += 2)
-            if (!seen.insert(upper(st.args[i].text)).second)
-                error(file, st.args[i].line, "RunwayData: " + st.args[i].text + " given twice");
+            if (!seen.insert(upper(text(st, i))).second)
+                error(file, st.args[i].line, "RunwayData: " + text(st, i) + " given twice");
         for (const char* need : {"Alt", "Heading", "Length", "Width"})
             if (!seen.count(upper(need))) error(file, st.line, std::string("RunwayData: ") + need + " missing");
         addItem(cmd, kinds, st, file);
@@ -1320,8 +1307,8 @@ private:
         const std::string& kinds = c.kinds;
         const Statement& st = c.st;
         const std::string& file = c.file;
-        if (!iequals(st.args[0].text, "up") && !iequals(st.args[0].text, "down"))
-            error(file, st.line, "Gear: \"up\" or \"down\" expected, not \"" + st.args[0].text + "\"");
+        if (!iequals(text(st, 0), "up") && !iequals(text(st, 0), "down"))
+            error(file, st.line, "Gear: \"up\" or \"down\" expected, not \"" + text(st, 0) + "\"");
         addItem(cmd, kinds, st, file);
         return;
     }
@@ -1347,7 +1334,7 @@ private:
         put8(b, static_cast<unsigned>(cmd.id));
         put16(b, static_cast<int>(std::min<std::size_t>(65535, st.args.size())));
         for (std::size_t a = 0; a < st.args.size(); ++a) {
-            const std::string& t = st.args[a].text;
+            const std::string& t = text(st, a);
             switch (kinds[a]) {
                 case 'I': put8(b, 'I'); put32(b, parseInt(t).value_or(0)); break;
                 case 'N':
@@ -1446,9 +1433,18 @@ private:
 }  // namespace
 
 Result assemble(std::string_view source, FileResolver& files, const Options& options) {
+    Lexer lexer(source);
     Result r;
     Assembler a(files, options, r);
-    a.run(source);
+    a.run(lexer);
+    return r;
+}
+
+Result assemble(SourceStream& source, FileResolver& files, const Options& options) {
+    Lexer lexer(source);
+    Result r;
+    Assembler a(files, options, r);
+    a.run(lexer);
     return r;
 }
 

@@ -35,13 +35,14 @@ void w48(AreaCode& a, std::int64_t v) {
     w32(a, v >> 16);
 }
 
-double number(const EncodeContext& c, std::size_t i) { return parseNumber(c.st.args[i].text).value_or(0); }
+double number(const EncodeContext& c, std::size_t i) { return numberOf(c.st.args[i]); }
+std::string argText(const EncodeContext& c, std::size_t i) { return std::string(c.st.args[i].text); }
 
 // A number that must fit a field: rounded to whole units, never wrapped.
 std::optional<int> fit(EncodeContext& c, std::size_t i, long lo, long hi, const char* what, double scale = 1.0) {
     const double v = std::round(number(c, i) * scale);
     if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
-        c.error(c.st.args[i].line, c.st.name + ": " + what + " " + c.st.args[i].text + " does not fit its field (" +
+        c.error(c.st.args[i].line, c.st.name + ": " + what + " " + argText(c, i) + " does not fit its field (" +
                                        std::to_string(lo) + " to " + std::to_string(hi) + ")");
         return std::nullopt;
     }
@@ -49,11 +50,11 @@ std::optional<int> fit(EncodeContext& c, std::size_t i, long lo, long hi, const 
 }
 
 std::optional<int> hexFit(EncodeContext& c, std::size_t i, std::uint32_t hi, const char* what) {
-    const std::uint32_t v = parseHex(c.st.args[i].text).value_or(0);
+    const std::uint32_t v = hexOf(c.st.args[i]);
     if (v > hi) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%X", hi);
-        c.error(c.st.args[i].line, c.st.name + ": " + what + " " + c.st.args[i].text + " does not fit its field (0 to " + buf + ")");
+        c.error(c.st.args[i].line, c.st.name + ": " + what + " " + argText(c, i) + " does not fit its field (0 to " + buf + ")");
         return std::nullopt;
     }
     return static_cast<int>(v);
@@ -110,15 +111,15 @@ void colour(EncodeContext& c) {
 // type 2 is SCALE (0x2F) at the altitude E=, type 7 SCALE_AGL (0x77), whose
 // altitude the simulator takes from the ground.
 void refPoint(EncodeContext& c) {
-    const long type = parseInt(c.st.args[0].text).value_or(0);
+    const long type = static_cast<long>(wholeOf(c.st.args[0]));
     double alt = 0;
     int signal = 0, size = 0;
     for (std::size_t i = 5; i + 1 < c.st.args.size(); i += 2) {
-        const std::string k = upper(c.st.args[i].text);
+        const std::string k = upper(argText(c, i));
         if (k == "E=") {
             alt = number(c, i + 1);
             if (std::fabs(alt) > 1e6) {
-                c.error(c.st.args[i + 1].line, "RefPoint: altitude " + c.st.args[i + 1].text + " does not fit its field");
+                c.error(c.st.args[i + 1].line, "RefPoint: altitude " + argText(c, i + 1) + " does not fit its field");
                 return;
             }
         } else {
@@ -129,7 +130,7 @@ void refPoint(EncodeContext& c) {
     }
     const double scale = std::round(number(c, 2) * 65536.0);
     if (!(scale >= 1 && scale <= 2147483647.0)) {
-        c.error(c.st.args[2].line, "RefPoint: scale " + c.st.args[2].text + " does not fit its field");
+        c.error(c.st.args[2].line, "RefPoint: scale " + argText(c, 2) + " does not fit its field");
         return;
     }
     const std::size_t at = c.area.bytes.size();
@@ -139,8 +140,8 @@ void refPoint(EncodeContext& c) {
     w16(c.area, size);
     w16(c.area, 0);  // the radius sort pointer of the macro file, always 0
     w32(c.area, static_cast<std::int64_t>(scale));
-    w48(c.area, latitude48(parseAngle(c.st.args[3].text, 90).value_or(0)));
-    w48(c.area, longitude48(parseAngle(c.st.args[4].text, 180).value_or(0)));
+    w48(c.area, latitude48(latitudeOf(c.st.args[3])));
+    w48(c.area, longitude48(longitudeOf(c.st.args[4])));
     w48(c.area, static_cast<std::int64_t>(std::llround(alt * 65536.0)));
 }
 
@@ -166,7 +167,7 @@ void rotatedCall(EncodeContext& c) {
 std::optional<std::vector<std::array<int, 3>>> pointsOf(EncodeContext& c, std::size_t first) {
     std::vector<std::array<int, 3>> pts;
     for (std::size_t i = first; i < c.st.args.size(); ++i) {
-        auto p = c.area.points.find(static_cast<long>(parseInt(c.st.args[i].text).value_or(-1)));
+        auto p = c.area.points.find(static_cast<long>(parseInt(argText(c, i)).value_or(-1)));
         if (p == c.area.points.end()) return std::nullopt;  // reported by the check
         pts.push_back(p->second);
     }
@@ -177,7 +178,7 @@ std::optional<std::array<std::int64_t, 4>> planeOf(EncodeContext& c, std::size_t
     auto pts = pointsOf(c, first);
     if (!pts) return std::nullopt;
     std::array<std::int64_t, 4> plane{};
-    polygonPlane(upper(c.st.args[modeArg].text), *pts, plane);
+    polygonPlane(upper(argText(c, modeArg)), *pts, plane);
     if (plane[3] < INT32_MIN || plane[3] > INT32_MAX) {
         c.error(c.st.line, c.st.name + ": the polygon's plane lies too far from the reference point for its field");
         return std::nullopt;
@@ -233,7 +234,7 @@ void setVar(EncodeContext& c) {
 // Bitmap( name mode x y z ): TEXTURE, the mode 1, 2 or 3 being the macro
 // file's flag C000, 8000 or 4000 and the name 14 bytes, 0-filled.
 void bitmap(EncodeContext& c) {
-    const std::string& name = c.st.args[0].text;
+    const std::string& name = argText(c, 0);
     if (name.size() > 12) {
         c.error(c.st.args[0].line, "Bitmap: texture name \"" + name + "\" is longer than its field (12 characters)");
         return;
@@ -371,7 +372,7 @@ void building(EncodeContext& c) {
 // of the macro file's TEXTURE_RUNWAY (64 bytes).
 void runwayData(EncodeContext& c) {
     std::map<std::string, std::size_t> kw;
-    for (std::size_t i = 2; i + 1 < c.st.args.size(); i += 2) kw[upper(c.st.args[i].text)] = i + 1;
+    for (std::size_t i = 2; i + 1 < c.st.args.size(); i += 2) kw[upper(argText(c, i))] = i + 1;
     auto get = [&](const char* k) -> std::optional<std::size_t> {
         auto it = kw.find(k);
         if (it == kw.end()) return std::nullopt;
@@ -408,7 +409,7 @@ void runwayData(EncodeContext& c) {
     const int surface = word("SURFACE", 0, 255, "surface");
     int ident = 0, designator = 0;
     if (auto i = get("ID")) {
-        const std::string& id = c.st.args[*i].text;
+        const std::string& id = argText(c, *i);
         std::size_t digits = 0;
         while (digits < id.size() && digits < 2 && id[digits] >= '0' && id[digits] <= '9') ++digits;
         const std::string rest = upper(id.substr(digits));
@@ -443,8 +444,8 @@ void runwayData(EncodeContext& c) {
     if (!good) return;
     AreaCode& a = c.area;
     opcode(c, op::Runway);
-    w48(a, latitude48(parseAngle(c.st.args[0].text, 90).value_or(0)));
-    w48(a, longitude48(parseAngle(c.st.args[1].text, 180).value_or(0)));
+    w48(a, latitude48(latitudeOf(c.st.args[0])));
+    w48(a, longitude48(longitudeOf(c.st.args[1])));
     w48(a, static_cast<std::int64_t>(std::llround(altM * 65536.0)));
     w16(a, angle("HEADING"));
     w16(a, length);

@@ -75,6 +75,11 @@ struct Result {
 // Checks and assembles one source text.
 Result assemble(std::string_view source, FileResolver& files, const Options& options);
 
+// The same for a source read piece by piece as it is assembled (see
+// source.h): a large source file then never lies in memory as a whole.
+class SourceStream;
+Result assemble(SourceStream& source, FileResolver& files, const Options& options);
+
 // The log text: one line per diagnostic, then the status line, whose text
 // from its 27th character on is the status ("OK" when the BGL was written).
 // Lines end with CR LF. No line holds a double quote, and the status line

@@ -93,25 +93,30 @@ std::string clean(std::string s) {
     return s;
 }
 
-struct SourceBuffer {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
-    std::string_view view() const { return {bytes.get(), size}; }
-};
+// The source file read piece by piece while it is assembled: a large
+// source passes through the lexer's buffer and never lies in memory whole.
+// A file whose size changes while it is read counts as unreadable: at most
+// one byte more than its size is read, and the count is checked at the end.
+class SourceFile : public SourceStream {
+public:
+    SourceFile(const std::string& path, std::uintmax_t size) : file_(std::fopen(path.c_str(), "rb"), &std::fclose), size_(size) {}
+    bool opened() const { return file_ != nullptr; }
+    std::size_t read(char* to, std::size_t room) override {
+        if (!file_ || read_ > size_) return 0;
+        const std::uintmax_t left = size_ + 1 - read_;
+        if (room > left) room = static_cast<std::size_t>(left);
+        const std::size_t got = std::fread(to, 1, room, file_.get());
+        read_ += got;
+        return got;
+    }
+    // Read to its end, neither more nor less than its size, without error.
+    bool whole() const { return file_ && read_ == size_ && !std::ferror(file_.get()) && std::feof(file_.get()); }
 
-std::optional<SourceBuffer> readSource(const std::string& path, std::size_t maxBytes) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) return std::nullopt;
-    SourceBuffer b;
-    b.bytes.reset(new char[static_cast<std::size_t>(size) + 1]);
-    b.size = std::fread(b.bytes.get(), 1, static_cast<std::size_t>(size) + 1, f.get());
-    // A file that changed its size while being read is not read.
-    if (b.size != size || std::ferror(f.get())) return std::nullopt;
-    return b;
-}
+private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+    std::uintmax_t size_ = 0;
+    std::uintmax_t read_ = 0;
+};
 
 bool samePath(const fs::path& a, const fs::path& b) {
     std::error_code ec;
@@ -255,18 +260,26 @@ int runMorva(const std::vector<std::string>& args, const std::string& programDir
         fs::path bgl = positional.size() > 1 ? fs::path(hostSeparators(positional[1])) : fs::path(src).replace_extension(".bgl");
         std::string srcName = src.filename().string();
         auto found = disk.resolve(src.string(), "");
-        // The source is read straight into a buffer of its size: a large
-        // source is neither zero-filled first nor copied on the way.
-        std::optional<SourceBuffer> text;
-        if (found) text = readSource(*found, 64u << 20);
-        if (!text) {
+        // The source is read as it is assembled, a piece at a time.
+        std::unique_ptr<SourceFile> text;
+        if (found) {
+            std::error_code ec;
+            const auto size = fs::file_size(*found, ec);
+            if (!ec && size <= (64u << 20)) text = std::make_unique<SourceFile>(*found, size);
+        }
+        if (!text || !text->opened()) {
             fail("cannot open source file \"" + src.string() + "\"");
         } else if (samePath(*found, bgl)) {
             fail("the BGL file \"" + bgl.string() + "\" would replace the source file");
         } else {
             opts.sourceName = srcName;
             opts.sourceDir = fs::path(*found).parent_path().string();
-            result = assemble(text->view(), disk, opts);
+            result = assemble(*text, disk, opts);
+            if (!text->whole()) {
+                // Changed or unreadable while it was read: nothing of it counts.
+                result = Result{};
+                fail("cannot open source file \"" + src.string() + "\"");
+            }
             for (const ExtraFile& x : result.extraFiles) {
                 fs::path xp(hostSeparators(x.path));
                 if (xp.is_relative()) xp = fs::path(opts.sourceDir) / xp;

@@ -48,21 +48,21 @@ constexpr std::array<unsigned char, 256> kClass = makeClasses();
 unsigned char classOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
 
 // The tokens of one physical line, comment removed, written over the
-// first tokens of `out` (whose strings keep their room); `count` is set to
-// the number of tokens.
-void tokenizeLine(std::string_view line, int lineNo, std::vector<Token>& out, std::size_t& count) {
+// first tokens of `out` (kept for their room); `count` is set to the
+// number of tokens.
+void tokenizeLine(const char* line, std::size_t n, int lineNo, std::vector<Token>& out, std::size_t& count) {
     count = 0;
     auto add = [&](std::size_t start, std::size_t len, bool gap) {
         if (count == out.size()) out.emplace_back();
         Token& t = out[count];
-        t.text.assign(line.data() + start, len);
+        t.text = std::string_view(line + start, len);
         t.line = lineNo;
         t.gap = gap;
         t.lineStart = count == 0;
+        t.kind = 0;
         ++count;
     };
     std::size_t i = 0;
-    const std::size_t n = line.size();
     bool gap = true;
     while (i < n) {
         const unsigned char k = classOf(line[i]);
@@ -85,28 +85,78 @@ void tokenizeLine(std::string_view line, int lineNo, std::vector<Token>& out, st
     }
 }
 
+bool isParen(const Token& t, char p) { return t.text.size() == 1 && t.text[0] == p; }
+
 }  // namespace
+
+bool Lexer::refill() {
+    if (ended_) return false;
+    // Bytes before the line being read and before the first token of the
+    // statement being built are no longer needed: the rest moves to the
+    // front of the buffer, which grows only when that rest fills it.
+    std::size_t keep = pos_;
+    if (building_)
+        for (const Token& t : building_->args) keep = std::min(keep, static_cast<std::size_t>(t.text.data() - data_));
+    const std::size_t live = size_ - keep;
+    std::size_t capacity = buffer_.size();
+    if (capacity < chunk_) capacity = chunk_;
+    while (capacity - live < chunk_ / 2) capacity *= 2;
+    const char* oldBase = data_;
+    if (capacity != buffer_.size()) {
+        std::vector<char> bigger(capacity);
+        if (live) std::memcpy(bigger.data(), data_ + keep, live);
+        buffer_.swap(bigger);
+    } else if (keep > 0 && live) {
+        std::memmove(buffer_.data(), data_ + keep, live);
+    }
+    data_ = buffer_.data();
+    size_ = live;
+    pos_ -= keep;
+    if (building_)
+        for (Token& t : building_->args) {
+            const std::size_t at = static_cast<std::size_t>(t.text.data() - oldBase) - keep;
+            t.text = std::string_view(data_ + at, t.text.size());
+        }
+    const std::size_t got = stream_->read(buffer_.data() + size_, buffer_.size() - size_);
+    if (got == 0) {
+        ended_ = true;
+        return false;
+    }
+    size_ += got;
+    return true;
+}
 
 bool Lexer::atEnd() {
     if (!back_.empty()) return false;
     while (next_ >= lineCount_) {
-        if (pos_ >= source_.size()) return true;
         // The line ends at the first CR or LF: found with memchr, which
-        // looks at many bytes at a time.
-        const char* base = source_.data() + pos_;
-        const std::size_t rest = source_.size() - pos_;
-        const void* lf = std::memchr(base, '\n', rest);
-        const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : rest;
-        const void* cr = std::memchr(base, '\r', lfAt);
-        std::size_t end = pos_ + (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base) : lfAt);
+        // looks at many bytes at a time. A line not yet whole in the buffer
+        // waits for more bytes; the part already seen is not searched again.
+        std::size_t searched = 0;  // bytes from pos_ known to hold no line end
+        std::size_t end;
+        for (;;) {
+            const char* base = data_ + pos_;
+            const std::size_t rest = size_ - pos_;
+            const void* lf = rest > searched ? std::memchr(base + searched, '\n', rest - searched) : nullptr;
+            const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : rest;
+            const void* cr = lfAt > searched ? std::memchr(base + searched, '\r', lfAt - searched) : nullptr;
+            end = pos_ + (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base) : lfAt);
+            // The line is whole when its end is held (a CR together with
+            // the byte after it, which may be its LF) or the source ends.
+            const bool whole = end < size_ ? (data_[end] != '\r' || end + 1 < size_ || ended_) : ended_;
+            if (whole) break;
+            searched = end - pos_;
+            refill();
+        }
+        if (pos_ >= size_) return true;
         ++lineNo_;
         next_ = 0;
-        tokenizeLine(source_.substr(pos_, end - pos_), lineNo_, line_, lineCount_);
+        tokenizeLine(data_ + pos_, end - pos_, lineNo_, line_, lineCount_);
         // "\r\n" is one line end; a lone "\r" or "\n" is one too.
-        if (end < source_.size() && source_[end] == '\r') {
+        if (end < size_ && data_[end] == '\r') {
             ++end;
-            if (end < source_.size() && source_[end] == '\n') ++end;
-        } else if (end < source_.size()) {
+            if (end < size_ && data_[end] == '\n') ++end;
+        } else if (end < size_) {
             ++end;
         }
         pos_ = end;
@@ -116,11 +166,11 @@ bool Lexer::atEnd() {
 
 Token Lexer::take() {
     if (!back_.empty()) {
-        Token t = std::move(back_.back());
+        Token t = back_.back();
         back_.pop_back();
         return t;
     }
-    return std::move(line_[next_++]);
+    return line_[next_++];
 }
 
 const Token* Lexer::peek() {
@@ -128,13 +178,20 @@ const Token* Lexer::peek() {
     return back_.empty() ? &line_[next_] : &back_.back();
 }
 
-void Lexer::putBack(Token t) { back_.push_back(std::move(t)); }
+void Lexer::putBack(Token t) { back_.push_back(t); }
 
 bool Lexer::next(Statement& st, std::vector<LexError>& errors) {
+    // The tokens of the statement before are no longer needed.
+    st.args.clear();
+    building_ = &st;
+    struct Done {
+        Lexer& lexer;
+        ~Done() { lexer.building_ = nullptr; }
+    } done{*this};
     while (!atEnd()) {
         Token first = take();
-        if (first.text == "(" || first.text == ")") {
-            errors.push_back({first.line, "unexpected \"" + first.text + "\""});
+        if (isParen(first, '(') || isParen(first, ')')) {
+            errors.push_back({first.line, "unexpected \"" + std::string(first.text) + "\""});
             continue;
         }
         // The statement is reused: its argument list keeps its room.
@@ -142,46 +199,46 @@ bool Lexer::next(Statement& st, std::vector<LexError>& errors) {
         st.parens = false;
         st.args.clear();
         st.line = first.line;
-        st.name = std::move(first.text);
+        st.name.assign(first.text.data(), first.text.size());
         if (st.name[0] == ':') {
             st.kind = Statement::Label;
             return true;
         }
         st.kind = Statement::Command;
         const Token* open = peek();
-        if (open && open->line == st.line && open->text == "(") {
+        if (open && open->line == st.line && isParen(*open, '(')) {
             take();
             st.parens = true;
             bool closed = false, broken = false;
             int depth = 0;
             while (!atEnd()) {
                 Token t = take();
-                if (t.text == ")" && depth > 0) {
-                    --depth;
-                    st.args.push_back(std::move(t));
-                    continue;
-                }
-                if (t.text == ")") {
-                    closed = true;
-                    break;
-                }
-                const bool nextCommand = !st.args.empty() && st.args.back().lineStart && st.args.back().line > st.line &&
-                                         findCommand(st.args.back().text) != nullptr;
-                if (t.text == "(" && !nextCommand) {
-                    ++depth;
-                    st.args.push_back(std::move(t));
-                    continue;
-                }
-                if (t.text == "(") {
+                if (t.text.size() == 1 && (t.text[0] == '(' || t.text[0] == ')')) {
+                    if (t.text[0] == ')' && depth > 0) {
+                        --depth;
+                        st.args.push_back(t);
+                        continue;
+                    }
+                    if (t.text[0] == ')') {
+                        closed = true;
+                        break;
+                    }
+                    const bool nextCommand = !st.args.empty() && st.args.back().lineStart && st.args.back().line > st.line &&
+                                             findCommand(st.args.back().text) != nullptr;
+                    if (!nextCommand) {
+                        ++depth;
+                        st.args.push_back(t);
+                        continue;
+                    }
                     // The word before "(" starts the next command: this one
                     // lacks its ")". Read on from that word.
                     errors.push_back({st.line, st.name + ": missing \")\""});
-                    putBack(std::move(t));
-                    putBack(std::move(st.args.back()));
+                    putBack(t);
+                    putBack(st.args.back());
                     broken = true;
                     break;
                 }
-                st.args.push_back(std::move(t));
+                st.args.push_back(t);
             }
             if (broken) continue;
             if (!closed) {
@@ -192,11 +249,11 @@ bool Lexer::next(Statement& st, std::vector<LexError>& errors) {
             // Without parentheses the command takes the rest of its line.
             for (const Token* t = peek(); t && t->line == st.line; t = peek()) {
                 Token word = take();
-                if (word.text == "(" || word.text == ")") {
-                    errors.push_back({word.line, st.name + ": unexpected \"" + word.text + "\""});
+                if (isParen(word, '(') || isParen(word, ')')) {
+                    errors.push_back({word.line, st.name + ": unexpected \"" + std::string(word.text) + "\""});
                     continue;
                 }
-                st.args.push_back(std::move(word));
+                st.args.push_back(word);
             }
         }
         return true;
@@ -274,6 +331,63 @@ std::optional<double> parseAngle(std::string_view t, double limit) {
     double v = static_cast<double>(*d) + static_cast<double>(*m) / 60.0 + *s / 3600.0;
     if (v > limit) return std::nullopt;
     return neg ? -v : v;
+}
+
+double numberOf(const Token& t) {
+    if (t.kind == 'N' || t.kind == 'D' || t.kind == 'I') return t.value;
+    return parseNumber(t.text).value_or(0);
+}
+
+long long wholeOf(const Token& t) {
+    if (t.kind == 'I') return static_cast<long long>(t.value);
+    return parseInt(t.text).value_or(0);
+}
+
+std::uint32_t hexOf(const Token& t) {
+    if (t.kind == 'H') return static_cast<std::uint32_t>(t.value);
+    return parseHex(t.text).value_or(0);
+}
+
+double latitudeOf(const Token& t) {
+    if (t.kind == 'A') return t.value;
+    return parseAngle(t.text, 90).value_or(0);
+}
+
+double longitudeOf(const Token& t) {
+    if (t.kind == 'O') return t.value;
+    return parseAngle(t.text, 180).value_or(0);
+}
+
+bool checkKind(char k, Token& t) {
+    // A whole number reads as the same value through parseNumber (at most
+    // 12 digits, exact in a double), so one value serves both readings.
+    auto keep = [&](auto v) {
+        if (!v) return false;
+        t.kind = k;
+        t.value = static_cast<double>(*v);
+        return true;
+    };
+    switch (k) {
+        case 'I': {
+            auto v = parseInt(t.text);
+            if (!v || *v < -2147483647LL || *v > 2147483647LL) return false;
+            return keep(v);
+        }
+        case 'N':
+        case 'D': return keep(parseNumber(t.text));
+        case 'H': return keep(parseHex(t.text));
+        case 'A': return keep(parseAngle(t.text, 90.0));
+        case 'O': return keep(parseAngle(t.text, 180.0));
+        case ':': return !t.text.empty() && t.text[0] == ':';
+        case 'M': {
+            static constexpr std::string_view kModes[] = {"A", "AU", "AD", "AI", "Z", "XY", "XZ", "YZ", "P", "T", "B", "R"};
+            for (std::string_view m : kModes)
+                if (iequals(m, t.text)) return true;
+            return false;
+        }
+        case '&': return t.text == "&";
+        default: return true;
+    }
 }
 
 }  // namespace morva
