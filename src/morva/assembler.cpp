@@ -81,7 +81,6 @@ struct Block {
         std::string file;
     };
     std::vector<Ref> refs;
-    std::set<long> points;
     bool hasCall = false;
     Cmd last = Cmd::Area;
 };
@@ -127,6 +126,7 @@ private:
     const Options& opts_;
     Result& r_;
     BglData data_;
+    PointPool pool_;  // before the blocks, which give their tables back to it
     Block block_;
     bool sawHeader_ = false;
     bool sawCommand_ = false;
@@ -497,6 +497,7 @@ private:
 
     void openBlock(const Statement& st, const std::string& file, bool dyn, bool argsGood) {
         block_ = Block{};
+        block_.code.pool = &pool_;
         block_.open = true;
         block_.dyn = dyn;
         block_.line = st.line;
@@ -603,7 +604,7 @@ private:
     void pointRefs(const Statement& st, std::size_t from, const std::string& file) {
         for (std::size_t i = from; i < st.args.size(); ++i) {
             long long p = whole(st, i);
-            if (!block_.points.count(static_cast<long>(p)))
+            if (!block_.code.points().named(static_cast<long>(p)))
                 error(file, st.args[i].line, st.name + ": point " + text(st, i) + " is not defined in this block");
         }
     }
@@ -1244,7 +1245,8 @@ private:
         const std::size_t first = cmd.id == Cmd::Points ? 0 : 1;
         long start = static_cast<long>(whole(st, first));
         std::size_t count = (st.args.size() - first - 1) / 3;
-        for (std::size_t k = 0; k < count && start + static_cast<long>(k) <= 65535; ++k) block_.points.insert(start + static_cast<long>(k));
+        PointTable& table = block_.code.points();
+        for (std::size_t k = 0; k < count && start + static_cast<long>(k) <= 65535; ++k) table.name(start + static_cast<long>(k));
         addItem(cmd, kinds, st, file);
         return;
     }

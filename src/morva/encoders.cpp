@@ -167,9 +167,10 @@ void rotatedCall(EncodeContext& c) {
 std::optional<std::vector<std::array<int, 3>>> pointsOf(EncodeContext& c, std::size_t first) {
     std::vector<std::array<int, 3>> pts;
     for (std::size_t i = first; i < c.st.args.size(); ++i) {
-        auto p = c.area.points.find(static_cast<long>(parseInt(argText(c, i)).value_or(-1)));
-        if (p == c.area.points.end()) return std::nullopt;  // reported by the check
-        pts.push_back(p->second);
+        const Token& t = c.st.args[i];
+        const std::array<int, 3>* p = c.area.points().placed(static_cast<long>(t.kind == 'I' ? wholeOf(t) : parseInt(t.text).value_or(-1)));
+        if (!p) return std::nullopt;  // reported by the check
+        pts.push_back(*p);
     }
     return pts;
 }
@@ -281,7 +282,7 @@ void definePoints(EncodeContext& c, bool normals) {
         for (int v : pts[k]) w16(c.area, v);
         if (normals)
             for (int v : pointNormal(pts[k][0], pts[k][1], pts[k][2])) w16(c.area, v);
-        c.area.points[*start + static_cast<long>(k)] = pts[k];
+        c.area.points().place(*start + static_cast<long>(k), pts[k]);
     }
 }
 
@@ -545,6 +546,60 @@ void finishArea(AreaCode& area, const std::function<void(const std::string&, int
         area.bytes[f.field] = static_cast<std::uint8_t>(u & 0xFF);
         area.bytes[f.field + 1] = static_cast<std::uint8_t>(u >> 8);
     }
+}
+
+PointTable::Slot& PointTable::slot(long n) {
+    const auto at = static_cast<std::size_t>(n);
+    if (at >= slots_.size()) slots_.resize(at + 1);
+    Slot& s = slots_[at];
+    if (!s.named && !s.placed) used_.push_back(static_cast<std::uint16_t>(at));
+    return s;
+}
+
+void PointTable::name(long n) {
+    if (n < 0) negative_.insert(n);
+    else if (n <= 65535) slot(n).named = true;
+}
+
+bool PointTable::named(long n) const {
+    if (n < 0) return negative_.count(n) != 0;
+    const auto at = static_cast<std::size_t>(n);
+    return at < slots_.size() && slots_[at].named;
+}
+
+void PointTable::place(long n, const std::array<int, 3>& xyz) {
+    if (n < 0 || n > 65535) return;
+    Slot& s = slot(n);
+    s.xyz = xyz;
+    s.placed = true;
+}
+
+const std::array<int, 3>* PointTable::placed(long n) const {
+    const auto at = static_cast<std::size_t>(n);
+    if (n < 0 || at >= slots_.size() || !slots_[at].placed) return nullptr;
+    return &slots_[at].xyz;
+}
+
+void PointTable::clear() {
+    for (std::uint16_t at : used_) slots_[at] = Slot{};
+    used_.clear();
+    negative_.clear();
+}
+
+void PointPool::Return::operator()(PointTable* t) const {
+    if (!pool) {
+        delete t;
+        return;
+    }
+    t->clear();
+    pool->spare_.emplace_back(t);
+}
+
+PointPool::Handle PointPool::take() {
+    if (spare_.empty()) return Handle(new PointTable, Return{this});
+    Handle h(spare_.back().release(), Return{this});
+    spare_.pop_back();
+    return h;
 }
 
 std::int64_t latitude48(double degrees) { return static_cast<std::int64_t>(std::llround(degrees * kMetresPerDegree * 65536.0)); }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,46 @@
 #include "source.h"
 
 namespace morva {
+
+// The points of one area by their numbers: the numbers that its Points and
+// VecPoints commands name (for the check of the commands that use them) and
+// the coordinates that the encoders wrote (for the planes of polygons).
+// Numbers 0 to 65535 sit in a table indexed by number, which is cleared
+// slot by slot: a table serves one area after another without being
+// allocated or filled again.
+class PointTable {
+public:
+    void name(long n);
+    bool named(long n) const;
+    void place(long n, const std::array<int, 3>& xyz);  // n in 0..65535
+    const std::array<int, 3>* placed(long n) const;   // null when not placed
+    void clear();
+
+private:
+    struct Slot {
+        std::array<int, 3> xyz{};
+        bool named = false;
+        bool placed = false;
+    };
+    Slot& slot(long n);
+    std::vector<Slot> slots_;
+    std::vector<std::uint16_t> used_;  // slots touched since the last clear
+    std::set<long> negative_;          // named numbers below 0 (the check reports them)
+};
+
+// Point tables handed to areas and taken back, cleared, when an area ends.
+class PointPool {
+public:
+    struct Return {
+        PointPool* pool = nullptr;
+        void operator()(PointTable* t) const;
+    };
+    using Handle = std::unique_ptr<PointTable, Return>;
+    Handle take();
+
+private:
+    std::vector<std::unique_ptr<PointTable>> spare_;
+};
 
 // The code of one area being assembled.
 struct AreaCode {
@@ -26,8 +68,13 @@ struct AreaCode {
         std::string file;
     };
     std::vector<Fixup> fixups;
-    // Coordinates of the defined points, for the planes of polygons.
-    std::map<long, std::array<int, 3>> points;
+    // The defined points, from the pool when there is one.
+    PointPool* pool = nullptr;
+    PointPool::Handle table{nullptr, PointPool::Return{}};
+    PointTable& points() {
+        if (!table) table = pool ? pool->take() : PointPool::Handle(new PointTable, PointPool::Return{});
+        return *table;
+    }
 };
 
 struct EncodeContext {
