@@ -10,6 +10,8 @@
 
 #include "build/build.h"
 #include "gen/context.h"
+#include "gen/generate.h"
+#include "model/scenery.h"
 #include "project/paths.h"
 #include "test_folder.h"
 
@@ -141,6 +143,40 @@ TEST(FullDisk, GeneratedSourceAndBglCopyKeepTheOldFiles)
     // No part of the new BGL in the scenery folder, no temporary file.
     EXPECT_EQ(folder.read(QStringLiteral("scenery/ALPHA.BGL")), "old bgl");
     EXPECT_EQ(entries(folder.file(QStringLiteral("scenery"))), QStringList{QStringLiteral("ALPHA.BGL")});
+}
+
+// Generation names the source file and says in the user's language that
+// the disk is full; the source written before stays whole.
+TEST(FullDisk, GenerationSaysSoInTheUsersLanguage)
+{
+    TestFolder folder;
+    folder.write(QStringLiteral("alpha.mrv"), "old source");
+    const std::string src = folder.file(QStringLiteral("alpha.mrv")).toStdString();
+    const struct {
+        Language language;
+        std::string message;
+    } cases[] = {
+        {Language::English, "The source file " + src + " cannot be written: no space left on the disk, the previous file is intact."},
+        {Language::French, "Le fichier source " + src +
+                               " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : il n'y a plus de place sur le disque, le fichier pr\xC3\xA9" "c\xC3\xA9" "dent est intact."},
+    };
+    for (const auto& c : cases) {
+        Scenery s;
+        GenerateOptions o;
+        o.projectPath = folder.file(QStringLiteral("alpha.brv")).toStdString();
+        o.appDir = folder.path().toStdString();
+        o.language = c.language;
+        GenerateResult r;
+        {
+            FileSizeLimit limit(256);
+            ASSERT_TRUE(limit.ok());
+            r = GenerateSource(s, o);
+        }
+        EXPECT_EQ(r.status, GenerateStatus::WriteFailed);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(folder.read(QStringLiteral("alpha.mrv")), "old source");
+    }
+    EXPECT_EQ(entries(folder.path()).filter(QStringLiteral("alpha")), QStringList{QStringLiteral("alpha.mrv")});
 }
 
 }  // namespace

@@ -322,9 +322,18 @@ GenerateResult GenerateSource(const Scenery& s, const GenerateOptions& opt) {
     GenerateResult res = GenerateSourceText(s, opt, out);
     if (!res.ok()) return res;
     std::string reason;
-    if (!out.writeFile(res.context.srcPath, &reason)) {
+    WriteFailure why = WriteFailure::None;
+    if (!WriteFileAtomic(res.context.srcPath, out.bytes(), &reason, &why)) {
         res.status = GenerateStatus::WriteFailed;
-        if (opt.language == Language::French)
+        const bool french = opt.language == Language::French;
+        // The two causes a user can act on are said in their language; any
+        // other keeps the system's own words.
+        if (why == WriteFailure::NoSpace)
+            reason = french ? "il n'y a plus de place sur le disque, le fichier pr\xC3\xA9" "c\xC3\xA9" "dent est intact"
+                            : "no space left on the disk, the previous file is intact";
+        else if (why == WriteFailure::Folder)
+            reason = french ? "le dossier n'accepte pas de nouveau fichier" : "the folder does not accept new files";
+        if (french)
             res.message = "Le fichier source " + res.context.srcPath + " n'a pas pu être écrit" +
                           (reason.empty() ? std::string(".") : " : " + reason + ".");
         else
