@@ -40,7 +40,9 @@ std::string argText(const EncodeContext& c, std::size_t i) { return std::string(
 
 // A number that must fit a field: rounded to whole units, never wrapped.
 std::optional<int> fit(EncodeContext& c, std::size_t i, long lo, long hi, const char* what, double scale = 1.0) {
-    const double v = std::round(number(c, i) * scale);
+    const double x = number(c, i) * scale;
+    // Most values are whole already and need no rounding.
+    const double v = std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<long long>(x)) ? x : std::round(x);
     if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
         c.error(c.st.args[i].line, c.st.name + ": " + what + " " + argText(c, i) + " does not fit its field (" +
                                        std::to_string(lo) + " to " + std::to_string(hi) + ")");
@@ -275,6 +277,7 @@ void definePoints(EncodeContext& c, bool normals) {
         c.error(c.st.line, c.st.name + ": point numbers beyond 65535");
         return;
     }
+    c.area.bytes.reserve(c.area.bytes.size() + 6 + pts.size() * (normals ? 12 : 6));
     opcode(c, normals ? op::GResList : op::ResList);
     w16(c.area, *start);
     w16(c.area, static_cast<int>(pts.size()));
@@ -301,6 +304,7 @@ void polygon(EncodeContext& c) {
         if (!n) return;
         numbers.push_back(*n);
     }
+    c.area.bytes.reserve(c.area.bytes.size() + 14 + numbers.size() * 2);
     opcode(c, Code);
     w16(c.area, static_cast<int>(numbers.size()));
     for (int k = 0; k < 3; ++k) w16(c.area, static_cast<int>((*plane)[static_cast<std::size_t>(k)]));

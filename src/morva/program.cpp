@@ -71,16 +71,11 @@ public:
         if (ec || size > maxBytes) return std::nullopt;
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
-        // Read in pieces appended to reserved room: a large source is then
-        // neither zero-filled first nor copied twice.
-        std::string data;
-        data.reserve(static_cast<std::size_t>(size));
-        std::vector<char> piece(1u << 20);
-        while (in && data.size() <= size) {
-            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-            data.append(piece.data(), static_cast<std::size_t>(in.gcount()));
-        }
-        if (data.size() != size) return std::nullopt;
+        // Read at its size in one go; a byte beyond it means the file grew
+        // while it was read, and it is not read.
+        std::string data(static_cast<std::size_t>(size), '\0');
+        in.read(data.data(), static_cast<std::streamsize>(size));
+        if (static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;
         return data;
     }
 };

@@ -66,12 +66,21 @@ void tokenizeLine(const char* line, std::size_t n, int lineNo, std::vector<Token
     bool gap = true;
     while (i < n) {
         const unsigned char k = classOf(line[i]);
-        if (k == kComment) return;
         if (k == kBlank) {
+            // Sources align their columns with runs of blanks: eight
+            // spaces are passed over at a time.
             ++i;
+            while (i + 8 <= n) {
+                std::uint64_t eight;
+                std::memcpy(&eight, line + i, 8);
+                if (eight != 0x2020202020202020ULL) break;
+                i += 8;
+            }
+            while (i < n && classOf(line[i]) == kBlank) ++i;
             gap = true;
             continue;
         }
+        if (k == kComment) return;
         if (k == kParen) {
             add(i, 1, gap);
             ++i;
@@ -79,6 +88,7 @@ void tokenizeLine(const char* line, std::size_t n, int lineNo, std::vector<Token
             continue;
         }
         const std::size_t start = i;
+        ++i;
         while (i < n && classOf(line[i]) == kWord) ++i;
         add(start, i - start, gap);
         gap = false;
@@ -126,8 +136,7 @@ bool Lexer::refill() {
     return true;
 }
 
-bool Lexer::atEnd() {
-    if (!back_.empty()) return false;
+bool Lexer::readLine() {
     while (next_ >= lineCount_) {
         // The line ends at the first CR or LF: found with memchr, which
         // looks at many bytes at a time. A line not yet whole in the buffer
@@ -162,15 +171,6 @@ bool Lexer::atEnd() {
         pos_ = end;
     }
     return false;
-}
-
-Token Lexer::take() {
-    if (!back_.empty()) {
-        Token t = back_.back();
-        back_.pop_back();
-        return t;
-    }
-    return line_[next_++];
 }
 
 const Token* Lexer::peek() {
@@ -278,6 +278,18 @@ std::optional<double> parseNumber(std::string_view t) {
     std::size_t i = 0;
     bool neg = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
+    {
+        // A whole number of up to 15 digits, the usual case, read as an
+        // integer: exact, and the same value as the digit by digit sum
+        // below gives.
+        std::uint64_t u = 0;
+        std::size_t j = i;
+        while (j < t.size() && j - i < 15 && isDigit(t[j])) u = u * 10 + static_cast<std::uint64_t>(t[j++] - '0');
+        if (j == t.size() && j > i) {
+            const double v = static_cast<double>(u);
+            return neg ? -v : v;
+        }
+    }
     double v = 0;
     int digits = 0;
     while (i < t.size() && isDigit(t[i])) {
@@ -331,31 +343,6 @@ std::optional<double> parseAngle(std::string_view t, double limit) {
     double v = static_cast<double>(*d) + static_cast<double>(*m) / 60.0 + *s / 3600.0;
     if (v > limit) return std::nullopt;
     return neg ? -v : v;
-}
-
-double numberOf(const Token& t) {
-    if (t.kind == 'N' || t.kind == 'D' || t.kind == 'I') return t.value;
-    return parseNumber(t.text).value_or(0);
-}
-
-long long wholeOf(const Token& t) {
-    if (t.kind == 'I') return static_cast<long long>(t.value);
-    return parseInt(t.text).value_or(0);
-}
-
-std::uint32_t hexOf(const Token& t) {
-    if (t.kind == 'H') return static_cast<std::uint32_t>(t.value);
-    return parseHex(t.text).value_or(0);
-}
-
-double latitudeOf(const Token& t) {
-    if (t.kind == 'A') return t.value;
-    return parseAngle(t.text, 90).value_or(0);
-}
-
-double longitudeOf(const Token& t) {
-    if (t.kind == 'O') return t.value;
-    return parseAngle(t.text, 180).value_or(0);
 }
 
 bool checkKind(char k, Token& t) {

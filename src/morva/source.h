@@ -77,8 +77,16 @@ public:
     static constexpr std::size_t kChunk = 256u << 10;
 
 private:
-    bool atEnd();           // no token left (reads on over empty lines)
-    Token take();           // the next token; only after !atEnd()
+    // No token left (reads on over empty lines).
+    bool atEnd() { return back_.empty() && next_ >= lineCount_ && readLine(); }
+    bool readLine();  // atEnd once the tokens held are taken
+    // The next token; only after !atEnd().
+    Token take() {
+        if (back_.empty()) return line_[next_++];
+        Token t = back_.back();
+        back_.pop_back();
+        return t;
+    }
     const Token* peek();    // the next token, left in place; null at the end
     void putBack(Token t);  // read again before anything else
     // More bytes from the stream after the ones held; false at its end.
@@ -109,11 +117,26 @@ std::optional<double> parseAngle(std::string_view t, double limit);
 
 // The values of an argument by the kind it is read as: taken from the check
 // when it was checked as that kind, parsed otherwise; 0 when it is not one.
-double numberOf(const Token& t);       // N, D or I
-long long wholeOf(const Token& t);     // I
-std::uint32_t hexOf(const Token& t);   // H
-double latitudeOf(const Token& t);     // A
-double longitudeOf(const Token& t);    // O
+inline double numberOf(const Token& t) {  // N, D or I
+    if (t.kind == 'N' || t.kind == 'D' || t.kind == 'I') return t.value;
+    return parseNumber(t.text).value_or(0);
+}
+inline long long wholeOf(const Token& t) {  // I
+    if (t.kind == 'I') return static_cast<long long>(t.value);
+    return parseInt(t.text).value_or(0);
+}
+inline std::uint32_t hexOf(const Token& t) {  // H
+    if (t.kind == 'H') return static_cast<std::uint32_t>(t.value);
+    return parseHex(t.text).value_or(0);
+}
+inline double latitudeOf(const Token& t) {  // A
+    if (t.kind == 'A') return t.value;
+    return parseAngle(t.text, 90).value_or(0);
+}
+inline double longitudeOf(const Token& t) {  // O
+    if (t.kind == 'O') return t.value;
+    return parseAngle(t.text, 180).value_or(0);
+}
 // Checks a token as an argument of kind `k` and, when it is one, keeps the
 // kind and the value in it.
 bool checkKind(char k, Token& t);
