@@ -498,6 +498,7 @@ private:
     void openBlock(const Statement& st, const std::string& file, bool dyn, bool argsGood) {
         block_ = Block{};
         block_.code.pool = &pool_;
+        if (!dyn) block_.code.bytes.reserve(1024);
         block_.open = true;
         block_.dyn = dyn;
         block_.line = st.line;
@@ -1384,7 +1385,7 @@ private:
     }
 
     void closeStatic(Block& blk, const std::string& file, int line) {
-        blk.code.labels = blk.labels;
+        blk.code.labels = std::move(blk.labels);
         finishArea(blk.code, [&](const std::string& f, int l, const std::string& text) { error(f, l, text); });
         Bytes payload = std::move(blk.code.bytes);
         if (payload.size() + 12 > 65535) {
@@ -1392,6 +1393,7 @@ private:
             return;
         }
         Bytes b;
+        b.reserve(payload.size() + 12);
         put8(b, static_cast<unsigned>(blk.areaType));
         put32(b, latUnits(blk.lat));
         put32(b, lonUnits(blk.lon));

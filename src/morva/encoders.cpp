@@ -29,6 +29,20 @@ void w32(AreaCode& a, std::int64_t v) {
     for (int i = 0; i < 4; ++i) a.bytes.push_back(static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF));
 }
 
+// Room for `n` more bytes at the end of the code, written with store16.
+std::uint8_t* grow(AreaCode& a, std::size_t n) {
+    const std::size_t at = a.bytes.size();
+    a.bytes.resize(at + n);
+    return a.bytes.data() + at;
+}
+
+void store16(std::uint8_t*& p, int v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    p[0] = static_cast<std::uint8_t>(u & 0xFF);
+    p[1] = static_cast<std::uint8_t>(u >> 8);
+    p += 2;
+}
+
 // A 48-bit value: its low 16 bits (the fraction), then its high 32 bits.
 void w48(AreaCode& a, std::int64_t v) {
     w16(a, static_cast<int>(v & 0xFFFF));
@@ -39,13 +53,23 @@ double number(const EncodeContext& c, std::size_t i) { return numberOf(c.st.args
 std::string argText(const EncodeContext& c, std::size_t i) { return std::string(c.st.args[i].text); }
 
 // A number that must fit a field: rounded to whole units, never wrapped.
+}  // namespace
+
+// The error of a value beyond its field, apart from the checks that call it
+// for every number: they stay small.
+void reportMisfit(EncodeContext& c, std::size_t i, long lo, long hi, const char* what) {
+    c.error(c.st.args[i].line, c.st.name + ": " + what + " " + std::string(c.st.args[i].text) + " does not fit its field (" +
+                                   std::to_string(lo) + " to " + std::to_string(hi) + ")");
+}
+
+namespace {
+
 std::optional<int> fit(EncodeContext& c, std::size_t i, long lo, long hi, const char* what, double scale = 1.0) {
     const double x = number(c, i) * scale;
     // Most values are whole already and need no rounding.
     const double v = std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<long long>(x)) ? x : std::round(x);
     if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
-        c.error(c.st.args[i].line, c.st.name + ": " + what + " " + argText(c, i) + " does not fit its field (" +
-                                       std::to_string(lo) + " to " + std::to_string(hi) + ")");
+        reportMisfit(c, i, lo, hi, what);
         return std::nullopt;
     }
     return static_cast<int>(v);
@@ -277,15 +301,16 @@ void definePoints(EncodeContext& c, bool normals) {
         c.error(c.st.line, c.st.name + ": point numbers beyond 65535");
         return;
     }
-    c.area.bytes.reserve(c.area.bytes.size() + 6 + pts.size() * (normals ? 12 : 6));
-    opcode(c, normals ? op::GResList : op::ResList);
-    w16(c.area, *start);
-    w16(c.area, static_cast<int>(pts.size()));
+    std::uint8_t* p = grow(c.area, 6 + pts.size() * (normals ? 12 : 6));
+    store16(p, normals ? op::GResList : op::ResList);
+    store16(p, *start);
+    store16(p, static_cast<int>(pts.size()));
+    PointTable& table = c.area.points();
     for (std::size_t k = 0; k < pts.size(); ++k) {
-        for (int v : pts[k]) w16(c.area, v);
+        for (int v : pts[k]) store16(p, v);
         if (normals)
-            for (int v : pointNormal(pts[k][0], pts[k][1], pts[k][2])) w16(c.area, v);
-        c.area.points().place(*start + static_cast<long>(k), pts[k]);
+            for (int v : pointNormal(pts[k][0], pts[k][1], pts[k][2])) store16(p, v);
+        table.place(*start + static_cast<long>(k), pts[k]);
     }
 }
 
@@ -304,12 +329,12 @@ void polygon(EncodeContext& c) {
         if (!n) return;
         numbers.push_back(*n);
     }
-    c.area.bytes.reserve(c.area.bytes.size() + 14 + numbers.size() * 2);
     opcode(c, Code);
     w16(c.area, static_cast<int>(numbers.size()));
     for (int k = 0; k < 3; ++k) w16(c.area, static_cast<int>((*plane)[static_cast<std::size_t>(k)]));
     w32(c.area, (*plane)[3]);
-    for (int n : numbers) w16(c.area, n);
+    std::uint8_t* p = grow(c.area, numbers.size() * 2);
+    for (int n : numbers) store16(p, n);
 }
 
 void moveToPt(EncodeContext& c) {
