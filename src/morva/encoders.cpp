@@ -52,7 +52,6 @@ void w48(AreaCode& a, std::int64_t v) {
 double number(const EncodeContext& c, std::size_t i) { return numberOf(c.st.args[i]); }
 std::string argText(const EncodeContext& c, std::size_t i) { return std::string(c.st.args[i].text); }
 
-// A number that must fit a field: rounded to whole units, never wrapped.
 }  // namespace
 
 // The error of a value beyond its field, apart from the checks that call it
@@ -64,15 +63,24 @@ void reportMisfit(EncodeContext& c, std::size_t i, long lo, long hi, const char*
 
 namespace {
 
-std::optional<int> fit(EncodeContext& c, std::size_t i, long lo, long hi, const char* what, double scale = 1.0) {
+// A number that must fit a field: rounded to whole units, never wrapped.
+// The value goes to `out`; false (the error reported) when it does not fit.
+inline bool fitInto(EncodeContext& c, std::size_t i, long lo, long hi, const char* what, int& out, double scale = 1.0) {
     const double x = number(c, i) * scale;
     // Most values are whole already and need no rounding.
     const double v = std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<long long>(x)) ? x : std::round(x);
     if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
         reportMisfit(c, i, lo, hi, what);
-        return std::nullopt;
+        return false;
     }
-    return static_cast<int>(v);
+    out = static_cast<int>(v);
+    return true;
+}
+
+std::optional<int> fit(EncodeContext& c, std::size_t i, long lo, long hi, const char* what, double scale = 1.0) {
+    int v = 0;
+    if (!fitInto(c, i, lo, hi, what, v, scale)) return std::nullopt;
+    return v;
 }
 
 std::optional<int> hexFit(EncodeContext& c, std::size_t i, std::uint32_t hi, const char* what) {
@@ -292,10 +300,14 @@ void definePoints(EncodeContext& c, bool normals) {
     auto start = fit(c, first, 0, 65535, "first point number");
     if (!start) return;
     std::vector<std::array<int, 3>> pts;
+    pts.reserve((c.st.args.size() - first - 1) / 3);
     for (std::size_t i = first + 1; i + 2 < c.st.args.size(); i += 3) {
-        auto x = coord(c, i), y = coord(c, i + 1), z = coord(c, i + 2);
+        std::array<int, 3> p{};
+        const bool x = fitInto(c, i, -32768, 32767, "coordinate", p[0]);
+        const bool y = fitInto(c, i + 1, -32768, 32767, "coordinate", p[1]);
+        const bool z = fitInto(c, i + 2, -32768, 32767, "coordinate", p[2]);
         if (!x || !y || !z) return;
-        pts.push_back({*x, *y, *z});
+        pts.push_back(p);
     }
     if (*start + static_cast<long>(pts.size()) - 1 > 65535) {
         c.error(c.st.line, c.st.name + ": point numbers beyond 65535");
@@ -323,12 +335,9 @@ template <std::uint16_t Code>
 void polygon(EncodeContext& c) {
     auto plane = planeOf(c, 0, 1);
     if (!plane) return;
-    std::vector<int> numbers;
-    for (std::size_t i = 1; i < c.st.args.size(); ++i) {
-        auto n = fit(c, i, 0, 65535, "point number");
-        if (!n) return;
-        numbers.push_back(*n);
-    }
+    std::vector<int> numbers(c.st.args.size() - 1);
+    for (std::size_t i = 1; i < c.st.args.size(); ++i)
+        if (!fitInto(c, i, 0, 65535, "point number", numbers[i - 1])) return;
     opcode(c, Code);
     w16(c.area, static_cast<int>(numbers.size()));
     for (int k = 0; k < 3; ++k) w16(c.area, static_cast<int>((*plane)[static_cast<std::size_t>(k)]));
