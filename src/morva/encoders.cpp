@@ -197,23 +197,26 @@ void rotatedCall(EncodeContext& c) {
     for (std::size_t i = 1; i <= 3; ++i) w16(c.area, angle16(number(c, i)));
 }
 
-// The points of arguments from `first` on, with their coordinates.
-std::optional<std::vector<std::array<int, 3>>> pointsOf(EncodeContext& c, std::size_t first) {
-    std::vector<std::array<int, 3>> pts;
+// The points of arguments from `first` on, with their coordinates, in the
+// table's room for corners (kept from polygon to polygon); false when one
+// is not defined.
+bool pointsOf(EncodeContext& c, std::size_t first, std::vector<std::array<int, 3>>& pts) {
+    PointTable& table = c.area.points();
+    pts.clear();
     for (std::size_t i = first; i < c.st.args.size(); ++i) {
         const Token& t = c.st.args[i];
-        const std::array<int, 3>* p = c.area.points().placed(static_cast<long>(t.kind == 'I' ? wholeOf(t) : parseInt(t.text).value_or(-1)));
-        if (!p) return std::nullopt;  // reported by the check
+        const std::array<int, 3>* p = table.placed(static_cast<long>(t.kind == 'I' ? wholeOf(t) : parseInt(t.text).value_or(-1)));
+        if (!p) return false;  // reported by the check
         pts.push_back(*p);
     }
-    return pts;
+    return true;
 }
 
 std::optional<std::array<std::int64_t, 4>> planeOf(EncodeContext& c, std::size_t modeArg, std::size_t first) {
-    auto pts = pointsOf(c, first);
-    if (!pts) return std::nullopt;
+    std::vector<std::array<int, 3>>& pts = c.area.points().corners;
+    if (!pointsOf(c, first, pts)) return std::nullopt;
     std::array<std::int64_t, 4> plane{};
-    polygonPlane(upper(argText(c, modeArg)), *pts, plane);
+    polygonPlane(upper(c.st.args[modeArg].text), pts, plane);
     if (plane[3] < INT32_MIN || plane[3] > INT32_MAX) {
         c.error(c.st.line, c.st.name + ": the polygon's plane lies too far from the reference point for its field");
         return std::nullopt;

@@ -29,6 +29,8 @@ public:
     void place(long n, const std::array<int, 3>& xyz);  // n in 0..65535
     const std::array<int, 3>* placed(long n) const;   // null when not placed
     void clear();
+    // Room for the corners of one polygon at a time, kept for the next.
+    std::vector<std::array<int, 3>> corners;
 
 private:
     struct Slot {
