@@ -233,4 +233,23 @@ TEST_F(MorvaProgram, OutputsAreNeverWrittenThroughALinkAndKeepTheirPermissions) 
                                                "mrverror.log.tmp"}));
 }
 
+// --help sorts every record kind under the documented layouts or ours, as
+// docs/bgl-format.md does.
+TEST(MorvaHelp, SaysWhichRecordKindsAreDocumentedAndWhichAreOurs) {
+    std::string printed;
+    ASSERT_EQ(morva::runMorva({"--help"}, ".", [&](const std::string& s) { printed += s; }), 0);
+    const std::size_t documented = printed.find("Records written in the documented");
+    const std::size_t ours = printed.find("Records in a layout of our own");
+    ASSERT_NE(documented, std::string::npos);
+    ASSERT_NE(ours, std::string::npos);
+    ASSERT_LT(documented, ours);
+    const std::string documentedPart = printed.substr(documented, ours - documented);
+    const std::string oursPart = printed.substr(ours, printed.find("Raw(", ours) - ours);
+    for (const char* kind : {"VOR and ILS", "NDB", "COUNTRY and STATE", "synthetic tiles", "exclusion", "static scenery"})
+        EXPECT_NE(documentedPart.find(kind), std::string::npos) << kind;
+    for (const char* kind : {"ATIS", "dynamic scenery", "marker beacon", "landing aid"})
+        EXPECT_NE(oursPart.find(kind), std::string::npos) << kind;
+    for (const char* kind : {"VOR", "NDB", "STATE", "tiles"}) EXPECT_EQ(oursPart.find(kind), std::string::npos) << kind;
+}
+
 }  // namespace
