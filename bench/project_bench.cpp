@@ -2,9 +2,12 @@
 //
 //   project_bench [benchmark options]
 //   project_bench --write-file=PATH   writes that project to PATH and exits
+//   --percent=P                       fills every table to P % of its capacity (default 100)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,6 +20,12 @@
 namespace {
 
 using namespace brv;
+
+// Share of the capacity filled (--percent=P, default 100): every table holds
+// that share of its objects, at least one; each polygon and road keeps all
+// its points.
+int gPercent = 100;
+int share(int count) { return std::max(1, count * gPercent / 100); }
 
 void fillKind(Scenery& s, Kind k, int count) {
     for (int i = 0; i < count; ++i) {
@@ -40,16 +49,16 @@ void fillKind(Scenery& s, Kind k, int count) {
 Scenery fullProject() {
     Scenery s;
     ClearModel(s, Language::English);
-    fillKind(s, Kind::Polygone, 200);
-    fillKind(s, Kind::Route, 200);
-    fillKind(s, Kind::Piste, 20);
-    fillKind(s, Kind::Batiment, 200);
-    fillKind(s, Kind::Poly3d, 200);
-    fillKind(s, Kind::Position, 50);
-    fillKind(s, Kind::Atis, 50);
-    fillKind(s, Kind::Vor, 50);
-    fillKind(s, Kind::Ndb, 50);
-    fillKind(s, Kind::Dyn, 25);
+    fillKind(s, Kind::Polygone, share(200));
+    fillKind(s, Kind::Route, share(200));
+    fillKind(s, Kind::Piste, share(20));
+    fillKind(s, Kind::Batiment, share(200));
+    fillKind(s, Kind::Poly3d, share(200));
+    fillKind(s, Kind::Position, share(50));
+    fillKind(s, Kind::Atis, share(50));
+    fillKind(s, Kind::Vor, share(50));
+    fillKind(s, Kind::Ndb, share(50));
+    fillKind(s, Kind::Dyn, share(25));
     CreateFuel(s, 10, 10);
     FillDefaults(s, Language::English);
     return s;
@@ -107,6 +116,20 @@ BENCHMARK(BM_SaveAndLoadFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --percent=P is ours; the rest goes to the benchmark library.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--percent=", 10) == 0) {
+            gPercent = std::atoi(argv[i] + 10);
+            if (gPercent < 1 || gPercent > 100) {
+                std::fprintf(stderr, "--percent takes a whole number from 1 to 100\n");
+                return 2;
+            }
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     const char* prefix = "--write-file=";
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) {
