@@ -60,13 +60,28 @@ if git -C "$ROOT" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
 else
   (cd "$ROOT" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -C "$SRC" -xf -
 fi
+# When the build folder holds the test command's compiler cache (its build
+# compiles with the package's flags through ccache), the package's build
+# goes through the same cache: what it would compile the same way comes
+# from there, and what differs is compiled.
+launcher=()
+if [ -f "$BUILD/ccache/ccache.conf" ] && command -v ccache > /dev/null; then
+  launcher=(CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR="$BUILD/ccache" CCACHE_BASEDIR="$SRC")
+  CCACHE_DIR="$BUILD/ccache" ccache --zero-stats > /dev/null
+fi
 start=$SECONDS
-echo "package: dpkg-buildpackage -b -us -uc (nocheck, parallel=$JOBS, log in $OUT/build.log)"
+echo "package: dpkg-buildpackage -b -us -uc (nocheck, parallel=$JOBS${launcher:+, through ccache}, log in $OUT/build.log)"
 if ! (cd "$SRC" &&
-      DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$JOBS" DEB_CXXFLAGS_STRIP="-g" \
+      env "${launcher[@]}" DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$JOBS" DEB_CXXFLAGS_STRIP="-g" \
       dpkg-buildpackage -b -us -uc > "$OUT/build.log" 2>&1); then
   tail -n 60 "$OUT/build.log"
   fail "dpkg-buildpackage"
+fi
+if ((${#launcher[@]})); then
+  CCACHE_DIR="$BUILD/ccache" ccache --print-stats > "$OUT/ccache.txt" 2>&1 || true
+  hits=$(awk -F'\t' '$1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { n += $2 } END { print n + 0 }' "$OUT/ccache.txt")
+  misses=$(awk -F'\t' '$1 == "cache_miss" { print $2 }' "$OUT/ccache.txt")
+  echo "package: ccache: ${hits} compiles taken from the cache, ${misses:-0} compiled"
 fi
 cp "$SCRATCH"/src/*.deb "$SCRATCH"/src/*.changes "$SCRATCH"/src/*.buildinfo "$OUT/"
 CHANGES="$(ls "$OUT"/brenvik_*.changes)"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, every Debian package the build, the tests, the
 # package check and the run command need, when it is missing. Safe to run
-# again. (dpkg-dev, debhelper and file: building the Debian packages;
+# again. (ccache: the package build takes the objects of the test build;
+# dpkg-dev, debhelper and file: building the Debian packages;
 # lintian, appstream, desktop-file-utils, shared-mime-info and man-db:
 # checks of the packages, their AppStream data, desktop entry, file type and
 # manual pages.)
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
   qt6-base-dev libgl-dev
   qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev

@@ -29,10 +29,38 @@ report_times() {
 trap report_times EXIT
 stage_done "setup"
 
-# Optimised as the release, without debug information: that alone takes
-# about a third off the build, which keeps the whole run within its time.
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
-  -DBRENVIK_BUILD_BENCH=ON -DBRENVIK_WERROR=ON
+# Built as the Debian package is built: the same compiler flags (those of
+# dpkg-buildflags under debian/rules' settings, without debug information,
+# optimised and without the debugging checks), through ccache into a cache
+# of this build folder. The package check's second build of the same
+# sources, in a copy of the checkout, then finds its objects there instead
+# of compiling them again. -Werror and the file prefix map (each build maps
+# its own checkout to ".") are left out of ccache's key: neither changes an
+# object, and a compile that warns here fails before anything is cached.
+mkdir -p "$BUILD/ccache"
+cat > "$BUILD/ccache/ccache.conf" <<'CONF'
+ignore_options = -Werror -ffile-prefix-map=*
+sloppiness = pch_defines,time_macros,include_file_mtime,include_file_ctime
+hash_dir = false
+max_size = 5G
+CONF
+deb_flags() {
+  local settings=()
+  mapfile -t settings < <(sed -n 's/^export \(DEB_[A-Z_]*\) = \(.*\)$/\1=\2/p' debian/rules)
+  env "${settings[@]}" DEB_CFLAGS_STRIP=-g DEB_CXXFLAGS_STRIP=-g dpkg-buildflags --get "$1"
+}
+# debhelper hands CPPFLAGS to CMake after CXXFLAGS; so does this build.
+CXXFLAGS_DEB="$(deb_flags CXXFLAGS) $(deb_flags CPPFLAGS)"
+LDFLAGS_DEB="$(deb_flags LDFLAGS)"
+if command -v ccache > /dev/null; then
+  export CCACHE_DIR="$BUILD/ccache" CCACHE_BASEDIR="$ROOT"
+  LAUNCHER=ccache
+else
+  LAUNCHER=""
+fi
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$CXXFLAGS_DEB" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS_DEB" "-DCMAKE_SHARED_LINKER_FLAGS=$LDFLAGS_DEB" \
+  "-DCMAKE_CXX_COMPILER_LAUNCHER=$LAUNCHER" -DBRENVIK_BUILD_BENCH=ON -DBRENVIK_WERROR=ON
 cmake --build "$BUILD" -j "$JOBS"
 stage_done "build (-Werror)"
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300)
