@@ -589,38 +589,6 @@ void finishArea(AreaCode& area, const std::function<void(const std::string&, int
     }
 }
 
-PointTable::Slot& PointTable::slot(long n) {
-    const auto at = static_cast<std::size_t>(n);
-    if (at >= slots_.size()) slots_.resize(at + 1);
-    Slot& s = slots_[at];
-    if (!s.named && !s.placed) used_.push_back(static_cast<std::uint16_t>(at));
-    return s;
-}
-
-void PointTable::name(long n) {
-    if (n < 0) negative_.insert(n);
-    else if (n <= 65535) slot(n).named = true;
-}
-
-bool PointTable::named(long n) const {
-    if (n < 0) return negative_.count(n) != 0;
-    const auto at = static_cast<std::size_t>(n);
-    return at < slots_.size() && slots_[at].named;
-}
-
-void PointTable::place(long n, const std::array<int, 3>& xyz) {
-    if (n < 0 || n > 65535) return;
-    Slot& s = slot(n);
-    s.xyz = xyz;
-    s.placed = true;
-}
-
-const std::array<int, 3>* PointTable::placed(long n) const {
-    const auto at = static_cast<std::size_t>(n);
-    if (n < 0 || at >= slots_.size() || !slots_[at].placed) return nullptr;
-    return &slots_[at].xyz;
-}
-
 void PointTable::clear() {
     for (std::uint16_t at : used_) slots_[at] = Slot{};
     used_.clear();

@@ -24,10 +24,26 @@ namespace morva {
 // allocated or filled again.
 class PointTable {
 public:
-    void name(long n);
-    bool named(long n) const;
-    void place(long n, const std::array<int, 3>& xyz);  // n in 0..65535
-    const std::array<int, 3>* placed(long n) const;   // null when not placed
+    void name(long n) {
+        if (n < 0) negative_.insert(n);
+        else if (n <= 65535) slot(n).named = true;
+    }
+    bool named(long n) const {
+        if (n < 0) return negative_.count(n) != 0;
+        const auto at = static_cast<std::size_t>(n);
+        return at < slots_.size() && slots_[at].named;
+    }
+    void place(long n, const std::array<int, 3>& xyz) {  // n in 0..65535
+        if (n < 0 || n > 65535) return;
+        Slot& s = slot(n);
+        s.xyz = xyz;
+        s.placed = true;
+    }
+    const std::array<int, 3>* placed(long n) const {  // null when not placed
+        const auto at = static_cast<std::size_t>(n);
+        if (n < 0 || at >= slots_.size() || !slots_[at].placed) return nullptr;
+        return &slots_[at].xyz;
+    }
     void clear();
     // Room for the corners of one polygon at a time, kept for the next.
     std::vector<std::array<int, 3>> corners;
@@ -38,7 +54,13 @@ private:
         bool named = false;
         bool placed = false;
     };
-    Slot& slot(long n);
+    Slot& slot(long n) {
+        const auto at = static_cast<std::size_t>(n);
+        if (at >= slots_.size()) slots_.resize(at + 1);
+        Slot& s = slots_[at];
+        if (!s.named && !s.placed) used_.push_back(static_cast<std::uint16_t>(at));
+        return s;
+    }
     std::vector<Slot> slots_;
     std::vector<std::uint16_t> used_;  // slots touched since the last clear
     std::set<long> negative_;          // named numbers below 0 (the check reports them)

@@ -211,7 +211,12 @@ bool Lexer::next(Statement& st, std::vector<LexError>& errors) {
             st.parens = true;
             bool closed = false, broken = false;
             int depth = 0;
-            while (!atEnd()) {
+            for (;;) {
+                // The plain words of the line being read go straight to the
+                // statement.
+                while (back_.empty() && next_ < lineCount_ && !isParen(line_[next_], '(') && !isParen(line_[next_], ')'))
+                    st.args.push_back(line_[next_++]);
+                if (atEnd()) break;
                 Token t = take();
                 if (t.text.size() == 1 && (t.text[0] == '(' || t.text[0] == ')')) {
                     if (t.text[0] == ')' && depth > 0) {
