@@ -160,6 +160,7 @@ public:
             else keyedIndex(visual, visual, [&](std::size_t at) { return areaRecord(at); });
         }
         navSection();
+        menuSection();
         const std::uint32_t ndb = u32(kOffNdb);
         if (ndb) {
             if (ndb < kHeaderSize || ndb >= b_.size()) problem(kOffNdb, "offset of the NDB section outside the file");
@@ -231,6 +232,15 @@ private:
         s_.hasOrigin = true;
     }
     void local(double lat, double lon, double& e, double& n) const { toLocal(s_, lat, lon, e, n); }
+    // Height above the scene's ground of an altitude above sea level; the
+    // first one given sets the ground.
+    double height(double altitude) {
+        if (!s_.hasGround) {
+            s_.groundAltitude = altitude;
+            s_.hasGround = true;
+        }
+        return altitude - s_.groundAltitude;
+    }
 
     // A point of the area's code in scene metres.
     Vec3 place(int x, int y, int z) const {
@@ -434,7 +444,7 @@ private:
                     const double lat = f48(pc + 14) / kMetresPerDegree;
                     const double lon = f48(pc + 20) / 4294967296.0 * 360.0;
                     local(lat, lon, refE_, refN_);
-                    refU_ = code == op::Scale ? f48(pc + 26) : 0;
+                    refU_ = code == op::Scale ? height(f48(pc + 26)) : 0;
                     const std::uint32_t scale = u32(pc + 10);
                     unit_ = scale ? scale / 65536.0 : 1;
                     break;
@@ -573,7 +583,7 @@ private:
     }
 
     void runway(std::size_t pc) {
-        const double lat = f48(pc + 2) / kMetresPerDegree, lon = f48(pc + 8) / 4294967296.0 * 360.0, alt = f48(pc + 14);
+        const double lat = f48(pc + 2) / kMetresPerDegree, lon = f48(pc + 8) / 4294967296.0 * 360.0, alt = height(f48(pc + 14));
         const double heading = u16(pc + 20) * 360.0 / 65536;
         const double length = u16(pc + 22) * kFeet, width = u16(pc + 24) * kFeet;
         const unsigned markers = u8(pc + 26), lights = u8(pc + 28), surface = u8(pc + 30), thr = u8(pc + 31);
@@ -647,6 +657,47 @@ private:
         }
     }
 
+    // ---- start positions: the airport menu's STATE records ----
+    void menuSection() {
+        const std::uint32_t off = u32(kOffMenu);
+        if (!off) return;
+        if (off < kHeaderSize || off >= b_.size()) {
+            problem(kOffMenu, "offset of the airport menu outside the file");
+            return;
+        }
+        std::size_t at = off;
+        while (!stopped_ && in(at, 7) && u8(at) == 1) {
+            const std::size_t len = u16(at + 1);
+            if (len < 7 || !in(at, len) || !spend(len, at)) {
+                problem(at, "menu entry length outside the file");
+                return;
+            }
+            const std::size_t data = off + u32(at + 3);
+            if (data < off || data >= b_.size()) problem(at, "menu entry points outside the file");
+            else list(data, [&](std::size_t p) { return stateRecord(p); });
+            at += len;
+        }
+    }
+
+    std::size_t stateRecord(std::size_t at) {
+        if (u8(at) != 3 || !in(at, 3)) {
+            problem(at, "menu record of unknown type " + std::to_string(u8(at)));
+            return 0;
+        }
+        const int len = s16(at + 1);
+        if (len < 28 || !in(at, static_cast<std::size_t>(len))) {
+            problem(at, "menu record length outside the file");
+            return 0;
+        }
+        const double lat = s32(at + 3) / 128.0 / kMetresPerDegree, lon = lonUnitsDegrees(s32(at + 7));
+        if (!s_.hasOrigin) setOrigin(lat, lon);
+        double e = 0, n = 0;
+        local(lat, lon, e, n);
+        s_.starts.push_back({{static_cast<float>(e), static_cast<float>(n), static_cast<float>(height(s32(at + 11) / 256.0))}, u16(at + 15) * 360.0 / 65536,
+                             text(at + 27, static_cast<std::size_t>(len) - 27)});
+        return static_cast<std::size_t>(len);
+    }
+
     // ---- navaids ----
     void navSection() {
         const std::uint32_t off = u32(kOffVor);
@@ -701,7 +752,7 @@ private:
         if (!s_.hasOrigin) setOrigin(lat, lon);
         double e = 0, n = 0;
         local(lat, lon, e, n);
-        s_.symbols.push_back({kind, {static_cast<float>(e), static_cast<float>(n), static_cast<float>(alt)}, std::move(ident)});
+        s_.symbols.push_back({kind, {static_cast<float>(e), static_cast<float>(n), static_cast<float>(height(alt))}, std::move(ident)});
     }
 };
 

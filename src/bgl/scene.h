@@ -1,7 +1,9 @@
 #pragma once
 // The scene of a BGL file: what the simulator would draw from its static
 // scenery and its navaids, as coloured triangles, lines and points of light
-// in metres around one reference point (x east, y north, z up).
+// in metres around one reference point (x east, y north, z up). Heights are
+// above the airport's ground: the altitude of the first runway (or of the
+// first reference point given above sea level) is the scene's zero.
 //
 // The reader runs the opcodes of every static-scenery area as a small
 // machine: reference points, point tables, polygons, lines, roads and taxi
@@ -62,6 +64,13 @@ struct Runway {
     int number = 0;
 };
 
+// A start position of the airport menu: where the user's aircraft stands.
+struct StartPosition {
+    Vec3 p;
+    double headingDeg = 0;
+    std::string name;
+};
+
 // The simulator's time of day as variable 028Ch holds it.
 enum class TimeOfDay { Day = 1, Dusk = 2, Night = 4 };
 
@@ -83,11 +92,14 @@ struct SceneOptions {
 struct Scene {
     double originLat = 0, originLon = 0;
     bool hasOrigin = false;
+    double groundAltitude = 0;  // metres above sea level of z = 0
+    bool hasGround = false;
     std::vector<Triangle> triangles;
     std::vector<Line> lines;
     std::vector<LightPoint> lights;
     std::vector<Symbol> symbols;
     std::vector<Runway> runways;
+    std::vector<StartPosition> starts;
     int areas = 0;
     // One line per problem: "at 0000ABCD: what".
     std::vector<std::string> problems;

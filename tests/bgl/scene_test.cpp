@@ -135,8 +135,9 @@ const Case kCases[] = {
          EXPECT_NEAR(r.lengthM, 1000, 0.1);
          EXPECT_NEAR(r.widthM, 45.1, 0.1);
          EXPECT_EQ(r.number, 9);
-         EXPECT_TRUE(near(r.nearEnd, -500, 0, 420, 0.1)) << r.nearEnd.x << " " << r.nearEnd.y;
-         EXPECT_TRUE(near(r.farEnd, 500, 0, 420, 0.1));
+         EXPECT_TRUE(near(r.nearEnd, -500, 0, 0, 0.1)) << r.nearEnd.x << " " << r.nearEnd.y;  // its altitude is the ground
+         EXPECT_TRUE(near(r.farEnd, 500, 0, 0, 0.1));
+         EXPECT_DOUBLE_EQ(s.groundAltitude, 420);
          EXPECT_GT(s.triangles.size(), 2u);  // the surface and its markings
          EXPECT_TRUE(s.lights.empty());
      }},

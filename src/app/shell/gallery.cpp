@@ -15,6 +15,7 @@
 #include "map/map_gallery.h"
 #include "platform/launcher.h"
 #include "platform/scripted_prompter.h"
+#include "preview/preview_gallery.h"
 #include "shell/main_window.h"
 #include "shell/shell_commands.h"
 #include "tools/tools_commands.h"
@@ -38,6 +39,7 @@ std::vector<GalleryEntry> galleryEntries()
     add(stationsGallery());
     add(toolsGallery());
     add(polygonRoadGallery());
+    add(previewGallery());
     return all;
 }
 

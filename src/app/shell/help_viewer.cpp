@@ -77,6 +77,7 @@ const std::vector<HelpTopic>& helpTopics()
         {840, "tutorial"},
         {850, "troubleshooting"},
         {860, "hot keys"},
+        {870, "frm3DView"},
     };
     return topics;
 }

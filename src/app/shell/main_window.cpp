@@ -12,8 +12,10 @@
 #include "editors/object_list.h"
 #include "editors/texture_viewer.h"
 #include "map/map_canvas.h"
+#include "map/map_toolbar.h"
 #include "platform/pointer.h"
 #include "platform/program_folder.h"
+#include "preview/preview_feature.h"
 #include "settings/work_folder.h"
 #include "shell/project_lock.h"
 #include "shell/recovery.h"
@@ -60,6 +62,13 @@ Form1::Form1(Prompter& prompter, Launcher& launcher, const QString& programFolde
     connect(guard_, &ProjectGuard::changedOutside, this, [this] { projectChangedOutside(); });
     connectMenus();
     connectToolbar();
+    PreviewFeatureServices preview;
+    preview.language = [this] { return language(); };
+    preview.projectOpen = [this] { return projectOpen_; };
+    preview.help = [this](int topic) { help().showTopic(topic); };
+    preview_ = new PreviewFeature(menuBar(), menus_.options, PicHaut, programFolder_, document_, *builder_, prompter_,
+                                  std::move(preview), this);
+    markHandled({preview_->action()});
 
     QSize size(1000, 720);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -127,6 +136,9 @@ void Form1::SetLanguage(int index)
         menus_.langageChoix[i]->setChecked(static_cast<int>(i) == settings_.language);
     }
     applyMenuLanguage(menus_, language(), backgroundShown_);
+    if (preview_ != nullptr) {
+        preview_->setLanguage(language());
+    }
     applyQtTranslations(language());
     emit languageChanged(language());
 }

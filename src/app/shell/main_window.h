@@ -35,6 +35,7 @@ class MapCanvas;
 class MapToolbar;
 class MapStatusBar;
 class BuildController;
+class PreviewFeature;
 class RecoveryKeeper;
 class ProjectGuard;
 struct RecoveryCopy;
@@ -165,6 +166,8 @@ public:
     bool compiled = false;
     // File entries 8 to 10 and the tool-bar build buttons.
     BuildController& builder() { return *builder_; }
+    // View > 3D preview and its window.
+    PreviewFeature& preview() { return *preview_; }
 
     // The 3D object catalogue, built at start-up and sorted for the language,
     // and the outlines of the user macros of the open project.
@@ -256,6 +259,7 @@ private:
     MapToolbar* PicHaut = nullptr;
     MapStatusBar* PicBas = nullptr;
     BuildController* builder_ = nullptr;
+    PreviewFeature* preview_ = nullptr;
     RecoveryKeeper* recovery_ = nullptr;
     ProjectGuard* guard_ = nullptr;
     bool readOnly_ = false;
