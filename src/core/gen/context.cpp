@@ -1,6 +1,8 @@
 #include "gen/context.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -151,12 +153,19 @@ std::string utf8Prefix(const std::string& t, std::size_t n) {
 }
 
 void SourceWriter::line(std::string_view utf8) {
+    // Nearly every line is plain ASCII: one test per eight bytes finds out.
+    std::size_t i = 0;
     bool ascii = true;
-    for (unsigned char ch : utf8)
-        if (ch >= 0x80) {
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + i, 8);
+        if (word & 0x8080808080808080ull) {
             ascii = false;
             break;
         }
+    }
+    for (; ascii && i < utf8.size(); ++i)
+        if (static_cast<unsigned char>(utf8[i]) >= 0x80) ascii = false;
     if (ascii) {
         rawLine(utf8);
     } else {
@@ -170,9 +179,11 @@ void SourceWriter::rawLine(std::string_view bytes) {
     // Texts of the project (names, messages, comments) end up inside source
     // lines; a line break in one of them would start a new command line in
     // the assembler's input. Each stays a blank instead.
-    for (std::size_t i = start; i < bytes_.size(); ++i)
-        if (bytes_[i] == '\r' || bytes_[i] == '\n') bytes_[i] = ' ';
-    bytes_.append("\r\n");
+    if (std::memchr(bytes.data(), '\r', bytes.size()) || std::memchr(bytes.data(), '\n', bytes.size())) {
+        for (std::size_t i = start; i < bytes_.size(); ++i)
+            if (bytes_[i] == '\r' || bytes_[i] == '\n') bytes_[i] = ' ';
+    }
+    bytes_.append("\r\n", 2);
     ++lines_;
 }
 

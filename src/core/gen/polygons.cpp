@@ -80,8 +80,15 @@ std::int64_t written(const Wholes& whole, std::int32_t coord, std::int64_t centr
 }
 
 std::string pointLine(std::int64_t x, const std::string& height, std::int64_t z, int k) {
-    return "          " + num::format(static_cast<double>(x), "00000") + height +
-           num::format(static_cast<double>(z), "00000") + "     ;  " + num::format(k, "000");
+    std::string line;
+    line.reserve(48);
+    line = "          ";
+    num::appendFormat(line, static_cast<double>(x), "00000");
+    line += height;
+    num::appendFormat(line, static_cast<double>(z), "00000");
+    line += "     ;  ";
+    num::appendFormat(line, k, "000");
+    return line;
 }
 
 // The three or six colour lines of a coloured surface. shaded selects the
@@ -159,8 +166,12 @@ void writePolygonBody(const Scenery& s, const GenContext& ctx, SourceWriter& out
     out.line("    StartSurface");
     out.line("    MoveToPt( 1 )");
     std::string draw = "    DrawToPt( ";
-    for (int k = 2; k <= n; ++k) draw += pw(k) + " ";
-    out.line(draw + " )");
+    for (int k = 2; k <= n; ++k) {
+        num::appendPlainWhole(draw, k);
+        draw += ' ';
+    }
+    draw += " )";
+    out.line(draw);
     out.line("    EndSurface");
     if (textured) out.line("    Smoothing( 0 )");
 

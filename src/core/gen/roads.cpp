@@ -160,12 +160,23 @@ RoadShape roadShape(const Scenery& s, const GenContext& ctx, int i, const RouteV
 }
 
 void roadPath(SourceWriter& out, const RoadShape& r, int n) {
+    // One line buffer for the whole path: a road has up to 200 points.
+    std::string line;
+    line.reserve(64);
     for (int p = 1; p <= n; ++p) {
         if (p == 1) {
-            out.line("    RoadMoveTo(  " + pw(r.h) + "  " + pw(r.rx[p]) + "  0  " + pw(r.rz[p]) + "  ) ; 1");
+            line = "    RoadMoveTo(  ";
+            num::appendPlainWhole(line, r.h);
+            line += "  ";
         } else {
-            out.line("    RoadLineTo(  " + pw(r.rx[p]) + "  0  " + pw(r.rz[p]) + "  ) ; " + pw(p));
+            line = "    RoadLineTo(  ";
         }
+        num::appendPlainWhole(line, r.rx[p]);
+        line += "  0  ";
+        num::appendPlainWhole(line, r.rz[p]);
+        line += "  ) ; ";
+        num::appendPlainWhole(line, p);
+        out.line(line);
     }
 }
 

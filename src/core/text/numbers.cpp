@@ -215,6 +215,39 @@ std::string formatDecimal(const Decimal& d, std::string_view pattern) {
     return p.prefix + ((d.negative && !zero) ? "-" : "") + body + p.suffix;
 }
 
+// A whole value of at most `sig` digits under a pattern made only of "0"
+// and "#" digits and at most one ".": the form of every coordinate, count
+// and label number of the source lines. Appends what formatDecimal gives
+// for it, without the decimal expansion; false (nothing appended) for any
+// other value or pattern.
+bool appendWholeFormat(std::string& out, double v, int sig, std::string_view pattern) {
+    int minWhole = 0, minFrac = 0;
+    bool point = false;
+    for (const char c : pattern) {
+        if (c == '0') {
+            ++(point ? minFrac : minWhole);
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if (c != '#') {
+            return false;
+        }
+    }
+    char buf[24];
+    std::size_t len = 0;
+    if (!wholeDigits(v, sig, buf, len)) return false;
+    if (len == 1 && buf[0] == '0') len = 0;  // zero has no digit of its own, and no sign
+    const std::size_t start = out.size();
+    if (v < 0 && len > 0) out += '-';
+    if (static_cast<std::size_t>(minWhole) > len) out.append(static_cast<std::size_t>(minWhole) - len, '0');
+    out.append(buf, len);
+    if (minFrac > 0) {
+        out += '.';
+        out.append(static_cast<std::size_t>(minFrac), '0');
+    }
+    if (out.size() == start) out += '0';
+    return true;
+}
+
 }  // namespace
 
 double val(std::string_view text) {
@@ -297,10 +330,18 @@ void appendPlainDouble(std::string& out, double v) {
 }
 
 std::string format(double v, std::string_view pattern) {
+    std::string out;
+    if (appendWholeFormat(out, v, 15, pattern)) return out;
     return formatDecimal(toDecimal(v, 15), pattern);
 }
 
+void appendFormat(std::string& out, double v, std::string_view pattern) {
+    if (!appendWholeFormat(out, v, 15, pattern)) out += formatDecimal(toDecimal(v, 15), pattern);
+}
+
 std::string formatSingle(float v, std::string_view pattern) {
+    std::string out;
+    if (appendWholeFormat(out, static_cast<double>(v), 7, pattern)) return out;
     return formatDecimal(toDecimal(static_cast<double>(v), 7), pattern);
 }
 

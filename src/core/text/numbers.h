@@ -47,6 +47,8 @@ void appendPlainDouble(std::string& out, double v);
 // to zero has no minus sign. The value is first taken to 15 significant
 // digits, so a double that was typed as 1.005 rounds to "1.01".
 std::string format(double v, std::string_view pattern);
+// The same appended to a text.
+void appendFormat(std::string& out, double v, std::string_view pattern);
 // The same for a single-precision value, first taken to 7 significant digits.
 std::string formatSingle(float v, std::string_view pattern);
 
