@@ -1,7 +1,6 @@
 #include "gen/context.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -153,20 +152,7 @@ std::string utf8Prefix(const std::string& t, std::size_t n) {
 }
 
 void SourceWriter::line(std::string_view utf8) {
-    // Nearly every line is plain ASCII: one test per eight bytes finds out.
-    std::size_t i = 0;
-    bool ascii = true;
-    for (; i + 8 <= utf8.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, utf8.data() + i, 8);
-        if (word & 0x8080808080808080ull) {
-            ascii = false;
-            break;
-        }
-    }
-    for (; ascii && i < utf8.size(); ++i)
-        if (static_cast<unsigned char>(utf8[i]) >= 0x80) ascii = false;
-    if (ascii) {
+    if (cp1252::isAscii(utf8)) {
         rawLine(utf8);
     } else {
         rawLine(cp1252::fromUtf8(utf8));

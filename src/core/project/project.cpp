@@ -924,7 +924,7 @@ namespace {
 
 class Writer {
 public:
-    Writer() { out_.reserve(1u << 16); }
+    explicit Writer(std::size_t expected) { out_.reserve(expected); }
     void blank() { out_ += " \r\n"; }
     void line(std::string_view text) {
         out_ += text;
@@ -1043,10 +1043,26 @@ void writeObject(Writer& w, const Scenery& s, Kind k, int n) {
     w.blank();
 }
 
+// About the size of the project's file, so that its text is built in one
+// buffer that never moves: the rows of every object, and 32 bytes a point.
+std::size_t expectedFileBytes(const Scenery& s) {
+    std::size_t bytes = 1u << 16;
+    for (int k = 0; k < kKindCount; ++k) {
+        const Kind kind = static_cast<Kind>(k);
+        const KindInfo& info = kindInfo(kind);
+        const std::size_t rowBytes = static_cast<std::size_t>(kindRows(kind).count) * 48;
+        for (int n = 1; n <= s.count(kind); ++n) {
+            bytes += rowBytes;
+            if (info.hasPoints) bytes += static_cast<std::size_t>(pointCount(s.object(kind, n), info.maxRow)) * 32;
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::string projectFileText(const Scenery& s, const std::string& title, const std::string& dateTime) {
-    Writer w;
+    Writer w(expectedFileBytes(s));
     w.line("; " + title + "       " + dateTime + "       Brenvik v2.10");
     w.blank();
     w.blank();
@@ -1086,6 +1102,8 @@ std::string projectFileText(const Scenery& s, const std::string& title, const st
     w.blank();
     w.blank();
     w.line("FIN");
+    // A project of plain ASCII texts is already its file's bytes.
+    if (cp1252::isAscii(w.text())) return std::move(w.text());
     return cp1252::fromUtf8(w.text());
 }
 

@@ -1,6 +1,7 @@
 #include "text/cp1252.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace brv::cp1252 {
 
@@ -90,6 +91,19 @@ bool decodeOne(std::string_view text, std::size_t& i, char32_t& cp) {
 }
 
 }  // namespace
+
+bool isAscii(std::string_view text) {
+    // Eight bytes at a time, then the rest one by one.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
 
 std::string fromUtf8(std::string_view utf8) {
     std::string out;

@@ -13,5 +13,7 @@ std::string fromUtf8(std::string_view utf8);
 // become their C1 code points, so every byte text survives toUtf8 followed
 // by fromUtf8 unchanged.
 std::string toUtf8(std::string_view bytes);
+// True when every byte is below 0x80: the text is the same in both encodings.
+bool isAscii(std::string_view text);
 
 }  // namespace brv::cp1252

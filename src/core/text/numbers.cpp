@@ -267,6 +267,14 @@ double val(std::string_view text) {
     }
     if (digits == 0) return 0.0;
     std::string_view number = text.substr(start, i - start);
+    // Up to 15 digits and no point (every coordinate and count of a
+    // project): exactly that whole number, without the general parser.
+    if (number.size() <= 15 && number.find('.') == std::string_view::npos) {
+        std::int64_t whole = 0;
+        for (const char c : number) whole = whole * 10 + (c - '0');
+        const double w = static_cast<double>(whole);
+        return negative ? -w : w;
+    }
     double v = 0.0;
     auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v,
                                      std::chars_format::fixed);

@@ -56,4 +56,19 @@ TEST(NumberPatterns, AppendFormatAddsToTheText) {
     EXPECT_EQ(text, "x=-00042 1.3");
 }
 
+// Whole numbers of up to 15 digits are read without the general parser; a
+// point after them sends the same digits the general way.
+TEST(NumberPatterns, WholeNumbersReadTheSameAsWithAPoint) {
+    const char* const texts[] = {"0", "-0", "7", "-7", "  42", "+42", "000123", "-2147483648", "4000000000",
+                                 "999999999999999", "-999999999999999", "1000000000000000", "12abc", "-"};
+    for (const char* t : texts) {
+        const std::string text = t;
+        const std::size_t end = text.find_first_not_of(" +-0123456789");
+        const std::string withPoint = end == std::string::npos ? text + "." : text.substr(0, end) + "." + text.substr(end);
+        const double a = val(text), b = val(withPoint);
+        EXPECT_EQ(a, b) << text;
+        EXPECT_EQ(std::signbit(a), std::signbit(b)) << text;
+    }
+}
+
 }  // namespace
