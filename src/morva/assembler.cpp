@@ -262,7 +262,7 @@ private:
         std::string s;
         for (std::size_t i = from; i < to && i < st.args.size(); ++i) {
             if (i > from && st.args[i].gap) s += ' ';
-            s += text(st, i);
+            s += st.args[i].text;
         }
         return s;
     }
