@@ -266,20 +266,24 @@ bool Lexer::next(Statement& st, std::vector<LexError>& errors) {
     return false;
 }
 
-std::optional<std::int64_t> parseInt(std::string_view t) {
+// The parsers write their value through a reference and say with a bool
+// whether the text was one: an optional returned from these calls, made for
+// every number of a source, costs a stall on its flag's byte.
+bool readInt(std::string_view t, std::int64_t& out) {
     std::size_t i = 0;
     bool neg = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
-    if (i >= t.size() || t.size() - i > 12) return std::nullopt;
+    if (i >= t.size() || t.size() - i > 12) return false;
     std::int64_t v = 0;
     for (; i < t.size(); ++i) {
-        if (!isDigit(t[i])) return std::nullopt;
+        if (!isDigit(t[i])) return false;
         v = v * 10 + (t[i] - '0');
     }
-    return neg ? -v : v;
+    out = neg ? -v : v;
+    return true;
 }
 
-std::optional<double> parseNumber(std::string_view t) {
+bool readNumber(std::string_view t, double& out) {
     std::size_t i = 0;
     bool neg = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
@@ -292,7 +296,8 @@ std::optional<double> parseNumber(std::string_view t) {
         while (j < t.size() && j - i < 15 && isDigit(t[j])) u = u * 10 + static_cast<std::uint64_t>(t[j++] - '0');
         if (j == t.size() && j > i) {
             const double v = static_cast<double>(u);
-            return neg ? -v : v;
+            out = neg ? -v : v;
+            return true;
         }
     }
     double v = 0;
@@ -310,8 +315,21 @@ std::optional<double> parseNumber(std::string_view t) {
             ++digits;
         }
     }
-    if (digits == 0 || i != t.size() || digits > 30) return std::nullopt;
-    return neg ? -v : v;
+    if (digits == 0 || i != t.size() || digits > 30) return false;
+    out = neg ? -v : v;
+    return true;
+}
+
+std::optional<std::int64_t> parseInt(std::string_view t) {
+    std::int64_t v = 0;
+    if (!readInt(t, v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> parseNumber(std::string_view t) {
+    double v = 0;
+    if (!readNumber(t, v)) return std::nullopt;
+    return v;
 }
 
 std::optional<std::uint32_t> parseHex(std::string_view t) {
@@ -361,12 +379,20 @@ bool checkKind(char k, Token& t) {
     };
     switch (k) {
         case 'I': {
-            auto v = parseInt(t.text);
-            if (!v || *v < -2147483647LL || *v > 2147483647LL) return false;
-            return keep(v);
+            std::int64_t v = 0;
+            if (!readInt(t.text, v) || v < -2147483647LL || v > 2147483647LL) return false;
+            t.kind = k;
+            t.value = static_cast<double>(v);
+            return true;
         }
         case 'N':
-        case 'D': return keep(parseNumber(t.text));
+        case 'D': {
+            double v = 0;
+            if (!readNumber(t.text, v)) return false;
+            t.kind = k;
+            t.value = v;
+            return true;
+        }
         case 'H': return keep(parseHex(t.text));
         case 'A': return keep(parseAngle(t.text, 90.0));
         case 'O': return keep(parseAngle(t.text, 180.0));

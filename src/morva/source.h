@@ -108,6 +108,8 @@ private:
 };
 
 // Value forms.
+bool readInt(std::string_view t, std::int64_t& out);         // as parseInt; false when not one
+bool readNumber(std::string_view t, double& out);            // as parseNumber; false when not one
 std::optional<std::int64_t> parseInt(std::string_view t);      // [-+]digits
 std::optional<double> parseNumber(std::string_view t);         // [-+]digits[.digits] or .digits
 std::optional<std::uint32_t> parseHex(std::string_view t);     // 1 to 8 hexadecimal digits
