@@ -376,6 +376,9 @@ std::int64_t nearestEven(double v) {
     // Outside the range of a 64-bit whole number the nearest one is the limit.
     if (v >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
     if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    // A whole value (every coordinate read from a project) is its own nearest.
+    const auto truncated = static_cast<std::int64_t>(v);
+    if (static_cast<double>(truncated) == v) return truncated;
     double r = std::floor(v);
     const double diff = v - r;
     if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
