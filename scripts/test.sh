@@ -37,11 +37,14 @@ stage_done "setup"
 # of compiling them again. -Werror and the file prefix map (each build maps
 # its own checkout to ".") are left out of ccache's key: neither changes an
 # object, and a compile that warns here fails before anything is cached.
+# In depend mode a compile that is not in the cache yet is not run through
+# the preprocessor first: the compiler's own list of headers is used.
 mkdir -p "$BUILD/ccache"
 cat > "$BUILD/ccache/ccache.conf" <<'CONF'
 ignore_options = -Werror -ffile-prefix-map=*
 sloppiness = pch_defines,time_macros,include_file_mtime,include_file_ctime
 hash_dir = false
+depend_mode = true
 max_size = 5G
 CONF
 deb_flags() {
