@@ -26,24 +26,25 @@ struct Projector {
     }
 };
 
-// A polygon cut at the near plane (w = kNearW), in clip coordinates.
-std::vector<QVector4D> clipNear(const std::vector<QVector4D>& in)
+// A polygon of at most 8 corners cut at the near plane (w = kNearW), in
+// clip coordinates; returns the corners left (at most n + 1).
+int clipNear(const QVector4D* in, int n, QVector4D* out)
 {
-    std::vector<QVector4D> out;
-    for (std::size_t i = 0; i < in.size(); ++i) {
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
         const QVector4D& a = in[i];
-        const QVector4D& b = in[(i + 1) % in.size()];
+        const QVector4D& b = in[(i + 1) % n];
         const bool ain = a.w() > kNearW;
         const bool bin = b.w() > kNearW;
         if (ain) {
-            out.push_back(a);
+            out[k++] = a;
         }
         if (ain != bin) {
             const float t = (kNearW - a.w()) / (b.w() - a.w());
-            out.push_back(a + (b - a) * t);
+            out[k++] = a + (b - a) * t;
         }
     }
-    return out;
+    return k;
 }
 
 QColor argb(bgl::Argb c) { return QColor::fromRgba(c); }
@@ -98,23 +99,40 @@ void paintScene(QPainter& painter, const QSize& size, const bgl::Scene& scene, c
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRect(0, 0, width, height), previewSky(look));
 
+    // Corners of the polygon being drawn, kept between polygons.
+    QVector4D corners[8];
+    QVector4D cut[9];
+    QPointF points[9];
+    painter.setPen(Qt::NoPen);
     auto polygon = [&](const bgl::Vec3* v, int n, const QColor& colour) {
-        std::vector<QVector4D> c;
-        c.reserve(static_cast<std::size_t>(n));
+        bool allNear = true;
+        // Outside one side of the view altogether: nothing to draw.
+        int left = 0, right = 0, below = 0, above = 0;
         for (int i = 0; i < n; ++i) {
-            c.push_back(pr.clip(v[i]));
+            const QVector4D& c = corners[i] = pr.clip(v[i]);
+            allNear = allNear && c.w() > kNearW;
+            left += c.x() < -c.w();
+            right += c.x() > c.w();
+            below += c.y() < -c.w();
+            above += c.y() > c.w();
         }
-        const std::vector<QVector4D> cut = clipNear(c);
-        if (cut.size() < 3) {
+        if (allNear && (left == n || right == n || below == n || above == n)) {
             return;
         }
-        QPolygonF poly;
-        for (const QVector4D& p : cut) {
-            poly << pr.screen(p);
+        int k = n;
+        const QVector4D* from = corners;
+        if (!allNear) {
+            k = clipNear(corners, n, cut);
+            from = cut;
         }
-        painter.setPen(Qt::NoPen);
+        if (k < 3) {
+            return;
+        }
+        for (int i = 0; i < k; ++i) {
+            points[i] = pr.screen(from[i]);
+        }
         painter.setBrush(colour);
-        painter.drawPolygon(poly);
+        painter.drawPolygon(points, k);
     };
 
     // The ground: a plane of 40 km round the target, below everything.
@@ -146,7 +164,8 @@ void paintScene(QPainter& painter, const QSize& size, const bgl::Scene& scene, c
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-    const float lightRadius = look.night ? 2.2f : 1.5f;
+    const float lightRadius = look.night ? 1.5f : 1.0f;
+    QPen linePen(Qt::black, 1.2);
     for (const Item& it : items) {
         if (it.depth + 0.5f <= kNearW && it.kind != 0) {
             continue;
@@ -156,19 +175,21 @@ void paintScene(QPainter& painter, const QSize& size, const bgl::Scene& scene, c
             polygon(t.v, 3, previewShade(t.colour, t.v, look));
         } else if (it.kind == 1) {
             const bgl::Line& l = scene.lines[it.index];
-            std::vector<QVector4D> c = {pr.clip(l.a), pr.clip(l.b)};
+            QVector4D c[2] = {pr.clip(l.a), pr.clip(l.b)};
             if (c[0].w() <= kNearW && c[1].w() <= kNearW) {
                 continue;
             }
             for (int k = 0; k < 2; ++k) {
-                QVector4D& p = c[static_cast<std::size_t>(k)];
-                const QVector4D& o = c[static_cast<std::size_t>(1 - k)];
+                QVector4D& p = c[k];
+                const QVector4D& o = c[1 - k];
                 if (p.w() <= kNearW) {
                     p = p + (o - p) * ((kNearW - p.w()) / (o.w() - p.w()));
                 }
             }
-            painter.setPen(QPen(argb(l.colour), 1.2));
+            linePen.setColor(argb(l.colour));
+            painter.setPen(linePen);
             painter.drawLine(pr.screen(c[0]), pr.screen(c[1]));
+            painter.setPen(Qt::NoPen);
         } else {
             const bgl::LightPoint& l = scene.lights[it.index];
             const QVector4D c = pr.clip(l.p);
@@ -179,15 +200,15 @@ void paintScene(QPainter& painter, const QSize& size, const bgl::Scene& scene, c
             if (p.x() < -4 || p.y() < -4 || p.x() > width + 4 || p.y() > height + 4) {
                 continue;
             }
-            painter.setPen(Qt::NoPen);
+            // A light is a few pixels: squares fill much faster than
+            // ellipses and look the same at that size.
+            const QColor core = argb(l.colour);
             if (look.night) {
-                QColor halo = argb(l.colour);
+                QColor halo = core;
                 halo.setAlpha(70);
-                painter.setBrush(halo);
-                painter.drawEllipse(p, lightRadius * 2, lightRadius * 2);
+                painter.fillRect(QRectF(p.x() - 2 * lightRadius, p.y() - 2 * lightRadius, 4 * lightRadius, 4 * lightRadius), halo);
             }
-            painter.setBrush(argb(l.colour));
-            painter.drawEllipse(p, lightRadius, lightRadius);
+            painter.fillRect(QRectF(p.x() - lightRadius, p.y() - lightRadius, 2 * lightRadius, 2 * lightRadius), core);
         }
     }
 

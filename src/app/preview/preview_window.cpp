@@ -129,7 +129,8 @@ void PreviewView::keyPressEvent(QKeyEvent* event)
 PreviewWindow::PreviewWindow(PreviewServices services, QWidget* parent) : QWidget(parent, Qt::Window), s_(std::move(services))
 {
     setObjectName(QStringLiteral("frm3DView"));
-    view_ = new PreviewView(this);
+    // The controls of the bar come first in the keyboard's order, the view
+    // after them (a click gives it the keys at once).
     lblView_ = new QLabel(this);
     cboView_ = new QComboBox(this);
     cboView_->setObjectName(QStringLiteral("cboView"));
@@ -145,6 +146,7 @@ PreviewWindow::PreviewWindow(PreviewServices services, QWidget* parent) : QWidge
     cmdBuild_->setObjectName(QStringLiteral("cmdBuild"));
     cmdHelp_ = new QPushButton(this);
     cmdHelp_->setObjectName(QStringLiteral("cmdHelp"));
+    view_ = new PreviewView(this);
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
 
