@@ -84,7 +84,8 @@ Mat3 rotation(double pitchDeg, double bankDeg, double headingDeg) {
 void triangulate(const std::vector<Vec3>& p, bool concave, Argb colour, std::vector<Triangle>& out) {
     const std::size_t n = p.size();
     if (n < 3) return;
-    if (!concave || n == 3 || n > 1024) {
+    // Cutting ears costs n^3 at worst: long outlines are fanned.
+    if (!concave || n == 3 || n > 256) {
         for (std::size_t i = 1; i + 1 < n; ++i) out.push_back({{p[0], p[i], p[i + 1]}, colour});
         return;
     }
