@@ -28,7 +28,9 @@
 # and 50 % of the capacity (of the objects of every table, of the linker's
 # inputs, of the assembler's source), to show how the cost grows.
 #
-# BENCH_ROUNDS (default 7) sets the repetitions every median is taken over.
+# BENCH_ROUNDS (default 7) sets the repetitions every median is taken over
+# (the map benchmarks keep their own count of nine); BENCH_ONLY=NAME,...
+# runs only the measures named.
 # Progress goes to standard error; the table alone to standard output.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -65,9 +67,10 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 
 # The median (in ms) of the benchmark NAME in the CSV output of a Google
 # benchmark program run with repetitions.
 bench_median() {
-  awk -F, -v want="$1_median" '
+  awk -F, -v want="$1" '
     { gsub(/"/, "") }
-    $1 == want {
+    # A benchmark with its own repetition count is named NAME/repeats:N.
+    $1 == want "_median" || ($1 ~ ("^" want "/repeats:[0-9]+_median$")) {
       t = $3; u = $5
       if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
       printf "%.4f\n", t; found = 1
@@ -99,16 +102,21 @@ failed=0
 # figure, and the script ends with status 1 after the table.
 failed_row() { rows+=("$1	-	-	-	$2"); failed=1; }
 row() {  # MEASURE OURS YARDSTICK GOAL
-  local ratio
-  ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { if (b <= 0) print "-"; else printf "%.3f", a / b }')
-  rows+=("$1	$2	$3	$ratio	$4")
+  local ours="${2:--}" yard="${3:--}" ratio
+  ratio=$(awk -v a="$ours" -v b="$yard" 'BEGIN { if (a == "-" || b == "-" || b <= 0) print "-"; else printf "%.3f", a / b }')
+  [ "$ratio" != "-" ] || failed=1
+  rows+=("$1	$ours	$yard	$ratio	$4")
 }
+# BENCH_ONLY=generate,drag,... runs only the measures named (with their
+# growth rows).
+wanted() { [ -z "${BENCH_ONLY:-}" ] || [[ ",$BENCH_ONLY," == *",$1,"* ]]; }
 
 for pct in 100 50 10; do
   suffix=""; [ "$pct" = 100 ] || suffix="@$pct"
   goal_gen="<=3"; goal_ls="<=2"; goal_z="<=1.1"; goal_m="<=10"
   [ "$pct" = 100 ] || { goal_gen="-"; goal_ls="-"; goal_z="-"; goal_m="-"; }
 
+  if wanted generate; then
   log "generate at $pct %"
   if "$BUILD/bench/generate_bench" --percent="$pct" --write-file="$WORK/full.mrv" > /dev/null &&
      run_bench generate_bench "$WORK/gen.csv" --percent="$pct" --benchmark_filter='^BM_GenerateSourceFile$'; then
@@ -116,7 +124,9 @@ for pct in 100 50 10; do
   else
     failed_row "generate$suffix" "$goal_gen"
   fi
+  fi
 
+  if wanted load_save; then
   log "load and save at $pct %"
   if "$BUILD/bench/project_bench" --percent="$pct" --write-file="$WORK/full.brv" > /dev/null &&
      run_bench project_bench "$WORK/project.csv" --percent="$pct" --benchmark_filter='^BM_SaveAndLoadFile$'; then
@@ -124,7 +134,9 @@ for pct in 100 50 10; do
   else
     failed_row "load_save$suffix" "$goal_ls"
   fi
+  fi
 
+  if wanted zelkor; then
   log "zelkor on $pct inputs of 1 MB"
   if bash "$ROOT/bench/zelkor_bench.sh" "$BUILD" "$pct" 1000000 "$ROUNDS" > "$WORK/zelkor.txt" 2>&1; then
     line=$(grep '^median of' "$WORK/zelkor.txt")
@@ -136,7 +148,9 @@ for pct in 100 50 10; do
     tail -5 "$WORK/zelkor.txt" >&2; log "zelkor_bench.sh failed"
     failed_row "zelkor$suffix" "$goal_z"
   fi
+  fi
 
+  if wanted morva; then
   megabytes=$((40 * pct / 100))
   log "morva on a $megabytes MB source"
   if bash "$ROOT/bench/morva_memory.sh" "$BUILD" "$megabytes" > "$WORK/morva.txt" 2>&1 &&
@@ -148,15 +162,19 @@ for pct in 100 50 10; do
     tail -5 "$WORK/morva.txt" >&2; log "morva_memory.sh failed"
     failed_row "morva$suffix" "$goal_m"
   fi
+  fi
 done
 
+if wanted redraw; then
 log "redraw"
 if run_bench redraw_bench "$WORK/redraw.csv"; then
   row redraw "$(bench_median BM_FullRedraw "$WORK/redraw.csv")" "$(bench_median BM_BareSegments "$WORK/redraw.csv")" "<=1.3"
 else
   failed_row redraw "<=1.3"
 fi
+fi
 
+if wanted drag; then
 log "drag"
 if run_bench drag_bench "$WORK/drag.csv"; then
   building=$(bench_median BM_DragStepBuilding "$WORK/drag.csv")
@@ -165,6 +183,7 @@ if run_bench drag_bench "$WORK/drag.csv"; then
     "$(bench_median BM_FullRedraw "$WORK/drag.csv")" "<=0.0333"
 else
   failed_row drag "<=0.0333"
+fi
 fi
 
 # The rows in a fixed order: the full measures, then the growth rows.
@@ -187,15 +206,20 @@ for r in "${sorted[@]}"; do
 done
 # How our time grows from 10 % and 50 % to the whole capacity: a linear
 # cost gives 0.1 and 0.5.
-echo
-echo "growth of our time (share of the time at capacity):"
+growth=()
 for name in generate load_save zelkor morva; do
   full=""; ten=""; half=""
   for r in "${sorted[@]}"; do
     IFS=$'\t' read -r m o _ <<< "$r"
     case "$m" in "$name") full=$o ;; "$name@10") ten=$o ;; "$name@50") half=$o ;; esac
   done
-  awk -v n="$name" -v f="$full" -v t="$ten" -v h="$half" \
-    'BEGIN { if (f > 0) printf "  %-10s @10 %.2f   @50 %.2f\n", n, t / f, h / f }'
+  line=$(awk -v n="$name" -v f="$full" -v t="$ten" -v h="$half" \
+    'BEGIN { if (f > 0 && t != "" && h != "" && t != "-" && h != "-") printf "  %-10s @10 %.2f   @50 %.2f", n, t / f, h / f }')
+  [ -z "$line" ] || growth+=("$line")
 done
+if ((${#growth[@]})); then
+  echo
+  echo "growth of our time (share of the time at capacity):"
+  printf '%s\n' "${growth[@]}"
+fi
 exit "$failed"
