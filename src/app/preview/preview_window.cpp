@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -315,10 +316,34 @@ bool PreviewWindow::open()
         loadFile(path);
     }
     showStatus();
+    if (!placed_) {
+        placeBesideOwner();
+    }
     show();
     raise();
     activateWindow();
     return true;
+}
+
+void PreviewWindow::placeBesideOwner()
+{
+    // At its first opening the window stands to the right of the main
+    // window when the screen has room, else over its right part.
+    placed_ = true;
+    QWidget* owner = parentWidget();
+    if (owner == nullptr) {
+        return;
+    }
+    const QRect o = owner->frameGeometry();
+    QRect room = owner->screen() != nullptr ? owner->screen()->availableGeometry() : QRect();
+    if (room.isEmpty()) {
+        return;
+    }
+    int x = o.right() + 8;
+    if (x + width() > room.right()) {
+        x = std::max(room.left(), room.right() - width());
+    }
+    move(x, std::clamp(o.top(), room.top(), std::max(room.top(), room.bottom() - height())));
 }
 
 bool PreviewWindow::loadFile(const QString& path)

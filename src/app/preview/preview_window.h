@@ -115,6 +115,7 @@ private:
     void fillViews();
     void showStatus();
     bool buildNow();
+    void placeBesideOwner();
 
     PreviewServices s_;
     PreviewView* view_ = nullptr;
@@ -134,6 +135,7 @@ private:
     bgl::TimeOfDay time_ = bgl::TimeOfDay::Day;
     bool stale_ = false;
     bool loaded_ = false;
+    bool placed_ = false;
     QDateTime loadedStamp_;
 };
 
