@@ -1,6 +1,7 @@
 #include "preview/preview_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
