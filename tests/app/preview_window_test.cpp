@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -286,6 +287,60 @@ TEST(Preview, RunwaysFromAboveLieWhereTheMapDrawsThem)
         EXPECT_NE(picture.pixel(mapCentre.x, mapCentre.y), ground) << "runway " << i << " at " << mapCentre.x << "," << mapCentre.y;
         EXPECT_NE(picture.pixel(mapCentre.x, mapCentre.y), previewSky(PreviewLook{}).rgb());
     }
+}
+
+}  // namespace
+}  // namespace brv::test
+
+namespace brv::test {
+namespace {
+
+// The camera from the keyboard and the mouse: arrows turn, Shift and the
+// arrows or a right-button drag move across the ground, the wheel and +/-
+// come closer; from above, the arrows move instead of turning.
+TEST(PreviewCamera, KeysAndMouseMoveTheCamera)
+{
+    PreviewView v;
+    v.resize(800, 500);
+    v.show();
+    PreviewCamera& c = v.camera();
+    const PreviewCamera start = c;
+    struct KeyCase {
+        int key;
+        Qt::KeyboardModifiers mods;
+        float dYaw, dPitch;
+        bool moves, nearer, farther;
+    } cases[] = {
+        {Qt::Key_Right, Qt::NoModifier, PreviewView::kKeyOrbit, 0, false, false, false},
+        {Qt::Key_Left, Qt::NoModifier, -PreviewView::kKeyOrbit, 0, false, false, false},
+        {Qt::Key_Up, Qt::NoModifier, 0, PreviewView::kKeyOrbit, false, false, false},
+        {Qt::Key_Right, Qt::ShiftModifier, 0, 0, true, false, false},
+        {Qt::Key_Plus, Qt::NoModifier, 0, 0, false, true, false},
+        {Qt::Key_Minus, Qt::NoModifier, 0, 0, false, false, true},
+    };
+    for (const KeyCase& k : cases) {
+        c = start;
+        QTest::keyClick(&v, static_cast<Qt::Key>(k.key), k.mods);
+        EXPECT_NEAR(std::fmod(c.yaw - start.yaw + 360.0f, 360.0f), std::fmod(k.dYaw + 360.0f, 360.0f), 1e-3) << k.key;
+        EXPECT_NEAR(c.pitch - start.pitch, k.dPitch, 1e-3) << k.key;
+        EXPECT_EQ(c.target != start.target, k.moves) << k.key;
+        EXPECT_EQ(c.distance < start.distance, k.nearer) << k.key;
+        EXPECT_EQ(c.distance > start.distance, k.farther) << k.key;
+    }
+    // A drag with the right button moves the ground with the pointer.
+    c = start;
+    QTest::mousePress(&v, Qt::RightButton, Qt::NoModifier, QPoint(400, 250));
+    QMouseEvent move(QEvent::MouseMove, QPointF(440, 250), QPointF(440, 250), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&v, &move);
+    QTest::mouseRelease(&v, Qt::RightButton, Qt::NoModifier, QPoint(440, 250));
+    EXPECT_NE(c.target, start.target);
+    EXPECT_EQ(c.yaw, start.yaw);
+    // From above the arrows move and never turn.
+    c = start;
+    c.orthographic = true;
+    QTest::keyClick(&v, Qt::Key_Right);
+    EXPECT_EQ(c.yaw, start.yaw);
+    EXPECT_NE(c.target, start.target);
 }
 
 }  // namespace
