@@ -67,6 +67,7 @@ BENCHMARK(BM_OpenSample)->Unit(benchmark::kMillisecond);
 // A project filled to capacity, assembled once.
 struct Capacity {
     bgl::Scene scene;
+    std::size_t bglBytes = 0;
     Capacity()
     {
         Scenery model;
@@ -147,6 +148,7 @@ struct Capacity {
         o.palette = colour;
         o.time = bgl::TimeOfDay::Night;  // every light lit
         scene = bgl::readScene(r.bgl, o);
+        bglBytes = r.bgl.size();
     }
 };
 
@@ -167,6 +169,11 @@ void BM_CapacityFrame(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(c.scene.triangles.size());
     state.counters["lines"] = static_cast<double>(c.scene.lines.size());
     state.counters["lights"] = static_cast<double>(c.scene.lights.size());
+    // What the scene holds while the preview is open, in MB.
+    state.counters["sceneMB"] = static_cast<double>(c.scene.triangles.size() * sizeof(bgl::Triangle) +
+                                                    c.scene.lines.size() * sizeof(bgl::Line) +
+                                                    c.scene.lights.size() * sizeof(bgl::LightPoint)) / 1e6;
+    state.counters["bglMB"] = static_cast<double>(c.bglBytes) / 1e6;
 }
 BENCHMARK(BM_CapacityFrame)->Unit(benchmark::kMillisecond);
 
