@@ -87,9 +87,13 @@ struct Designer {
     }
 };
 
+// Made at the first benchmark and closed by main while the application
+// still exists: a window outliving it crashes at exit.
+std::unique_ptr<Designer> gDesigner;
+
 Designer& designer() {
-    static Designer d;
-    return d;
+    if (!gDesigner) gDesigner = std::make_unique<Designer>();
+    return *gDesigner;
 }
 
 QPoint pixelOf(const MapCanvas& c, double x, double y) {
@@ -165,5 +169,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gDesigner.reset();
     return 0;
 }
