@@ -61,10 +61,12 @@ if command -v ccache > /dev/null; then
 else
   LAUNCHER=""
 fi
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$CXXFLAGS_DEB" \
+# debhelper builds with LC_ALL=C.UTF-8, and ccache counts the locale in
+# (it changes the compiler's messages): so does this build.
+LC_ALL=C.UTF-8 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$CXXFLAGS_DEB" \
   "-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS_DEB" "-DCMAKE_SHARED_LINKER_FLAGS=$LDFLAGS_DEB" \
   "-DCMAKE_CXX_COMPILER_LAUNCHER=$LAUNCHER" -DBRENVIK_BUILD_BENCH=ON -DBRENVIK_WERROR=ON
-cmake --build "$BUILD" -j "$JOBS"
+LC_ALL=C.UTF-8 cmake --build "$BUILD" -j "$JOBS"
 stage_done "build (-Werror)"
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300)
 stage_done "tests"
