@@ -176,14 +176,8 @@ TEST(EditHistory, RandomSequencesComeBackByteForByte)
             // Boxes are answered as queued; what a change did not ask for goes.
             d.prompter.clear();
             const std::string now = t.text();
-            // Unchanged file: never modified by a change of nothing; a file
-            // unlike the one saved: always modified.
-            if (now != saved) {
-                ASSERT_TRUE(d.window.document().isModified()) << "step " << done;
-            }
-            if (stack.index() == stack.cleanIndex()) {
-                ASSERT_EQ(now, saved) << "step " << done;
-            }
+            // Modified exactly when the file would differ from the one saved.
+            ASSERT_EQ(d.window.document().isModified(), now != saved) << "step " << done;
         }
         const std::string before = t.text();
         const int index = stack.index();
@@ -191,7 +185,7 @@ TEST(EditHistory, RandomSequencesComeBackByteForByte)
             stack.undo();
         }
         ASSERT_EQ(t.text(), start) << "segment " << segment << " undo all";
-        ASSERT_EQ(d.window.document().isModified(), start != saved || stack.index() != stack.cleanIndex());
+        ASSERT_EQ(d.window.document().isModified(), start != saved);
         while (stack.index() < index) {
             stack.redo();
         }

@@ -78,9 +78,10 @@ protected:
     }
     bool exists(const std::string& name) { return fs::exists(dir_ / name); }
 
-    ProcessResult run(const std::vector<std::string>& args, const std::optional<std::string>& env = std::nullopt)
+    ProcessResult run(const std::vector<std::string>& args, const std::optional<std::string>& env = std::nullopt,
+                      long fileSizeLimit = 0)
     {
-        return runProgram(ZELKOR_PROGRAM, args, dir_.string(), env);
+        return runProgram(ZELKOR_PROGRAM, args, dir_.string(), env, fileSizeLimit);
     }
 
     fs::path dir_;
@@ -174,6 +175,25 @@ TEST_F(Zelkor, MissingFilesAreFatalAndKeepTheOldOutput)
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.bgl", "out.bgl"}));
+}
+
+// A disk that fills while the output is written: the run says so and fails,
+// the output there before stays whole and no temporary file is left.
+TEST_F(Zelkor, FullDiskKeepsTheOldOutput)
+{
+    const Bytes old(100, 'O');
+    put("a.bgl", fullInput(1));
+    put("b.bgl", fullInput(2));
+    put("out.bgl", old);
+    const auto whole = fs::file_size(dir_ / "a.bgl") + fs::file_size(dir_ / "b.bgl");
+    const auto r = run({"out.bgl", "a.bgl", "b.bgl"}, std::nullopt, static_cast<long>(whole / 3));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_TRUE(hasLine(r, "cannot write destination file: out.bgl")) << r.out;
+    EXPECT_EQ(get("out.bgl"), old);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bgl", "b.bgl", "out.bgl"}));
 }
 
 TEST_F(Zelkor, OutputThatIsAlsoAnInputIsRefused)

@@ -1,6 +1,7 @@
 #include "run_process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -10,7 +11,7 @@
 extern char** environ;
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                         const std::optional<std::string>& environment)
+                         const std::optional<std::string>& environment, long fileSizeLimit)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -33,6 +34,13 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
         dup2(fds[1], 1);
         dup2(fds[1], 2);
         if (chdir(folder.c_str()) != 0) _exit(126);
+        if (fileSizeLimit > 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small {};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+            if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(125);
+        }
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }

@@ -13,5 +13,7 @@ struct ProcessResult {
 };
 
 // `environment` sets ZELKOR for the child; without it the variable is unset.
+// A `fileSizeLimit` above 0 makes every write of the child past that many
+// bytes fail as on a full disk (EFBIG; SIGXFSZ is ignored).
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                         const std::optional<std::string>& environment);
+                         const std::optional<std::string>& environment, long fileSizeLimit = 0);

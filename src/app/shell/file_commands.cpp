@@ -136,7 +136,7 @@ void Form1::FileOpen()
             if (wasModified && asked == Answer::No) {
                 // Nothing else was opened: the changes the user chose not to
                 // save are still there and still unsaved.
-                document_.undoStack().resetClean();
+                document_.markUnsaved();
             }
             if (projectOpen_) {
                 redrawMap();
@@ -199,7 +199,7 @@ bool Form1::openProject(const QString& path, bool changesDiscarded, const std::f
     bool readOnly = false;
     if (!lockProject(path, lock, readOnly)) {
         if (changesDiscarded) {
-            document_.undoStack().resetClean();
+            document_.markUnsaved();
         }
         if (projectOpen_) {
             redrawMap();
@@ -231,7 +231,7 @@ bool Form1::openProject(const QString& path, bool changesDiscarded, const std::f
         document_.setPath(previous->path);
         document_.setFolder(previous->folder);
         if (changesDiscarded) {
-            document_.undoStack().resetClean();
+            document_.markUnsaved();
         }
         document_.modelChanged();
         setWindowTitle(document_.path() + QStringLiteral(" - ") + sceneName() + QStringLiteral(" - ") +
@@ -399,7 +399,7 @@ bool Form1::restoreRecovery(const RecoveryCopy& copy)
     }
     // The restored changes are not in the project file: they count as
     // unsaved until the user saves or drops them.
-    document_.undoStack().resetClean();
+    document_.markUnsaved();
     GraphMain();
     return true;
 }

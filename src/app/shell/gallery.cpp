@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QWidget>
@@ -115,6 +118,11 @@ int runGallery(const QString& folder, std::optional<Language> language, const QS
     }
     prompter.clear();
 
+    // index.json: each picture with its window's object name and its title
+    // in both languages, so that a check can find a window by its name.
+    const Language shown = window.language();
+    const Language other = shown == Language::French ? Language::English : Language::French;
+    QJsonArray index;
     int written = 0;
     for (const GalleryEntry& entry : galleryEntries()) {
         QWidget* w = entry.open(window);
@@ -128,6 +136,11 @@ int runGallery(const QString& folder, std::optional<Language> language, const QS
         if (saveWidgetPicture(w, file)) {
             out << file << '\n';
             ++written;
+            QJsonObject item;
+            item[QStringLiteral("picture")] = entry.name + QStringLiteral(".png");
+            item[QStringLiteral("objectName")] = w->objectName();
+            item[shown == Language::French ? QStringLiteral("title_fr") : QStringLiteral("title_en")] = w->windowTitle();
+            index.append(item);
         } else {
             err << "brenvik: cannot write " << file << '\n';
         }
@@ -143,6 +156,37 @@ int runGallery(const QString& folder, std::optional<Language> language, const QS
             err << entry.name << ": " << m << '\n';
         }
         prompter.clear();
+    }
+    // The titles in the other language: every window opened once more, not drawn.
+    window.SetLanguage(languageFlag(other));
+    settle();
+    int at = 0;
+    for (const GalleryEntry& entry : galleryEntries()) {
+        QWidget* w = entry.open(window);
+        if (w == nullptr) {
+            continue;
+        }
+        for (; at < index.size(); ++at) {
+            QJsonObject item = index[at].toObject();
+            if (item[QStringLiteral("picture")].toString() == entry.name + QStringLiteral(".png")) {
+                item[other == Language::French ? QStringLiteral("title_fr") : QStringLiteral("title_en")] = w->windowTitle();
+                index[at] = item;
+                ++at;
+                break;
+            }
+        }
+        if (entry.owned) {
+            delete w;
+        }
+        if (entry.close) {
+            entry.close(window);
+        }
+        prompter.clear();
+    }
+    window.SetLanguage(languageFlag(shown));
+    QSaveFile indexFile(QDir(folder).filePath(QStringLiteral("index.json")));
+    if (!indexFile.open(QIODevice::WriteOnly) || indexFile.write(QJsonDocument(index).toJson()) < 0 || !indexFile.commit()) {
+        err << "brenvik: cannot write " << QDir(folder).filePath(QStringLiteral("index.json")) << '\n';
     }
     out << written << " pictures written to " << QDir::toNativeSeparators(folder) << '\n';
     out.flush();

@@ -56,6 +56,7 @@ const std::vector<HelpTopic>& helpTopics()
         {501, "frmPolTx"},
         {502, "frmOutSy"},
         {503, "frmOutBg"},
+        {504, "frmOsmImport, frmOsmReport"},
         {710, "FrmPol"},
         {720, "FrmRte"},
         {730, "frmBat"},

@@ -7,6 +7,7 @@
 #include "model/defaults.h"
 #include "model/rows.h"
 #include "project/paths.h"
+#include "project/project.h"
 #include "units/units.h"
 
 namespace brv {
@@ -15,6 +16,33 @@ ProjectDocument::ProjectDocument(QObject* parent) : QObject(parent)
 {
     stack_.setUndoLimit(kUndoLimit);
     connect(&stack_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+    connect(&stack_, &QUndoStack::indexChanged, this, [this] { settleClean(); });
+}
+
+// The project file's text without its first line's date: two models that
+// would be saved as the same file give the same text.
+std::string ProjectDocument::fileText() const
+{
+    return projectFileText(scenery_, "project", "");
+}
+
+void ProjectDocument::markSaved()
+{
+    saved_ = fileText();
+    stack_.setClean();
+}
+
+void ProjectDocument::markUnsaved()
+{
+    saved_.reset();
+    stack_.resetClean();
+}
+
+void ProjectDocument::settleClean()
+{
+    if (saved_ && !stack_.isClean() && fileText() == *saved_) {
+        stack_.setClean();
+    }
 }
 
 void ProjectDocument::setPath(const QString& path)
@@ -36,6 +64,7 @@ void ProjectDocument::resetHistory()
     createdNumber_ = 0;
     newObject_ = false;
     stack_.clear();
+    saved_ = fileText();
     stack_.setClean();
     setSelection(Selection{});
 }

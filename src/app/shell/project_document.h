@@ -54,9 +54,15 @@ public:
     void setFolder(const QString& folder) { folder_ = folder; }
 
     // ---- modified flag: the history's clean state ----
+    // True exactly when the model differs from the project as last saved
+    // or read: changes that bring it back (by undo or by hand) clear it.
     bool isModified() const { return !stack_.isClean(); }
     // The project was saved, or the user chose to drop the changes.
-    void markSaved() { stack_.setClean(); }
+    void markSaved();
+    // The model holds changes that are not in the file (restored after a
+    // crash, or kept when the user cancelled closing them): modified until
+    // the next save, whatever the history does.
+    void markUnsaved();
     // A project was opened, created or closed: no history, not modified,
     // nothing selected, no new object.
     void resetHistory();
@@ -102,7 +108,13 @@ signals:
 private:
     void fixSelection();
 
+    // The file's text of the model as last saved or read, while it is
+    // known; a change that comes back to it makes the history clean there.
+    void settleClean();
+    std::string fileText() const;
+
     Scenery scenery_;
+    std::optional<std::string> saved_;
     QUndoStack stack_;
     QString path_, title_, folder_;
     Selection selection_;

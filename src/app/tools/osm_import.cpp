@@ -71,7 +71,7 @@ void frmOsmImport::build()
     ListAerodromes->setObjectName(QStringLiteral("ListAerodromes"));
     ListAerodromes->setRootIsDecorated(false);
     ListAerodromes->setUniformRowHeights(true);
-    ListAerodromes->setHeaderLabels({text("Aerodrome", "A\xc3\xa9rodrome"), QStringLiteral("ICAO"),
+    ListAerodromes->setHeaderLabels({text("Aerodrome", "A\xc3\xa9rodrome"), text("ICAO", "OACI"),
                                      text("Runways", "Pistes"), text("Taxiways", "Voies"),
                                      text("Aprons", "Aires"), text("Buildings", "B\xc3\xa2timents")});
     ListAerodromes->header()->setStretchLastSection(false);

@@ -25,7 +25,7 @@ class Form1;
 class frmOsmImport : public DesignerDialog {
     Q_OBJECT
 public:
-    static constexpr int kHelpTopic = 10;
+    static constexpr int kHelpTopic = 504;
 
     frmOsmImport(Language language, Prompter& prompter, HelpService* help, QWidget* parent = nullptr);
 
