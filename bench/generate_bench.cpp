@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "capacity_share.h"
 #include "gen/generate.h"
 #include "model/defaults.h"
 #include "model/kinds.h"
@@ -25,11 +26,7 @@ namespace {
 
 using namespace brv;
 
-// Share of the capacity filled (--percent=P, default 100): every table holds
-// that share of its objects, at least one; each polygon and road keeps all
-// its points.
-int gPercent = 100;
-int share(int count) { return std::max(1, count * gPercent / 100); }
+using bench::share;
 
 void fillKind(Scenery& s, Kind k, int count) {
     for (int i = 0; i < count; ++i) {
@@ -143,19 +140,7 @@ BENCHMARK(BM_GenerateSourceFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // --percent=P is ours; the rest goes to the benchmark library.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--percent=", 10) == 0) {
-            gPercent = std::atoi(argv[i] + 10);
-            if (gPercent < 1 || gPercent > 100) {
-                std::fprintf(stderr, "--percent takes a whole number from 1 to 100\n");
-                return 2;
-            }
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
+    if (!bench::takePercentOption(argc, argv)) return 2;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--write-file=", 13) == 0) {
             Scenery s = fullProject();

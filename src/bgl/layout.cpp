@@ -5,21 +5,28 @@
 
 namespace bgl {
 
+namespace {
+
+// A longitude as a whole count of `unitsPerTurn` units per turn of the
+// globe, from -turn/2 to turn/2 - 1: 180 E and 180 W are one value.
+std::int32_t turnUnits(double degrees, double unitsPerTurn) {
+    double v = std::fmod(degrees, 360.0);
+    if (v >= 180.0) v -= 360.0;
+    if (v < -180.0) v += 360.0;
+    double p = std::round(v / 360.0 * unitsPerTurn);
+    if (p >= unitsPerTurn / 2.0) p -= unitsPerTurn;
+    return static_cast<std::int32_t>(p);
+}
+
+}  // namespace
+
 std::int32_t latUnits(double degrees) {
     double m = std::round(degrees * kMetresPerDegree);
     m = std::clamp(m, -2147483648.0, 2147483647.0);
     return static_cast<std::int32_t>(m);
 }
 
-std::int32_t lonUnits(double degrees) {
-    // Pseudo-degrees wrap round the globe: 180 E and 180 W are one value.
-    double v = std::fmod(degrees, 360.0);
-    if (v >= 180.0) v -= 360.0;
-    if (v < -180.0) v += 360.0;
-    double p = std::round(v / 360.0 * 4294967296.0);
-    if (p >= 2147483648.0) p -= 4294967296.0;
-    return static_cast<std::int32_t>(p);
-}
+std::int32_t lonUnits(double degrees) { return turnUnits(degrees, 4294967296.0); }
 
 double latUnitsDegrees(std::int32_t v) { return v / kMetresPerDegree; }
 double lonUnitsDegrees(std::int32_t v) { return v / 4294967296.0 * 360.0; }
@@ -29,14 +36,7 @@ std::int32_t lat24(double degrees) {
     return static_cast<std::int32_t>(std::lround(degrees * kMetresPerDegree / 2.0));
 }
 
-std::int32_t lon24(double degrees) {
-    double v = std::fmod(degrees, 360.0);
-    if (v >= 180.0) v -= 360.0;
-    if (v < -180.0) v += 360.0;
-    double p = std::round(v / 360.0 * 16777216.0);
-    if (p >= 8388608.0) p -= 16777216.0;
-    return static_cast<std::int32_t>(p);
-}
+std::int32_t lon24(double degrees) { return turnUnits(degrees, 16777216.0); }
 
 double lat24Degrees(std::int32_t v) { return v * 2.0 / kMetresPerDegree; }
 double lon24Degrees(std::int32_t v) { return v / 16777216.0 * 360.0; }
