@@ -206,7 +206,7 @@ std::vector<int> markerRunways(const Scenery& s)
     std::vector<int> runways;
     for (int i = 1; i <= s.count(Kind::Piste); ++i) {
         for (int row : kRows) {
-            const std::string t = s.object(Kind::Piste, i).cell(row, 1).toText();
+            const std::string t = s.object(Kind::Piste, i).value(row).toText();
             if (!t.empty() && t != "0") {
                 runways.push_back(i);
             }

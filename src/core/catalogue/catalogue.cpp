@@ -175,7 +175,7 @@ int Catalogue::findKey(std::string_view key) const {
 
 ObjectType ResolveObjectType(const Catalogue& cat, Scenery& s, int p, Language language) {
     ObjectType out;
-    Cell& type = s.object(Kind::Poly3d, p).cell(p3drow::Type, 1);
+    Cell& type = s.object(Kind::Poly3d, p).cell(p3drow::Type, cols::objectType::Name);
     const std::string name = type.toText();
     if (startsWith(name, "@")) {
         out.kind = ObjectKind::UserMacro;
@@ -277,9 +277,9 @@ float sizeFromField(Cell& cell, double fallback) {
 
 void SetCatalogueFootprint(Scenery& s, int p) {
     Object& o = s.object(Kind::Poly3d, p);
-    const double size = o.cell(p3drow::Taille, 1).toNumber();
+    const double size = o.value(p3drow::Taille).toNumber();
     if (size == 0) return;
-    const std::string key = upperAscii(o.cell(p3drow::Type, 1).toText());
+    const std::string key = upperAscii(o.cell(p3drow::Type, cols::objectType::Name).toText());
     float length = 25, width = 25;
     for (const Footprint& f : kFootprints) {
         if (f.prefix ? startsWith(key, f.key) : key == f.key) {
@@ -289,16 +289,16 @@ void SetCatalogueFootprint(Scenery& s, int p) {
     }
     if (key == "&BRIDGE0" || key == "&BRIDGE1" || key == "&BRIDGE2" || key == "&BRIDGE3") {
         length = 80;
-        width = 2 * sizeFromField(o.cell(p3drow::Couleur, 3), 10);
+        width = 2 * sizeFromField(o.cell(p3drow::Couleur, cols::partColours::Third), 10);
     }
     if (key == "&LISBOUL1" || key == "&LISBOUL2" || key == "&LISBUIS1" || key == "&LISBUIS2" ||
         key == "&LISCADU1" || key == "&LISCADU2" || key == "&LISSAPIN") {
-        length = 2 * sizeFromField(o.cell(p3drow::Couleur, 1), 100);
-        width = 2 * sizeFromField(o.cell(p3drow::Couleur, 2), 10);
+        length = 2 * sizeFromField(o.cell(p3drow::Couleur, cols::partColours::First), 100);
+        width = 2 * sizeFromField(o.cell(p3drow::Couleur, cols::partColours::Second), 10);
     }
     const float taille = static_cast<float>(size);
-    o.cell(p3drow::Longueur, 1) = Cell(static_cast<double>(taille * length * s.scale));
-    o.cell(p3drow::Largeur, 1) = Cell(static_cast<double>(taille * width * s.scale));
+    o.value(p3drow::Longueur) = Cell(static_cast<double>(taille * length * s.scale));
+    o.value(p3drow::Largeur) = Cell(static_cast<double>(taille * width * s.scale));
 }
 
 }  // namespace brv

@@ -272,8 +272,8 @@ MacroParseResult ParseMacroFile(Scenery& s, int p, MacroOutlines& outlines, Lang
     MacroParseResult result;
     Object& o = s.object(Kind::Poly3d, p);
     result.slot = outlines.newSlot();
-    o.cell(p3drow::Type, 2) = Cell(static_cast<std::int64_t>(result.slot));
-    const std::string name = o.cell(p3drow::Type, 1).toText();
+    o.cell(p3drow::Type, cols::objectType::Slot) = Cell(static_cast<std::int64_t>(result.slot));
+    const std::string name = o.cell(p3drow::Type, cols::objectType::Name).toText();
     const std::string path = name.empty() ? std::string() : name.substr(1);
 
     std::string bytes;
@@ -290,8 +290,8 @@ MacroParseResult ParseMacroFile(Scenery& s, int p, MacroOutlines& outlines, Lang
     }
     result.opened = true;
     MacroScan scan = ScanMacroText(bytes, s.scale, *outlines.slot(result.slot));
-    if (!scan.sizeHeader) o.cell(p3drow::Type, 3) = Cell(static_cast<std::int64_t>(scan.pointsRead));
-    o.cell(p3drow::Type, 4) = Cell(static_cast<std::int64_t>(scan.polygons));
+    if (!scan.sizeHeader) o.cell(p3drow::Type, cols::objectType::Points) = Cell(static_cast<std::int64_t>(scan.pointsRead));
+    o.cell(p3drow::Type, cols::objectType::Polygons) = Cell(static_cast<std::int64_t>(scan.polygons));
     return result;
 }
 

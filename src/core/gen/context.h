@@ -90,6 +90,13 @@ public:
 // row in the message ("runway 2 -LONGUEUR"), may be empty.
 double genMetres(const GenContext& ctx, const Cell& value, const Cell& unit, const std::string& what = "");
 std::int64_t genMetresWhole(const GenContext& ctx, const Cell& value, const Cell& unit, const std::string& what = "");
+// The same of a distance held in a row (Object::distance).
+inline double genMetres(const GenContext& ctx, ConstDistanceCells d, const std::string& what = "") {
+    return genMetres(ctx, d.value, d.unit, what);
+}
+inline std::int64_t genMetresWhole(const GenContext& ctx, ConstDistanceCells d, const std::string& what = "") {
+    return genMetresWhole(ctx, d.value, d.unit, what);
+}
 // The message of an unknown unit, in the context's language.
 std::string unknownUnitMessage(Language language, const std::string& unit, const std::string& what);
 

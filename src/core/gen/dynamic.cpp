@@ -44,7 +44,7 @@ int densityNumber(const std::string& detail) {
 
 void writeColours(const Object& o, int colourRow, const TypeConstants& t, SourceWriter& out) {
     for (int n = 0; n < t.colourLines; ++n)
-        out.line("    SetColor(   " + pw(n) + "  " + commandUpper(o.cell(colourRow, n + 1)) + "  )");
+        out.line("    SetColor(   " + pw(n) + "  " + commandUpper(o.cell(colourRow, cols::colours::First + n)) + "  )");
 }
 
 std::string heightText(const GenContext& ctx, const TypeConstants& t) {
@@ -61,7 +61,7 @@ Vec vec(const Wholes& whole, double angleDeg, double len) {
 
 // Why the runway traffic cannot be written; empty when it can.
 std::string trafficProblem(const Scenery& s, const GenContext& ctx) {
-    const std::string type = upper(s.record(Record::Dyn2).cell(rows::dyn2::Type, 1));
+    const std::string type = upper(s.record(Record::Dyn2).value(rows::dyn2::Type));
     CircuitConstants cc;
     if (!circuitConstants(type, cc)) {
         return ctx.language == Language::French
@@ -80,7 +80,7 @@ std::string trafficProblem(const Scenery& s, const GenContext& ctx) {
 
 void writeTraffic(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& d = s.record(Record::Dyn2);
-    const std::string type = upper(d.cell(rows::dyn2::Type, 1));
+    const std::string type = upper(d.value(rows::dyn2::Type));
     const TypeConstants t = typeConstants(type);
     CircuitConstants cc;
     circuitConstants(type, cc);
@@ -182,30 +182,30 @@ void WriteDynamicScenery(const Scenery& s, const GenContext& ctx, SourceWriter& 
 
     for (int i = 1; i <= n; ++i) {
         const Object& o = s.object(Kind::Dyn, i);
-        const std::string type = upper(o.cell(rows::dyn::Type, 1));
+        const std::string type = upper(o.value(rows::dyn::Type));
         const TypeConstants t = typeConstants(type);
         out.line(":OBJ_" + pw(i));
         out.line("   Pattern(   :DYN_" + pw(i) + "  " + (type == "HELI" ? std::string("FE10") : commandText(type)) + "  " +
-                 pw(t.patternKind) + "  " + pw(densityNumber(upper(o.cell(rows::dyn::Detail, 1)))) + "  )");
+                 pw(t.patternKind) + "  " + pw(densityNumber(upper(o.value(rows::dyn::Detail)))) + "  )");
     }
     if (traffic) {
         const Object& d = s.record(Record::Dyn2);
         out.line(":OBJ_DYN2");
-        out.line("   Pattern(   :DYN_OBJ_DYN2  " + commandUpper(d.cell(rows::dyn2::Type, 1)) + "  3  " +
-                 pw(densityNumber(upper(d.cell(rows::dyn2::Detail, 1)))) + "  )");
+        out.line("   Pattern(   :DYN_OBJ_DYN2  " + commandUpper(d.value(rows::dyn2::Type)) + "  3  " +
+                 pw(densityNumber(upper(d.value(rows::dyn2::Detail)))) + "  )");
     }
     out.line("   Exit");
 
     for (int i = 1; i <= n; ++i) {
         const Object& o = s.object(Kind::Dyn, i);
-        const TypeConstants t = typeConstants(upper(o.cell(rows::dyn::Type, 1)));
-        const LatLon ll = latLon(s, o.cell(rows::dyn::PosX, 1).toNumber(), o.cell(rows::dyn::PosY, 1).toNumber());
+        const TypeConstants t = typeConstants(upper(o.value(rows::dyn::Type)));
+        const LatLon ll = latLon(s, o.value(rows::dyn::PosX).toNumber(), o.value(rows::dyn::PosY).toNumber());
         out.blank();
         out.line(":DYN_" + pw(i));
         writeColours(o, rows::dyn::Couleur, t, out);
         out.line("    Setpos(   " + ll.lat + "  " + ll.lon + "  " + heightText(ctx, t) + "  )");
         const Wholes whole(ctx, "dynamic object", "objet dynamique", i);
-        out.line("    Heading(   " + pw(whole(o.cell(rows::dyn::Orientation, 1).toNumber())) + "  )");
+        out.line("    Heading(   " + pw(whole(o.value(rows::dyn::Orientation).toNumber())) + "  )");
         out.line("    Sleep");
         out.line("    Jump(      :DYN_" + pw(i) + "  )");
     }

@@ -57,7 +57,7 @@ void writeHeader(const GenContext& ctx, const GenerateOptions& opt, SourceWriter
 void writeFrame(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     double lat = 0, lon = 0;
     referenceDegrees(s, lat, lon);
-    const float c = static_cast<float>(s.record(Record::Scene).cell(rows::scene::Paysage, 3).toNumber());
+    const float c = static_cast<float>(s.record(Record::Scene).cell(rows::scene::Paysage, cols::synthetic::Coverage).toNumber());
     const double half = static_cast<double>(c) / 2;
     const std::string n = num::format(lat + half, "###0.00");
     const std::string so = num::format(lat - half, "###0.00");
@@ -70,7 +70,7 @@ void writeFrame(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     out.line("set( areamx 64 )");
     out.blank();
     const std::string copyright =
-        "Copyright(    " + commandText(s.record(Record::General).cell(rows::general::Auteur, 1).toText()) + " [" +
+        "Copyright(    " + commandText(s.record(Record::General).value(rows::general::Auteur).toText()) + " [" +
         kProduct + "]";
     out.line(ctx.p + utf8Prefix(copyright, 78) + " )");
     out.blank();
@@ -78,20 +78,22 @@ void writeFrame(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
 
 void writeExclusion(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& scene = s.record(Record::Scene);
-    if (scene.cell(rows::scene::Exclusion, 1).toText().empty()) return;
+    if (scene.cell(rows::scene::Exclusion, cols::exclusion::Length).toText().empty()) return;
     const Wholes whole(ctx, "SCENE -EXCLUSION", "SCENE -EXCLUSION");
-    const std::string mask = num::hex(whole(scene.cell(rows::scene::Exclusion, 5).toNumber()));
+    const std::string mask = num::hex(whole(scene.cell(rows::scene::Exclusion, cols::exclusion::Mask).toNumber()));
     out.line("GenExcl(  " + commandText(ctx.excPath) + "  " + mask);
-    const double len = scene.cell(rows::scene::Exclusion, 1).toNumber();
-    const double wid = scene.cell(rows::scene::Exclusion, 3).toNumber();
+    const double len = scene.cell(rows::scene::Exclusion, cols::exclusion::Length).toNumber();
+    const double wid = scene.cell(rows::scene::Exclusion, cols::exclusion::Width).toNumber();
     auto half = [&](double v, const Cell& unit) {
         return static_cast<float>(
             genMetresWhole(ctx, Cell(v / 2), unit, ctx.tr("SCENE -EXCLUSION", "SCENE -EXCLUSION")));
     };
-    const float xe = ctx.scale * half(len, scene.cell(rows::scene::Exclusion, 2));
-    const float xw = ctx.scale * half(-len, scene.cell(rows::scene::Exclusion, 2));
-    const float yn = ctx.scale * half(wid, scene.cell(rows::scene::Exclusion, 4));
-    const float ys = ctx.scale * half(-wid, scene.cell(rows::scene::Exclusion, 4));
+    const Cell& lengthUnit = scene.distance(rows::scene::Exclusion, cols::exclusion::Length).unit;
+    const Cell& widthUnit = scene.distance(rows::scene::Exclusion, cols::exclusion::Width).unit;
+    const float xe = ctx.scale * half(len, lengthUnit);
+    const float xw = ctx.scale * half(-len, lengthUnit);
+    const float yn = ctx.scale * half(wid, widthUnit);
+    const float ys = ctx.scale * half(-wid, widthUnit);
     const LatLon ne = latLon(s, xe, yn);
     const LatLon sw = latLon(s, xw, ys);
     const std::string body = "          " + ne.lat + "  " + sw.lat + "  " + ne.lon + "  " + sw.lon;
@@ -113,7 +115,7 @@ void writeTileBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
     if (r.lonHemisphere == "W") lambda = -lambda;
     const tiles::TilePosition t = tiles::locateTile(phi, lambda, m);
 
-    const std::string code = commandText(scene.cell(rows::scene::Paysage, 1).toText());
+    const std::string code = commandText(scene.cell(rows::scene::Paysage, cols::synthetic::Texture).toText());
     const std::string tileText = code == "0000" ? std::string(" 01   00  0000  ") : code + "  00  1111  ";
 
     out.blank();
@@ -121,7 +123,7 @@ void writeTileBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
     out.line(ctx.tr(";       synthetic scenery blocks", ";       paysage synthétique"));
     out.blank();
 
-    const double n = scene.cell(rows::scene::Paysage, 2).toNumber();
+    const double n = scene.cell(rows::scene::Paysage, cols::synthetic::Blocks).toNumber();
     int reach = 0;
     if (n > 3) reach = 2;
     else if (n > 1) reach = 1;
@@ -140,10 +142,10 @@ void writeIncludes(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& inc = s.record(Record::Inclure);
     out.line(";");
     out.line(ctx.tr(";       include and macro files", ";       fichiers inclus et macros"));
-    const std::string oavi = inc.cell(rows::inclure::Oavi, 1).toText();
+    const std::string oavi = inc.value(rows::inclure::Oavi).toText();
     if (!oavi.empty()) out.line("Include(  " + commandText(ctx.join(ctx.projDir, oavi)) + "  )");
     const auto& list = s.includes();
-    const std::int64_t max = wholeOf(inc.cell(rows::inclure::Max, 1).toNumber());
+    const std::int64_t max = wholeOf(inc.value(rows::inclure::Max).toNumber());
     const std::int64_t n = std::min<std::int64_t>(max, static_cast<std::int64_t>(list.size()));
     for (std::int64_t i = 0; i < n; ++i)
         out.line("Macro(  " + commandText(ctx.join(ctx.projDir, list[i].file.toText())) + "  " +
@@ -166,10 +168,10 @@ bool CheckMountainPolygons(const Scenery& s, Language language, std::string* mes
     const int n = s.count(Kind::Polygone);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
-            const Cell& base = s.object(Kind::Polygone, j).cell(rows::polygone::Altitude, 3);
+            const Cell& base = s.object(Kind::Polygone, j).cell(rows::polygone::Altitude, cols::mountain::Base);
             if (base.toText().empty() || base.toNumber() != i) continue;
-            const double pi = s.object(Kind::Polygone, i).cell(rows::polygone::Max, 1).toNumber();
-            const double pj = s.object(Kind::Polygone, j).cell(rows::polygone::Max, 1).toNumber();
+            const double pi = s.object(Kind::Polygone, i).value(rows::polygone::Max).toNumber();
+            const double pj = s.object(Kind::Polygone, j).value(rows::polygone::Max).toNumber();
             if (pi != pj) {
                 if (message) *message = mountainMessage(language, i, j);
                 return false;
@@ -196,7 +198,7 @@ GenContext makeGenContext(const Scenery& s, const GenerateOptions& opt) {
     ctx.bglPath = ctx.join(ctx.projDir, ctx.bgl);
 
     const Object& scene = s.record(Record::Scene);
-    if (!scene.cell(rows::scene::Exclusion, 1).toText().empty()) {
+    if (!scene.cell(rows::scene::Exclusion, cols::exclusion::Length).toText().empty()) {
         ctx.excName = (utf8Length(ctx.base) >= 5 ? utf8Prefix(ctx.base, 4) : ctx.base) + "_exc.bgl";
         ctx.excPath = ctx.join(ctx.projDir, ctx.excName);
         ctx.excSceneryPath = opt.fsSceneryPath + ctx.excName;
@@ -205,15 +207,15 @@ GenContext makeGenContext(const Scenery& s, const GenerateOptions& opt) {
     ctx.oavi = opt.oaviMode != "0";
     ctx.p = ctx.oavi ? "; OAVI mode   " : "";
     ctx.scale = s.scale;
-    ctx.magVar = static_cast<float>(scene.cell(rows::scene::Cormag, 1).toNumber());
+    ctx.magVar = static_cast<float>(scene.value(rows::scene::Cormag).toNumber());
 
-    ctx.altWhole = genMetresWhole(ctx, scene.cell(rows::scene::Altitude, 1), scene.cell(rows::scene::Altitude, 2), "SCENE -ALTITUDE");
-    ctx.altMetres = genMetres(ctx, scene.cell(rows::scene::Altitude, 1), scene.cell(rows::scene::Altitude, 2), "SCENE -ALTITUDE");
+    ctx.altWhole = genMetresWhole(ctx, scene.distance(rows::scene::Altitude), "SCENE -ALTITUDE");
+    ctx.altMetres = genMetres(ctx, scene.distance(rows::scene::Altitude), "SCENE -ALTITUDE");
     ctx.alt = num::strDouble(static_cast<double>(ctx.altWhole));
     ctx.altm = num::pointDecimal(num::strDouble(ctx.altMetres));
 
     const Object& general = s.record(Record::General);
-    const std::int64_t rangeM = genMetresWhole(ctx, general.cell(rows::general::Range, 1), general.cell(rows::general::Range, 2), "GENERAL -RANGE");
+    const std::int64_t rangeM = genMetresWhole(ctx, general.distance(rows::general::Range), "GENERAL -RANGE");
     ctx.rangeKmValue = wholeOf(static_cast<double>(rangeM) / 1000);
     ctx.rangeKm = pw(ctx.rangeKmValue);
     return ctx;
@@ -276,7 +278,7 @@ GenerateResult GenerateSourceText(const Scenery& s, const GenerateOptions& opt, 
         WriteNdbLines(s, ctx, w);
         WriteMarkerLines(s, ctx, w);
 
-        if (upper(s.record(Record::Scene).cell(rows::scene::Paysage, 1)) != "NO") writeTileBlock(s, ctx, w);
+        if (upper(s.record(Record::Scene).cell(rows::scene::Paysage, cols::synthetic::Texture)) != "NO") writeTileBlock(s, ctx, w);
         w.blank();
         w.blank();
         w.blank();

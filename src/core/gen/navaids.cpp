@@ -16,7 +16,7 @@ std::string pw(std::int64_t v) { return num::plainWhole(v); }
 std::string freq(const Cell& c) { return num::format(c.toNumber(), "000.00"); }
 
 LatLon stationPos(const Scenery& s, const Object& o) {
-    return latLon(s, o.cell(rows::PosX, 1).toNumber(), o.cell(rows::PosY, 1).toNumber());
+    return latLon(s, o.value(rows::PosX).toNumber(), o.value(rows::PosY).toNumber());
 }
 
 std::string what(const GenContext& ctx, const char* en, const char* fr, int i, const char* key) {
@@ -25,30 +25,30 @@ std::string what(const GenContext& ctx, const char* en, const char* fr, int i, c
 
 // Range of a VOR or NDB: nautical miles.
 std::int64_t navRange(const GenContext& ctx, const Wholes& whole, const Object& o, int row, const std::string& w) {
-    return whole(0.54 * genMetres(ctx, o.cell(row, 1), o.cell(row, 2), w) / 1000);
+    return whole(0.54 * genMetres(ctx, o.distance(row), w) / 1000);
 }
 
-bool visible(const Object& o, int row) { return !upper(o.cell(row, 1)).starts_with("N"); }
+bool visible(const Object& o, int row) { return !upper(o.value(row)).starts_with("N"); }
 
 }  // namespace
 
 void WriteStartMenu(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     if (s.count(Kind::Position) < 1) return;
     out.line(ctx.p + "Menu(         " +
-             commandText(utf8Prefix(s.record(Record::Scene).cell(rows::scene::Nom, 1).toText(), 20)) + "  )");
+             commandText(utf8Prefix(s.record(Record::Scene).value(rows::scene::Nom).toText(), 20)) + "  )");
     for (int i = 1; i <= s.count(Kind::Position); ++i) {
         Object o = s.object(Kind::Position, i);
         // A start position read with latitude and longitude but no X gets
         // its map point as the map gives it on drawing; the model is left
         // as it is.
-        if (o.cell(rows::position::PosX, 1).isEmpty() && !o.cell(rows::position::Latitude, 1).toText().empty()) LatLonToXY(s, o);
+        if (o.value(rows::position::PosX).isEmpty() && !o.cell(rows::position::Latitude, cols::latlon::Hemisphere).toText().empty()) LatLonToXY(s, o);
         const LatLon ll = stationPos(s, o);
         out.line(ctx.p + "MenuEntry(    " + ll.lat + " " + ll.lon + " " + ctx.alt + " " +
-                 commandText(o.cell(rows::position::Cap, 1).toText()) + " " + freq(o.cell(rows::position::Com, 1)) + " " +
-                 freq(o.cell(rows::position::Nav1, 1)) + " " + commandText(o.cell(rows::position::Obi1, 1).toText()) +
-                 " " + freq(o.cell(rows::position::Nav2, 1)) + " " +
-                 commandText(o.cell(rows::position::Obi2, 1).toText()) + " " +
-                 commandText(o.cell(rows::position::Nom, 1).toText()) + "  )");
+                 commandText(o.value(rows::position::Cap).toText()) + " " + freq(o.value(rows::position::Com)) + " " +
+                 freq(o.value(rows::position::Nav1)) + " " + commandText(o.value(rows::position::Obi1).toText()) +
+                 " " + freq(o.value(rows::position::Nav2)) + " " +
+                 commandText(o.value(rows::position::Obi2).toText()) + " " +
+                 commandText(o.value(rows::position::Nom).toText()) + "  )");
     }
 }
 
@@ -61,13 +61,14 @@ void WriteAtisLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) 
         const Object& o = s.object(Kind::Atis, i);
         const LatLon ll = stationPos(s, o);
         const Wholes whole(ctx, "ATIS", "ATIS", i);
-        const std::int64_t range = whole(genMetres(ctx, o.cell(rows::atis::Portee, 1), o.cell(rows::atis::Portee, 2),
+        const std::int64_t range = whole(genMetres(ctx, o.distance(rows::atis::Portee),
                                                    what(ctx, "ATIS ", "ATIS ", i, "-PORTEE")) /
                                          1000);
         std::string runways;
-        for (int c = 1; c <= 4; ++c) runways += commandText(o.cell(rows::atis::Pistes, c).toText()) + " ";
+        for (int k = 0; k < cols::atisRunways::Count; ++k)
+            runways += commandText(o.cell(rows::atis::Pistes, cols::atisRunways::First + k).toText()) + " ";
         out.line(ctx.p + "Atis( " + pw(range) + " " + ll.lat + " " + ll.lon + " " +
-                 withPoint(o.cell(rows::atis::Frequence, 1)) + " " + runways + atisText(o.cell(rows::atis::Texte, 1)) +
+                 withPoint(o.value(rows::atis::Frequence)) + " " + runways + atisText(o.value(rows::atis::Texte)) +
                  " )");
     }
 }
@@ -81,13 +82,13 @@ void WriteVorLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
         const Object& o = s.object(Kind::Vor, i);
         const LatLon ll = stationPos(s, o);
         int flags = 0;
-        if (upper(o.cell(rows::vor::Dme, 1)).starts_with("O")) flags += 1;
-        if (upper(o.cell(rows::vor::Tacan, 1)).starts_with("O")) flags += 2;
+        if (upper(o.value(rows::vor::Dme)).starts_with("O")) flags += 1;
+        if (upper(o.value(rows::vor::Tacan)).starts_with("O")) flags += 2;
         const std::int64_t range =
             navRange(ctx, Wholes(ctx, "VOR", "VOR", i), o, rows::vor::Portee, what(ctx, "VOR ", "VOR ", i, "-PORTEE"));
-        out.line(ctx.p + "Vor( " + withPoint(o.cell(rows::vor::Frequence, 1)) + " " + pw(range) + " " + pw(flags) + " " +
-                 num::pointDecimal(num::plainSingle(ctx.magVar)) + " " + commandText(o.cell(rows::vor::Nom, 1).toText()) + " " +
-                 escapeName(o.cell(rows::vor::Nom, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " 0 )");
+        out.line(ctx.p + "Vor( " + withPoint(o.value(rows::vor::Frequence)) + " " + pw(range) + " " + pw(flags) + " " +
+                 num::pointDecimal(num::plainSingle(ctx.magVar)) + " " + commandText(o.cell(rows::vor::Nom, cols::stationName::Ident).toText()) + " " +
+                 escapeName(o.cell(rows::vor::Nom, cols::stationName::Name)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " 0 )");
     }
 }
 
@@ -101,9 +102,9 @@ void WriteNdbLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
         const LatLon ll = stationPos(s, o);
         const std::int64_t range =
             navRange(ctx, Wholes(ctx, "NDB", "NDB", i), o, rows::ndb::Portee, what(ctx, "NDB ", "NDB ", i, "-PORTEE"));
-        out.line(ctx.p + "Ndb( " + withPoint(o.cell(rows::ndb::Frequence, 1)) + " " + pw(range) + " " +
-                 commandText(o.cell(rows::ndb::Nom, 1).toText()) + " " +
-                 escapeName(o.cell(rows::ndb::Nom, 2)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " )");
+        out.line(ctx.p + "Ndb( " + withPoint(o.value(rows::ndb::Frequence)) + " " + pw(range) + " " +
+                 commandText(o.cell(rows::ndb::Nom, cols::stationName::Ident).toText()) + " " +
+                 escapeName(o.cell(rows::ndb::Nom, cols::stationName::Name)) + " " + ll.lat + " " + ll.lon + " " + pw(ctx.altWhole) + " " + " )");
     }
 }
 
@@ -112,7 +113,7 @@ void WriteFuelArea(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const Object& f = s.record(Record::Fuel);
     const LatLon ll = stationPos(s, f);
     const std::string t = " " + ll.lat + " " + ll.lon + " ";
-    const std::int64_t size = genMetresWhole(ctx, f.cell(rows::fuel::Largeur, 1), f.cell(rows::fuel::Largeur, 2), "FUEL -LARGEUR");
+    const std::int64_t size = genMetresWhole(ctx, f.distance(rows::fuel::Largeur), "FUEL -LARGEUR");
     out.blank();
     out.line(ctx.tr(";       refueling zone", ";       zone de refueling"));
     out.line("Area(  5  " + t + "   10 )");

@@ -76,44 +76,45 @@ float MacroObjectScaleFactor(const std::string& key) {
 void WriteShapeObjects(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     for (int i = 1; i <= s.count(Kind::Poly3d); ++i) {
         const Object& o = s.object(Kind::Poly3d, i);
-        if (o.cell(p3drow::Taille, 1).toNumber() != 0) continue;
-        const std::string key = upper(o.cell(p3drow::Type, 1));
+        if (o.value(p3drow::Taille).toNumber() != 0) continue;
+        const std::string key = upper(o.cell(p3drow::Type, cols::objectType::Name));
         const std::string what = "3D object " + pw(i);
         const Wholes whole(ctx, "3D object", "objet 3D", i);
-        const LatLon ll = latLon(s, o.cell(p3drow::PosX, 1).toNumber(), o.cell(p3drow::PosY, 1).toNumber());
+        const LatLon ll = latLon(s, o.value(p3drow::PosX).toNumber(), o.value(p3drow::PosY).toNumber());
 
         out.twoBlank();
         out.twoBlank();
         out.line(";       poly3d " + pw(i));
         out.twoBlank();
         out.line("Area(  b  " + ll.lat + " " + ll.lon + "  " + ctx.rangeKm + "   )");
-        const int d = densityNumber(o.cell(p3drow::Detail, 1));
+        const int d = densityNumber(o.value(p3drow::Detail));
         if (d > 0) out.line("    IfVarRange(  :  0346  " + pw(d) + "  4  )");
         out.line("    PerspectiveCall(  :P0  )");
         out.line("    ShadowCall(  :S0  )");
         out.line("    Jump(  :  )");
 
-        const double a = whole.checked(num::roundHalfAway(o.cell(p3drow::Longueur, 1).toNumber() / ctx.scale / 2));
-        const double b = whole.checked(num::roundHalfAway(o.cell(p3drow::Largeur, 1).toNumber() / ctx.scale / 2));
+        const double a = whole.checked(num::roundHalfAway(o.value(p3drow::Longueur).toNumber() / ctx.scale / 2));
+        const double b = whole.checked(num::roundHalfAway(o.value(p3drow::Largeur).toNumber() / ctx.scale / 2));
         const double h1 = num::roundHalfAway(static_cast<double>(
-            genMetresWhole(ctx, o.cell(p3drow::Hauteur, 1), o.cell(p3drow::Hauteur, 2), what + " -HAUTEUR")));
+            genMetresWhole(ctx, o.distance(p3drow::Hauteur, cols::heights::First), what + " -HAUTEUR")));
         const double h2 = num::roundHalfAway(static_cast<double>(genMetresWhole(
-            ctx, Cell(o.cell(p3drow::Hauteur, 3).toNumber()), o.cell(p3drow::Hauteur, 4), what + " -HAUTEUR")));
-        const std::string c1 = commandUpper(o.cell(p3drow::Couleur, 1));
-        const std::string c2 = commandUpper(o.cell(p3drow::Couleur, 2));
-        const std::string c3 = commandUpper(o.cell(p3drow::Couleur, 3));
+            ctx, Cell(o.distance(p3drow::Hauteur, cols::heights::Second).value.toNumber()),
+            o.distance(p3drow::Hauteur, cols::heights::Second).unit, what + " -HAUTEUR")));
+        const std::string c1 = commandUpper(o.cell(p3drow::Couleur, cols::partColours::First));
+        const std::string c2 = commandUpper(o.cell(p3drow::Couleur, cols::partColours::Second));
+        const std::string c3 = commandUpper(o.cell(p3drow::Couleur, cols::partColours::Third));
 
         out.twoBlank();
         out.line(":P0");
         out.line("    Perspective");
         out.line(":S0");
         const std::string scale = shapeInDecimetres(key) ? "0.1" : "1";
-        const std::string v = "  V1= " + pw(genMetresWhole(ctx, o.cell(p3drow::Range, 1), o.cell(p3drow::Range, 2),
+        const std::string v = "  V1= " + pw(genMetresWhole(ctx, o.distance(p3drow::Range),
                                                           what + " -RANGE"));
-        if (o.cell(p3drow::Altitude, 1).toNumber() == 0) {
+        if (o.value(p3drow::Altitude).toNumber() == 0) {
             out.line("    RefPoint(  7  :S1  " + scale + "  " + ll.lat + "  " + ll.lon + v + "  V2= 250  )");
         } else {
-            const std::int64_t e = genMetresWhole(ctx, o.cell(p3drow::Altitude, 1), o.cell(p3drow::Altitude, 2),
+            const std::int64_t e = genMetresWhole(ctx, o.distance(p3drow::Altitude),
                                                   what + " -ALTITUDE") +
                                    ctx.altWhole;
             out.line("    RefPoint(  2  :S1  " + scale + "  " + ll.lat + "  " + ll.lon + v + "  E= " + sw(e) +
@@ -124,7 +125,7 @@ void WriteShapeObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
                 out.line(std::string("    RotatedCall( :R0  000 000 ") + angle + "  )");
             }
         } else {
-            double h = whole.checked(90 + o.cell(p3drow::Orientation, 1).toNumber());
+            double h = whole.checked(90 + o.value(p3drow::Orientation).toNumber());
             if (h >= 360) h = num::wholePart(h - 360);
             out.line("    RotatedCall(  :R0  000 000 " + num::plainDouble(h) + "  )");
         }
@@ -140,11 +141,11 @@ void WriteShapeObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
 void WriteMacroObjects(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     for (int i = 1; i <= s.count(Kind::Poly3d); ++i) {
         const Object& o = s.object(Kind::Poly3d, i);
-        const double taille = o.cell(p3drow::Taille, 1).toNumber();
+        const double taille = o.value(p3drow::Taille).toNumber();
         if (taille == 0) continue;
         const Wholes whole(ctx, "3D object", "objet 3D", i);
         whole.checked(taille);
-        const std::string original = o.cell(p3drow::Type, 1).toText();
+        const std::string original = o.cell(p3drow::Type, cols::objectType::Name).toText();
         const std::string k = upperAscii(original);
         const std::string what = "3D object " + pw(i);
         const bool catalogueMacro = !startsWith(k, "@");
@@ -166,7 +167,7 @@ void WriteMacroObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
         }
         file = commandText(file);
 
-        std::int64_t h = whole(o.cell(p3drow::Orientation, 1).toNumber());
+        std::int64_t h = whole(o.value(p3drow::Orientation).toNumber());
         if (catalogueMacro) {
             if (isOneOf(k, {"&TRANSALL", "&BRIDGE0", "&BRIDGE1", "&BRIDGE2", "&BRIDGE3", "&ILSGLI1"})) {
                 h = (h < 90 ? h + 360 : h) - 90;
@@ -179,10 +180,10 @@ void WriteMacroObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
 
         std::string p[4];
         for (int c = 0; c < 4; ++c) {
-            const Cell& cell = o.cell(p3drow::Couleur, c + 1);
+            const Cell& cell = o.cell(p3drow::Couleur, cols::partColours::First + c);
             p[c] = cell.toText().empty() ? "00" : commandUpper(cell);
         }
-        if (startsWith(k, "&COLLINE") && o.cell(p3drow::Couleur, 1).toText().empty()) p[0] = "needle.r8";
+        if (startsWith(k, "&COLLINE") && o.cell(p3drow::Couleur, cols::partColours::First).toText().empty()) p[0] = "needle.r8";
         auto door = [&o](int col) { return upper(o.cell(p3drow::Couleur, col)) == "O" ? "1" : "0"; };
         if (catalogueMacro) {
             if (isOneOf(k, {"&HANGAR1", "&HANGAR2", "&HANGAR4", "&HANGAR5", "&HANGAR6"})) p[3] = door(4);
@@ -192,35 +193,34 @@ void WriteMacroObjects(const Scenery& s, const GenContext& ctx, SourceWriter& ou
 
         std::string altitude;
         const bool ownHeight = isOneOf(k, {"&PYLONE1", "&PYLONE3", "&ANTEN1", "&ANTEN2", "&ANTEN3", "&RADAR1"});
-        if (ownHeight && o.cell(p3drow::Altitude, 1).toNumber() == 0) {
+        if (ownHeight && o.value(p3drow::Altitude).toNumber() == 0) {
             const bool p1Height = num::isNumeric(p[0]) && num::val(p[0]) != 0;
             altitude = p1Height ? p[0] : ctx.alt;
         } else {
-            altitude = pw(genMetresWhole(ctx, o.cell(p3drow::Altitude, 1), o.cell(p3drow::Altitude, 2),
+            altitude = pw(genMetresWhole(ctx, o.distance(p3drow::Altitude),
                                          what + " -ALTITUDE") +
                           ctx.altWhole);
         }
         if (num::val(altitude) == static_cast<double>(ctx.altWhole)) altitude = "0";
 
-        const LatLon ll = latLon(s, o.cell(p3drow::PosX, 1).toNumber(), o.cell(p3drow::PosY, 1).toNumber());
+        const LatLon ll = latLon(s, o.value(p3drow::PosX).toNumber(), o.value(p3drow::PosY).toNumber());
         std::string season;
         if (isOneOf(k, {"&AULNE", "&BOULEAU", "&CHARME", "&CHENE", "&CYPRES", "&HETRE", "&PEUPLIER", "&PLATANE",
                         "&SAPIN", "&TILLEUL"}))
             season = startsWith(ll.lat, "-") ? "0" : "1";
-        const std::string runway = k == "&T" ? runwayText(o.cell(p3drow::Couleur, 2).toNumber()) : "";
+        const std::string runway = k == "&T" ? runwayText(o.cell(p3drow::Couleur, cols::partColours::Second).toNumber()) : "";
 
         const Object& general = s.record(Record::General);
         std::string radius = " 30";
-        if (general.cell(rows::general::Range, 1).toNumber() != 30) {
-            radius = radiusText(genMetresWhole(ctx, general.cell(rows::general::Range, 1),
-                                               general.cell(rows::general::Range, 2), "GENERAL -RANGE"));
+        if (general.value(rows::general::Range).toNumber() != 30) {
+            radius = radiusText(genMetresWhole(ctx, general.distance(rows::general::Range), "GENERAL -RANGE"));
         }
         const std::int64_t range =
-            genMetresWhole(ctx, o.cell(p3drow::Range, 1), o.cell(p3drow::Range, 2), what + " -RANGE");
-        if (o.cell(p3drow::Range, 1).toNumber() != 20) radius = radiusText(range);
+            genMetresWhole(ctx, o.distance(p3drow::Range), what + " -RANGE");
+        if (o.value(p3drow::Range).toNumber() != 20) radius = radiusText(range);
 
         const std::string v2 = " V2= " + pw(whole(taille * 250));
-        const int d = densityNumber(o.cell(p3drow::Detail, 1));
+        const int d = densityNumber(o.value(p3drow::Detail));
         out.line("Macro(  " + file + "  " + ll.lat + "  " + ll.lon + "  " + radius + "  " + num::plainSingle(scale) +
                  "  " + pw(h) + "  " + p[0] + "  " + p[1] + "  " + p[2] + "  " + p[3] + "  " + pw(range) + "  " +
                  altitude + "  " + pw(d) + "  " + v2 + "  " + season + "  " + runway + "  )");

@@ -20,7 +20,7 @@ Wholes polygonWholes(const GenContext& ctx, int i) { return Wholes(ctx, "polygon
 
 // Point count of a polygon, kept within the point list.
 int pointCount(const Object& o) {
-    const double n = o.cell(polyrow::Max, 1).toNumber();
+    const double n = o.value(polyrow::Max).toNumber();
     if (!(n > 0)) return 0;
     return static_cast<int>(std::min<double>(n, kMaxPoints));
 }
@@ -41,7 +41,7 @@ PolygonValues derive(const Scenery& s, const GenContext& ctx, int i) {
     const Object& o = s.object(Kind::Polygone, i);
     PolygonValues v;
     v.n = pointCount(o);
-    v.range = genMetresWhole(ctx, o.cell(polyrow::Range, 1), o.cell(polyrow::Range, 2),
+    v.range = genMetresWhole(ctx, o.distance(polyrow::Range),
                              "polygon " + pw(i) + " -RANGE");
     v.v1 = "V1= " + pw(v.range);
     double sx = 0, sy = 0;
@@ -57,7 +57,7 @@ PolygonValues derive(const Scenery& s, const GenContext& ctx, int i) {
     const LatLon ll = latLon(s, static_cast<double>(v.cx), static_cast<double>(v.cy));
     v.position = " " + ll.lat + " " + ll.lon + " ";
 
-    const Cell& res = o.cell(polyrow::Texture, 2);
+    const Cell& res = o.cell(polyrow::Texture, cols::texture::Resolution);
     const bool resNumber = res.isNumber() || (res.isText() && num::isNumeric(res.toText()));
     if (resNumber && res.toNumber() != 0) v.scale = static_cast<float>(whole.checked(res.toNumber()));
     const double e = ctx.scale;
@@ -69,8 +69,8 @@ PolygonValues derive(const Scenery& s, const GenContext& ctx, int i) {
             break;
         }
     }
-    v.density = densityText(o.cell(polyrow::Detail, 1));
-    v.layer = layerOf(o.cell(polyrow::Layer, 1));
+    v.density = densityText(o.value(polyrow::Detail));
+    v.layer = layerOf(o.value(polyrow::Layer));
     return v;
 }
 
@@ -94,16 +94,16 @@ std::string pointLine(std::int64_t x, const std::string& height, std::int64_t z,
 // The three or six colour lines of a coloured surface. shaded selects the
 // mountain form (ShadedColor, two blanks after IfVarAnd).
 void colourLines(SourceWriter& out, const Object& o, int label, bool shaded) {
-    const std::string c1 = commandUpper(o.cell(polyrow::Couleur, 1));
-    const std::string c2 = commandUpper(o.cell(polyrow::Couleur, 2));
-    const std::string c3 = commandUpper(o.cell(polyrow::Couleur, 3));
+    const std::string c1 = commandUpper(o.cell(polyrow::Couleur, cols::colours::Day));
+    const std::string c2 = commandUpper(o.cell(polyrow::Couleur, cols::colours::Dusk));
+    const std::string c3 = commandUpper(o.cell(polyrow::Couleur, cols::colours::Night));
     const std::string n = pw(label);
     if (shaded) {
         out.line("    ShadedColor(  " + c1 + " F0  )");
     } else {
         out.line("    SurfaceColor( " + c1 + " F0  )");
     }
-    if (o.cell(polyrow::Couleur, 2).toText().empty()) return;
+    if (o.cell(polyrow::Couleur, cols::colours::Dusk).toText().empty()) return;
     const std::string ifVar = shaded ? "    IfVarAnd(  " : "    IfVarAnd( ";
     out.line(ifVar + ":polyA" + n + "  028C  0002  )");
     out.line(shaded ? "    ShadedColor(  " + c2 + " F0  )" : "    SurfaceColor(  " + c2 + " F0  )");
@@ -142,7 +142,7 @@ bool concave(const Object& o, int n, bool closingCorners) {
 void writePolygonBody(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i,
                       const PolygonValues& v, const std::string& visibility) {
     const Object& o = s.object(Kind::Polygone, i);
-    const std::string texture = commandText(o.cell(polyrow::Texture, 1).toText());
+    const std::string texture = commandText(o.cell(polyrow::Texture, cols::texture::File).toText());
     const bool textured = !texture.empty();
     const int n = v.n;
     const Wholes whole = polygonWholes(ctx, i);
@@ -185,9 +185,9 @@ void writePolygonBody(const Scenery& s, const GenContext& ctx, SourceWriter& out
     if (textured) {
         out.line("    RefPoint( 7  :TagPoly  " + num::strSingle(v.scale) + "  " + v.position + visibility + "  )");
     }
-    out.line("    LineColor( " + commandUpper(o.cell(polyrow::Cltaxi, 1)) + " F0  )");
+    out.line("    LineColor( " + commandUpper(o.cell(polyrow::Cltaxi, cols::taxiColours::Day)) + " F0  )");
     out.line("    IfVarRange(  :Suite" + pw(i) + "  028c 0002 0004  )");
-    out.line("    LineColor( " + commandUpper(o.cell(polyrow::Cltaxi, 2)) + " F0  )");
+    out.line("    LineColor( " + commandUpper(o.cell(polyrow::Cltaxi, cols::taxiColours::Night)) + " F0  )");
     out.line(":Suite" + pw(i));
 
     auto dotLine = [&](int a, int b, bool closing) {
@@ -214,8 +214,8 @@ void writeMountainBody(const Scenery& s, const GenContext& ctx, SourceWriter& ou
     const Object& base = s.object(Kind::Polygone, i);
     const Object& top = s.object(Kind::Polygone, j);
     const int n = v.n;
-    const std::string baseTexture = commandText(base.cell(polyrow::Texture, 1).toText());
-    const std::string topTexture = commandText(top.cell(polyrow::Texture, 1).toText());
+    const std::string baseTexture = commandText(base.cell(polyrow::Texture, cols::texture::File).toText());
+    const std::string topTexture = commandText(top.cell(polyrow::Texture, cols::texture::File).toText());
     const Wholes whole = polygonWholes(ctx, i);
     const bool texturedBase = !baseTexture.empty();
     const bool texturedTop = !topTexture.empty();
@@ -227,7 +227,7 @@ void writeMountainBody(const Scenery& s, const GenContext& ctx, SourceWriter& ou
     }
     out.line("             )");
 
-    const std::int64_t h = genMetresWhole(ctx, top.cell(polyrow::Altitude, 1), top.cell(polyrow::Altitude, 2),
+    const std::int64_t h = genMetresWhole(ctx, top.distance(polyrow::Altitude),
                                           "polygon " + pw(j) + " -ALTITUDE");
     out.line("    VecPoints( a 101");
     for (int k = 1; k <= n; ++k) {
@@ -369,7 +369,7 @@ int densityNumber(const Cell& detail) {
 }
 
 bool blockUsesLayerCall(const Scenery& s, const LayerValue& layer) {
-    return !layer.zero || !s.record(Record::General).cell(rows::general::Compatible, 1).toText().empty();
+    return !layer.zero || !s.record(Record::General).value(rows::general::Compatible).toText().empty();
 }
 
 void WriteAreaHeader(const Scenery& s, const GenContext& ctx, SourceWriter& out, std::string& visibility,
@@ -395,7 +395,7 @@ void WriteAreaHeader(const Scenery& s, const GenContext& ctx, SourceWriter& out,
         if (!layer.zero) {
             target = layer.text;
         } else {
-            const Cell& compat = s.record(Record::General).cell(rows::general::Compatible, 1);
+            const Cell& compat = s.record(Record::General).value(rows::general::Compatible);
             if (upper(compat) == "EUROPE1") target = "17";
             else target = commandText(compat.toText());
         }
@@ -412,13 +412,13 @@ void WriteAreaHeader(const Scenery& s, const GenContext& ctx, SourceWriter& out,
 
 void WritePolygonBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i) {
     const Object& o = s.object(Kind::Polygone, i);
-    if (!o.cell(polyrow::Altitude, 3).toText().empty()) return;  // the top of a mountain
+    if (!o.cell(polyrow::Altitude, cols::mountain::Base).toText().empty()) return;  // the top of a mountain
     PolygonValues v = derive(s, ctx, i);
     if (v.n == 0) return;  // nothing to draw
 
     int top = 0;
     for (int j = 1; j <= s.count(Kind::Polygone); ++j) {
-        const Cell& baseNo = s.object(Kind::Polygone, j).cell(polyrow::Altitude, 3);
+        const Cell& baseNo = s.object(Kind::Polygone, j).cell(polyrow::Altitude, cols::mountain::Base);
         if (!baseNo.toText().empty() && baseNo.toNumber() == i) {
             top = j;
             break;

@@ -19,7 +19,7 @@ std::string printWhole(std::int64_t v) { return num::printDouble(static_cast<dou
 Wholes roadWholes(const GenContext& ctx, int i) { return Wholes(ctx, "road", "route", i); }
 
 int pointCount(const Object& o) {
-    const double n = o.cell(routerow::Max, 1).toNumber();
+    const double n = o.value(routerow::Max).toNumber();
     if (!(n > 0)) return 0;
     return static_cast<int>(std::min<double>(n, kMaxPoints));
 }
@@ -27,11 +27,11 @@ int pointCount(const Object& o) {
 enum class RouteUse { Line, ColouredRoad, TexturedRoad, ObjectLine };
 
 RouteUse useOf(const GenContext& ctx, const Object& o, int i) {
-    if (!o.cell(routerow::Poly3d, 1).toText().empty()) return RouteUse::ObjectLine;
-    const double w = genMetres(ctx, o.cell(routerow::Largeur, 1), o.cell(routerow::Largeur, 2),
+    if (!o.cell(routerow::Poly3d, cols::lineObject::Name).toText().empty()) return RouteUse::ObjectLine;
+    const double w = genMetres(ctx, o.distance(routerow::Largeur),
                                "road " + pw(i) + " -LARGEUR");
     if (w / 2 == 0) return RouteUse::Line;
-    return o.cell(routerow::Type, 1).toText().empty() ? RouteUse::ColouredRoad : RouteUse::TexturedRoad;
+    return o.value(routerow::Type).toText().empty() ? RouteUse::ColouredRoad : RouteUse::TexturedRoad;
 }
 
 // Values shared by the blocks of lines and roads.
@@ -62,12 +62,12 @@ RouteValues derive(const Scenery& s, const GenContext& ctx, int i) {
     }
     const LatLon ll = latLon(s, static_cast<double>(v.cx), static_cast<double>(v.cy));
     v.position = " " + ll.lat + " " + ll.lon + " ";
-    v.range = genMetresWhole(ctx, o.cell(routerow::Range, 1), o.cell(routerow::Range, 2),
+    v.range = genMetresWhole(ctx, o.distance(routerow::Range),
                              "road " + pw(i) + " -RANGE");
-    v.vrange = genMetresWhole(ctx, o.cell(routerow::Vrange, 1), o.cell(routerow::Vrange, 2),
+    v.vrange = genMetresWhole(ctx, o.distance(routerow::Vrange),
                               "road " + pw(i) + " -VRANGE");
-    v.density = densityText(o.cell(routerow::Detail, 1));
-    v.layer = layerOf(o.cell(routerow::Layer, 1));
+    v.density = densityText(o.value(routerow::Detail));
+    v.layer = layerOf(o.value(routerow::Layer));
     v.mx.assign(v.n + 1, 0);
     v.mz.assign(v.n + 1, 0);
     for (int k = 1; k <= v.n; ++k) {
@@ -95,9 +95,8 @@ void writeLinePath(const Scenery& s, const GenContext& ctx, SourceWriter& out, i
                    const RouteValues& v) {
     const Object& o = s.object(Kind::Route, i);
     const Wholes whole = roadWholes(ctx, i);
-    const int col = 2 * version - 1;
-    const std::int64_t spacing = genMetresWhole(ctx, o.cell(routerow::Espacement, col),
-                                                o.cell(routerow::Espacement, col + 1),
+    static constexpr int kSpacing[] = {cols::spacing::Day, cols::spacing::Dusk, cols::spacing::Night};
+    const std::int64_t spacing = genMetresWhole(ctx, o.distance(routerow::Espacement, kSpacing[version - 1]),
                                                 "road " + pw(i) + " -ESPACEMENT");
     if (spacing == 0) {
         for (int p = 1; p <= v.n; ++p) {
@@ -128,7 +127,7 @@ RoadShape roadShape(const Scenery& s, const GenContext& ctx, int i, const RouteV
     const Object& o = s.object(Kind::Route, i);
     const Wholes whole = roadWholes(ctx, i);
     RoadShape r;
-    const double w = genMetres(ctx, o.cell(routerow::Largeur, 1), o.cell(routerow::Largeur, 2),
+    const double w = genMetres(ctx, o.distance(routerow::Largeur),
                                "road " + pw(i) + " -LARGEUR");
     if (w >= 2) {
         r.h = whole(w / 2);
@@ -231,16 +230,16 @@ void WriteLines(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
         std::string visibility = "V1= " + pw(v.range);
         WriteAreaHeader(s, ctx, out, visibility, v.range, v.position, v.density, v.layer, ctx.alt, 1.0f, false);
         visibilityBox(out, v);
-        out.line("    LineColor(  " + commandUpper(o.cell(routerow::Couleur, 1)) + " F0  )");
-        if (!o.cell(routerow::Couleur, 2).toText().empty()) {
+        out.line("    LineColor(  " + commandUpper(o.cell(routerow::Couleur, cols::colours::Day)) + " F0  )");
+        if (!o.cell(routerow::Couleur, cols::colours::Dusk).toText().empty()) {
             out.line("    IfVarAnd(  :polyC" + pw(i) + "  028C  0002  )");
-            out.line("    LineColor(  " + commandUpper(o.cell(routerow::Couleur, 2)) + " F0  )");
+            out.line("    LineColor(  " + commandUpper(o.cell(routerow::Couleur, cols::colours::Dusk)) + " F0  )");
             out.line(":polyC" + pw(i));
             out.line("    IfVarAnd(  :polyD" + pw(i) + "  028C  0004  )");
-            out.line("    LineColor(  " + commandUpper(o.cell(routerow::Couleur, 3)) + " F0  )");
+            out.line("    LineColor(  " + commandUpper(o.cell(routerow::Couleur, cols::colours::Night)) + " F0  )");
             out.line(":polyD" + pw(i));
         }
-        if (o.cell(routerow::Espacement, 5).toNumber() == 0) {
+        if (o.cell(routerow::Espacement, cols::spacing::Night).toNumber() == 0) {
             writeLinePath(s, ctx, out, i, 1, v);
         } else {
             static const char* const kLabels[] = {":ligneA", ":ligneB", ":ligneC"};
@@ -269,7 +268,7 @@ void WriteColouredRoads(const Scenery& s, const GenContext& ctx, SourceWriter& o
         out.line("    IfVarAnd(  :TagPoly  028c  0001  )");
         out.line(":TagRoad");
         visibilityBox(out, v);
-        out.line("    SurfaceColor(  " + commandUpper(o.cell(routerow::Couleur, 1)) + " F0 )");
+        out.line("    SurfaceColor(  " + commandUpper(o.cell(routerow::Couleur, cols::colours::Day)) + " F0 )");
         out.line("    SetVar(  033b  0  )");
         roadPath(out, r, v.n);
         closeBlock(s, out, v);
@@ -283,7 +282,7 @@ void WriteTexturedRoads(const Scenery& s, const GenContext& ctx, SourceWriter& o
         RouteValues v = derive(s, ctx, i);
         if (v.n == 0) continue;
         RoadShape r = roadShape(s, ctx, i, v);
-        const std::string kind = upper(o.cell(routerow::Type, 1));
+        const std::string kind = upper(o.value(routerow::Type));
         out.twoBlank();
         out.line(std::string(ctx.tr(";       textured road ", ";       route texturée ")) + pw(i));
         WriteAreaHeader(s, ctx, out, r.visibility, v.range, v.position, v.density, v.layer, ctx.alt, r.scale,
@@ -319,7 +318,7 @@ void WriteLineObject(const Scenery& s, const GenContext& ctx, SourceWriter& out,
                      std::int64_t heading) {
     const Object& o = s.object(Kind::Route, i);
     const LatLon ll = latLon(s, num::wholePart(x), num::wholePart(y));
-    const std::string original = o.cell(routerow::Poly3d, 1).toText();
+    const std::string original = o.cell(routerow::Poly3d, cols::lineObject::Name).toText();
     const std::string n = upperAscii(original);
     std::string file;
     if (startsWith(n, "&")) {
@@ -332,13 +331,13 @@ void WriteLineObject(const Scenery& s, const GenContext& ctx, SourceWriter& out,
     }
     file = commandText(file);
     float h = static_cast<float>(heading);
-    if (!o.cell(routerow::Poly3d, 3).toText().empty()) {
-        h += static_cast<float>(o.cell(routerow::Poly3d, 3).toNumber());
+    if (!o.cell(routerow::Poly3d, cols::lineObject::Heading).toText().empty()) {
+        h += static_cast<float>(o.cell(routerow::Poly3d, cols::lineObject::Heading).toNumber());
         if (h > 360) h -= 360;
         if (h < 0) h += 360;
     }
-    const float scale = static_cast<float>(o.cell(routerow::Poly3d, 2).toNumber()) * LineObjectScaleFactor(n);
-    const std::string detail = upper(o.cell(routerow::Detail, 1));
+    const float scale = static_cast<float>(o.cell(routerow::Poly3d, cols::lineObject::Scale).toNumber()) * LineObjectScaleFactor(n);
+    const std::string detail = upper(o.value(routerow::Detail));
     std::string density = "  0";
     if (detail == "SPARSE") density = "  1";
     else if (detail == "NORMAL") density = "  2";
@@ -348,7 +347,7 @@ void WriteLineObject(const Scenery& s, const GenContext& ctx, SourceWriter& out,
     if (isTree(n)) season = startsWith(ll.lat, "-") ? "0" : "1";
     std::string p[4];
     for (int k = 0; k < 4; ++k) {
-        const Cell& c = o.cell(routerow::Poly3d, 4 + k);
+        const Cell& c = o.cell(routerow::Poly3d, cols::lineObject::FirstParameter + k);
         p[k] = c.toText().empty() ? "00" : commandUpper(c);
     }
     out.line("Macro(  " + file + "  " + ll.lat + "  " + ll.lon + "  " + " 10 " + "  " + num::printSingle(scale) +
@@ -366,7 +365,7 @@ void WriteObjectLines(const Scenery& s, const GenContext& ctx, SourceWriter& out
         out.twoBlank();
         out.line(std::string(ctx.tr(";       line (of poly3d) ", ";       ligne (de poly3d) ")) + sw(i));
         out.twoBlank();
-        const std::int64_t metres = genMetresWhole(ctx, o.cell(routerow::Distance, 1), o.cell(routerow::Distance, 2),
+        const std::int64_t metres = genMetresWhole(ctx, o.distance(routerow::Distance),
                                                    "road " + pw(i) + " -DISTANCE");
         const double spacing = num::wholePart(static_cast<double>(metres) * ctx.scale);
         double d = spacing;

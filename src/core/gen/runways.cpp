@@ -30,9 +30,9 @@ std::string what(const GenContext& ctx, int i, const char* key) {
 
 // Whole metres of a displaced threshold when the kind (c1) has one.
 double thresholdOffset(const GenContext& ctx, const Object& r, int row, int i, const char* key) {
-    const std::string kind = r.cell(row, 1).toText();
+    const std::string kind = r.cell(row, cols::threshold::Kind).toText();
     if (kind != "1" && kind != "3") return 0;
-    return std::floor(genMetres(ctx, r.cell(row, 2), r.cell(row, 3), what(ctx, i, key)));
+    return std::floor(genMetres(ctx, r.distance(row, cols::threshold::Displaced), what(ctx, i, key)));
 }
 
 std::string headingText(float h) { return num::pointDecimal(num::plainSingle(h)); }
@@ -42,13 +42,13 @@ std::string headingText(float h) { return num::pointDecimal(num::plainSingle(h))
 RunwayGeometry runwayGeometry(const Scenery& s, const GenContext& ctx, int i) {
     const Object& r = s.object(Kind::Piste, i);
     RunwayGeometry g;
-    g.heading = static_cast<float>(r.cell(Cap, 1).toNumber()) - ctx.magVar;
-    g.length = genMetres(ctx, r.cell(Longueur, 1), r.cell(Longueur, 2), what(ctx, i, "-LONGUEUR"));
-    g.width = genMetres(ctx, r.cell(Largeur, 1), r.cell(Largeur, 2), what(ctx, i, "-LARGEUR"));
+    g.heading = static_cast<float>(r.value(Cap).toNumber()) - ctx.magVar;
+    g.length = genMetres(ctx, r.distance(Longueur), what(ctx, i, "-LONGUEUR"));
+    g.width = genMetres(ctx, r.distance(Largeur), what(ctx, i, "-LARGEUR"));
     g.thrStart = thresholdOffset(ctx, r, SeuilDebut, i, "-SEUILDEBUT");
     g.thrFar = thresholdOffset(ctx, r, SeuilFin, i, "-SEUILFIN");
-    g.x = r.cell(PosX, 1).toNumber();
-    g.y = r.cell(PosY, 1).toNumber();
+    g.x = r.value(PosX).toNumber();
+    g.y = r.value(PosY).toNumber();
     return g;
 }
 
@@ -92,7 +92,7 @@ int approachLightCode(const std::string& kind) {
 
 int ilsFlags(const Object& runway, int ilsRow) {
     bool noDme = false, dmeLoc = false, noGlide = false, noLoc = false;
-    for (int c = 7; c <= 10; ++c) {
+    for (int c = cols::ils::FirstOption; c <= cols::ils::Last; ++c) {
         const std::string u = upper(runway.cell(ilsRow, c));
         noDme = noDme || u == "NODME";
         dmeLoc = dmeLoc || u == "DMELOC";
@@ -117,15 +117,15 @@ void WriteLandMe(const Scenery& s, const GenContext& ctx, SourceWriter& out) {
     const double dF = (g.length / 2 - g.thrFar) * 0.75 * k;
     const MapPos a = nearPoint(g.x, g.y, g.heading, dN);
     const MapPos b = farPoint(g.x, g.y, g.heading, dF);
-    std::int64_t rid = whole(r.cell(Id, 1).toNumber() + 18);
+    std::int64_t rid = whole(r.cell(Id, cols::runwayId::Number).toNumber() + 18);
     if (rid > 36) rid -= 36;
     const LatLon la = latLon(s, a.x, a.y);
     const LatLon lb = latLon(s, b.x, b.y);
     out.blank();
     out.line("LandMe(     " + std::string("  ") + la.lat + "  " + la.lon + "  " + ctx.alt + "  " +
-             commandText(r.cell(Id, 1).toText()) + " ");
+             commandText(r.cell(Id, cols::runwayId::Number).toText()) + " ");
     out.line(std::string(12, ' ') + "  " + lb.lat + "  " + lb.lon + "  " + ctx.alt + "  " + pw(rid) + " ");
-    out.line(std::string(14, ' ') + commandText(s.record(Record::Scene).cell(rows::scene::Nom, 1).toText()) + "  )");
+    out.line(std::string(14, ' ') + commandText(s.record(Record::Scene).value(rows::scene::Nom).toText()) + "  )");
 }
 
 namespace {
@@ -147,35 +147,35 @@ void writeVasiLines(const GenContext& ctx, const Object& r, const RunwayGeometry
         l.resize(18, ' ');
         return l;
     };
-    if (isSet(r.cell(e.vasi, 1))) {
-        const std::int64_t bars = whole(r.cell(e.vasi, 1).toNumber() - 1);
+    if (isSet(r.cell(e.vasi, cols::vasi::Bars))) {
+        const std::int64_t bars = whole(r.cell(e.vasi, cols::vasi::Bars).toNumber() - 1);
         out.line(label("ThrLights") + "04");
         out.line(label("VasiBars") + pw(bars));
-        out.line(label("VasiSlope") + withPoint(r.cell(e.vasi, 3)));
+        out.line(label("VasiSlope") + withPoint(r.cell(e.vasi, cols::vasi::Angle)));
         out.line(label("VasiSpace") + pw(whole(2 * std::floor(g.length / 10))));
         double eff = g.length;
-        const std::string kind = r.cell(e.seuil, 1).toText();
+        const std::string kind = r.cell(e.seuil, cols::threshold::Kind).toText();
         if (kind == "1" || kind == "3")
-            eff = g.length - 2 * genMetres(ctx, r.cell(e.seuil, 2), r.cell(e.seuil, 3), what(ctx, i, e.seuilKey));
+            eff = g.length - 2 * genMetres(ctx, r.distance(e.seuil, cols::threshold::Displaced), what(ctx, i, e.seuilKey));
         if (bars == 1) out.line(label("VasiDist") + pw(whole(eff * 3.2808 / 2 * 0.87)));
         else if (bars == 2) out.line(label("VasiDist") + pw(whole(eff * 3.2808 / 2 * 0.84)));
         out.line(label("VasiSide") + pw(whole(g.width * 3.2808 / 2 * 1.2)));
-    } else if (upper(r.cell(e.signal, 1)).starts_with("O")) {
+    } else if (upper(r.cell(e.signal, cols::approach::Flash)).starts_with("O")) {
         out.line(label("ThrLights") + "05");
     }
 }
 
 void writeLightMacro(const GenContext& ctx, const Object& r, int i, const RunwayGeometry& g, const LatLon& c, int row,
                      const char* file, float heading, int q, SourceWriter& out) {
-    if (isEmptyText(r.cell(row, 1)) || r.cell(row, 2).toText() == "0") return;
+    if (isEmptyText(r.cell(row, cols::glideLights::Kind)) || r.cell(row, cols::glideLights::Angle).toText() == "0") return;
     const Wholes whole = runwayWholes(ctx, i);
     const double lw = std::floor(g.length);
     const double ww = std::floor(g.width);
     const std::int64_t along = whole(lw / 2 - q);
     const std::int64_t side = whole(-std::floor(ww / 2));
     out.line("    Macro( " + ctx.programFile("api", file) + " " + c.lat + " " + c.lon + " " + "null " + "null " +
-             headingText(heading) + " " + pw(along) + " " + pw(side) + " " + commandText(r.cell(row, 1).toText()) + " " +
-             withPoint(r.cell(row, 2)) + " " + "null " + ctx.alt + " " + ")");
+             headingText(heading) + " " + pw(along) + " " + pw(side) + " " + commandText(r.cell(row, cols::glideLights::Kind).toText()) + " " +
+             withPoint(r.cell(row, cols::glideLights::Angle)) + " " + "null " + ctx.alt + " " + ")");
 }
 
 }  // namespace
@@ -210,28 +210,28 @@ void WriteRunwayBlock(const Scenery& s, const GenContext& ctx, SourceWriter& out
     out.line("      Heading     " + headingText(g.heading));
     out.line("      Length      " + pw(whole(3.2808 * g.length)));
     out.line("      Width       " + pw(whole(3.2808 * g.width)));
-    out.line("      Markers     " + num::hex(markersMask(r.cell(Type, 1).toText())));
-    out.line("      Id          " + num::format(r.cell(Id, 1).toNumber(), "00") + commandText(r.cell(Id, 2).toText()));
-    out.line("      Surface     " + pw(surfaceCode(r.cell(Surface, 1).toText())));
-    const std::string lights = r.cell(Type, 2).toText();
+    out.line("      Markers     " + num::hex(markersMask(r.cell(Type, cols::runwayType::Markings).toText())));
+    out.line("      Id          " + num::format(r.cell(Id, cols::runwayId::Number).toNumber(), "00") + commandText(r.cell(Id, cols::runwayId::Letter).toText()));
+    out.line("      Surface     " + pw(surfaceCode(r.value(Surface).toText())));
+    const std::string lights = r.cell(Type, cols::runwayType::Lights).toText();
     out.line("      Lights      " + (lights == "2" ? std::string("3") : commandText(lights)));
 
     writeVasiLines(ctx, r, g, i, {VasiDebut, SeuilDebut, SignalDebut, "N", "-SEUILDEBUT"}, out);
     writeVasiLines(ctx, r, g, i, {VasiFin, SeuilFin, SignalFin, "F", "-SEUILFIN"}, out);
 
-    const int aprN = approachLightCode(r.cell(SignalDebut, 2).toText());
+    const int aprN = approachLightCode(r.cell(SignalDebut, cols::approach::System).toText());
     if (aprN != 0) out.line("      AprLN       " + pw(aprN));
-    if (isSet(r.cell(SignalDebut, 3))) out.line("      StrobesN    " + commandText(r.cell(SignalDebut, 3).toText()));
-    const int aprF = approachLightCode(r.cell(SignalFin, 2).toText());
+    if (isSet(r.cell(SignalDebut, cols::approach::Strobes))) out.line("      StrobesN    " + commandText(r.cell(SignalDebut, cols::approach::Strobes).toText()));
+    const int aprF = approachLightCode(r.cell(SignalFin, cols::approach::System).toText());
     if (aprF != 0) out.line("      AprLF       " + pw(aprF));
-    if (isSet(r.cell(SignalFin, 3))) out.line("      StrobesF    " + commandText(r.cell(SignalFin, 3).toText()));
+    if (isSet(r.cell(SignalFin, cols::approach::Strobes))) out.line("      StrobesF    " + commandText(r.cell(SignalFin, cols::approach::Strobes).toText()));
 
     auto offsets = [&](int row, const char* thrLabel, const char* extLabel, const char* key) {
-        const std::string kind = r.cell(row, 1).toText();
+        const std::string kind = r.cell(row, cols::threshold::Kind).toText();
         if (kind == "1" || kind == "3")
-            out.line(thrLabel + pw(whole(3.2808 * genMetres(ctx, r.cell(row, 2), r.cell(row, 3), what(ctx, i, key)))));
+            out.line(thrLabel + pw(whole(3.2808 * genMetres(ctx, r.distance(row, cols::threshold::Displaced), what(ctx, i, key)))));
         if (kind == "2" || kind == "3")
-            out.line(extLabel + pw(whole(3.2808 * genMetres(ctx, r.cell(row, 4), r.cell(row, 5), what(ctx, i, key)))));
+            out.line(extLabel + pw(whole(3.2808 * genMetres(ctx, r.distance(row, cols::threshold::Stopway), what(ctx, i, key)))));
     };
     offsets(SeuilDebut, "      ThrOffN     ", "      ExtN        ", "-SEUILDEBUT");
     offsets(SeuilFin, "      ThrOffF     ", "      ExtF        ", "-SEUILFIN");
@@ -254,17 +254,17 @@ namespace {
 
 void writeIlsLine(const Scenery& s, const GenContext& ctx, const Object& r, int i, int ilsRow, int rangeRow,
                   const char* rangeKey, float heading, const MapPos& glide, const MapPos& loc, SourceWriter& out) {
-    const double metres = genMetres(ctx, r.cell(rangeRow, 1), r.cell(rangeRow, 2), what(ctx, i, rangeKey));
+    const double metres = genMetres(ctx, r.distance(rangeRow), what(ctx, i, rangeKey));
     const Wholes whole = runwayWholes(ctx, i);
     std::int64_t range = whole(0.54 * metres / 1000);
     if (range == 0) range = 10;
     const LatLon z = latLon(s, loc.x, loc.y);
     const LatLon gl = latLon(s, glide.x, glide.y);
     const std::string altWhole = pw(ctx.altWhole);
-    out.line(ctx.p + "Ils( " + withPoint(r.cell(ilsRow, 1)) + " " + pw(range) + " " + num::hex(ilsFlags(r, ilsRow)) +
-             " " + "000 " + commandText(r.cell(ilsRow, 5).toText()) + " " + escapeName(r.cell(ilsRow, 6)) + " " + z.lat + " " +
+    out.line(ctx.p + "Ils( " + withPoint(r.cell(ilsRow, cols::ils::Frequency)) + " " + pw(range) + " " + num::hex(ilsFlags(r, ilsRow)) +
+             " " + "000 " + commandText(r.cell(ilsRow, cols::ils::Ident).toText()) + " " + escapeName(r.cell(ilsRow, cols::ils::Name)) + " " + z.lat + " " +
              z.lon + " " + altWhole + " " + headingText(heading) + " " + gl.lat + " " + gl.lon + " " + altWhole +
-             " " + withPoint(r.cell(ilsRow, 3)) + "  )");
+             " " + withPoint(r.cell(ilsRow, cols::ils::Glide)) + "  )");
 }
 
 }  // namespace
@@ -272,13 +272,13 @@ void writeIlsLine(const Scenery& s, const GenContext& ctx, const Object& r, int 
 void WriteIlsLines(const Scenery& s, const GenContext& ctx, SourceWriter& out, int i) {
     const Object& r = s.object(Kind::Piste, i);
     if (i == 1) out.blank();
-    if (!isEmptyText(r.cell(IlsDebut, 1)) || !isEmptyText(r.cell(IlsFin, 1))) {
+    if (!isEmptyText(r.cell(IlsDebut, cols::ils::Frequency)) || !isEmptyText(r.cell(IlsFin, cols::ils::Frequency))) {
         out.blank();
         out.line("; ILS rwy " + pw(i));
     }
     // A frequency of "0" means no ILS at that end.
-    const bool start = isSet(r.cell(IlsDebut, 1));
-    const bool far = isSet(r.cell(IlsFin, 1));
+    const bool start = isSet(r.cell(IlsDebut, cols::ils::Frequency));
+    const bool far = isSet(r.cell(IlsFin, cols::ils::Frequency));
     if (!start && !far) return;
 
     const RunwayGeometry g = runwayGeometry(s, ctx, i);
@@ -315,12 +315,12 @@ void WriteMarkerLines(const Scenery& s, const GenContext& ctx, SourceWriter& out
         }
         const Object& r = s.object(Kind::Piste, i);
         bool any = false;
-        for (const MarkerRow& m : kRows) any = any || isSet(r.cell(m.row, 1));
+        for (const MarkerRow& m : kRows) any = any || isSet(r.value(m.row));
         if (!any) continue;
         const RunwayGeometry g = runwayGeometry(s, ctx, i);
         for (const MarkerRow& m : kRows) {
-            if (!isSet(r.cell(m.row, 1))) continue;
-            const double dist = genMetres(ctx, r.cell(m.row, 1), r.cell(m.row, 2), what(ctx, i, m.key));
+            if (!isSet(r.value(m.row))) continue;
+            const double dist = genMetres(ctx, r.distance(m.row), what(ctx, i, m.key));
             const MapPos p = m.farEnd ? farPoint(g.x, g.y, g.heading, (dist + g.length / 2 - g.thrFar) * k)
                                       : nearPoint(g.x, g.y, g.heading, (dist + g.length / 2 - g.thrStart) * k);
             const LatLon ll = latLon(s, p.x, p.y);

@@ -15,14 +15,20 @@ namespace {
 // A cell counts as empty when nothing was written into it or it holds "".
 bool blank(const Cell& c) { return c.isEmpty() || (c.isText() && c.toText().empty()); }
 
-void fill(Object& o, int row, int col, const Cell& value) {
-    Cell& c = o.cell(row, col);
+void fill(Cell& c, const Cell& value) {
     if (blank(c)) c = value;
+}
+
+void fillValue(Object& o, int row, const Cell& value) { fill(o.value(row), value); }
+
+void fillDistance(Object& o, int row, const Cell& value, const Cell& unit) {
+    fill(o.distance(row).value, value);
+    fill(o.distance(row).unit, unit);
 }
 
 void writeKeys(Object& o, const std::vector<std::string>& keys) {
     for (int r = 1; r < static_cast<int>(keys.size()) && r <= o.rowCount(); ++r)
-        o.cell(r, 0) = Cell(keys[r]);
+        o.key(r) = Cell(keys[r]);
 }
 
 void writeRecordKeys(Scenery& s, Record r) { writeKeys(s.record(r), recordInfo(r).keys); }
@@ -33,19 +39,19 @@ Cell wholeOf(const Cell& c) { return Cell(num::wholePart(c.toNumber())); }
 // Older projects placed stations by bearing and distance from the
 // reference point; the map works with X and Y.
 void convertPolar(Scenery& s, Object& o, int angleRow, int distanceRow) {
-    double radians = (o.cell(angleRow, 1).toNumber() + 180.0) * kDegToRad;
+    double radians = (o.value(angleRow).toNumber() + 180.0) * kDegToRad;
     // An angle beyond the float range keeps only its direction.
     if (!(std::fabs(radians) <= std::numeric_limits<float>::max()))
         radians = std::isfinite(radians) ? std::fmod(radians, 2.0 * 3.14159265358979323846) : 0.0;
     const float a = static_cast<float>(radians);
-    const double d = ConverDistanceM(o.cell(distanceRow, 1), o.cell(distanceRow, 2)).toNumber();
+    const double d = ConverDistanceM(o.distance(distanceRow)).toNumber();
     const double scale = s.scale;
-    o.cell(rows::PosX, 1) = Cell(num::wholePart(-std::sin(static_cast<double>(a)) * d * scale));
-    o.cell(rows::PosY, 1) = Cell(num::wholePart(-std::cos(static_cast<double>(a)) * d * scale));
-    o.cell(angleRow, 1).clear();
-    o.cell(angleRow, 2).clear();
-    o.cell(distanceRow, 1).clear();
-    o.cell(distanceRow, 2).clear();
+    o.value(rows::PosX) = Cell(num::wholePart(-std::sin(static_cast<double>(a)) * d * scale));
+    o.value(rows::PosY) = Cell(num::wholePart(-std::cos(static_cast<double>(a)) * d * scale));
+    for (int row : {angleRow, distanceRow}) {
+        o.distance(row).value.clear();
+        o.distance(row).unit.clear();
+    }
 }
 
 }  // namespace
@@ -59,14 +65,13 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
     writeRecordKeys(s, Record::General);
     {
         Object& g = s.record(Record::General);
-        if (blank(g.cell(rows::general::Echelle, 1))) {
-            g.cell(rows::general::Echelle, 1) = Cell(1);
+        if (blank(g.value(rows::general::Echelle))) {
+            g.value(rows::general::Echelle) = Cell(1);
             s.scale = 1.0f;
             s.inverseScale = 1.0f;
         }
-        fill(g, rows::general::Echelle, 2, "CM");
-        fill(g, rows::general::Range, 1, 30);
-        fill(g, rows::general::Range, 2, "KM");
+        fill(g.cell(rows::general::Echelle, cols::Unit), "CM");
+        fillDistance(g, rows::general::Range, 30, "KM");
     }
     // 2. REFERENCE
     writeRecordKeys(s, Record::Reference);
@@ -74,9 +79,9 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
         Object& r = s.record(Record::Reference);
         const Cell lat[] = {"N", 45, "D", 0, "M", 0, "S"};
         const Cell lon[] = {"W", 0, "D", 0, "M", 0, "S"};
-        for (int c = 1; c <= 7; ++c) {
-            fill(r, rows::reference::Latitude, c, lat[c - 1]);
-            fill(r, rows::reference::Longitude, c, lon[c - 1]);
+        for (int c = cols::latlon::Hemisphere; c <= cols::latlon::Last; ++c) {
+            fill(r.cell(rows::reference::Latitude, c), lat[c - 1]);
+            fill(r.cell(rows::reference::Longitude, c), lon[c - 1]);
         }
         UpdateReference(s);
     }
@@ -84,26 +89,24 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
     writeRecordKeys(s, Record::Scene);
     {
         Object& sc = s.record(Record::Scene);
-        if (blank(sc.cell(rows::scene::Cormag, 1))) {
-            sc.cell(rows::scene::Cormag, 1) = Cell(0);
+        if (blank(sc.value(rows::scene::Cormag))) {
+            sc.value(rows::scene::Cormag) = Cell(0);
             s.magVar = 0.0f;
         }
-        fill(sc, rows::scene::Nom, 1, newSceneryName(language));
-        fill(sc, rows::scene::Altitude, 1, 0);
-        fill(sc, rows::scene::Altitude, 2, "M");
-        fill(sc, rows::scene::Cormag, 2, "D");
-        fill(sc, rows::scene::Paysage, 1, "80");
-        fill(sc, rows::scene::Paysage, 2, 5);
-        if (blank(sc.cell(rows::scene::Paysage, 3)) || sc.cell(rows::scene::Paysage, 3).toNumber() == 0.0) sc.cell(rows::scene::Paysage, 3) = Cell(0.25);
+        fillValue(sc, rows::scene::Nom, newSceneryName(language));
+        fillDistance(sc, rows::scene::Altitude, 0, "M");
+        fill(sc.cell(rows::scene::Cormag, cols::Unit), "D");
+        fill(sc.cell(rows::scene::Paysage, cols::synthetic::Texture), "80");
+        fill(sc.cell(rows::scene::Paysage, cols::synthetic::Blocks), 5);
+        if (blank(sc.cell(rows::scene::Paysage, cols::synthetic::Coverage)) || sc.cell(rows::scene::Paysage, cols::synthetic::Coverage).toNumber() == 0.0) sc.cell(rows::scene::Paysage, cols::synthetic::Coverage) = Cell(0.25);
     }
     // 4. FUEL
     writeRecordKeys(s, Record::Fuel);
     {
         Object& f = s.record(Record::Fuel);
-        fill(f, rows::fuel::PosX, 1, 0);
-        fill(f, rows::fuel::PosY, 1, 0);
-        fill(f, rows::fuel::Largeur, 1, 0);
-        fill(f, rows::fuel::Largeur, 2, "M");
+        fillValue(f, rows::fuel::PosX, 0);
+        fillValue(f, rows::fuel::PosY, 0);
+        fillDistance(f, rows::fuel::Largeur, 0, "M");
     }
     // 5. DYN2, INCLURE
     writeRecordKeys(s, Record::Dyn2);
@@ -112,73 +115,68 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
     // 6. Polygons
     for (int i = 1; i <= s.count(Kind::Polygone); ++i) {
         Object& p = s.object(Kind::Polygone, i);
-        if (!blank(p.cell(rows::polygone::Texture, 1)) && p.cell(rows::polygone::Texture, 2).toNumber() == 0.0) p.cell(rows::polygone::Texture, 2) = Cell(1);
-        fill(p, rows::polygone::Range, 1, 20);
-        fill(p, rows::polygone::Range, 2, "KM");
-        fill(p, rows::polygone::Cltaxi, 1, "02");
-        fill(p, rows::polygone::Cltaxi, 2, "11");
-        const double alt = num::wholePart(p.cell(rows::polygone::Altitude, 1).toNumber());
-        p.cell(rows::polygone::Altitude, 1) = Cell(alt);
+        if (!blank(p.cell(rows::polygone::Texture, cols::texture::File)) && p.cell(rows::polygone::Texture, cols::texture::Resolution).toNumber() == 0.0) p.cell(rows::polygone::Texture, cols::texture::Resolution) = Cell(1);
+        fillDistance(p, rows::polygone::Range, 20, "KM");
+        fill(p.cell(rows::polygone::Cltaxi, cols::taxiColours::Day), "02");
+        fill(p.cell(rows::polygone::Cltaxi, cols::taxiColours::Night), "11");
+        const double alt = num::wholePart(p.value(rows::polygone::Altitude).toNumber());
+        p.value(rows::polygone::Altitude) = Cell(alt);
         if (alt == 0.0) {
-            p.cell(rows::polygone::Altitude, 1) = Cell(0);
-            p.cell(rows::polygone::Altitude, 2) = Cell("KM");
-        } else if (blank(p.cell(rows::polygone::Altitude, 3))) {
-            p.cell(rows::polygone::Altitude, 3) = Cell(i + 1);
+            p.value(rows::polygone::Altitude) = Cell(0);
+            p.distance(rows::polygone::Altitude).unit = Cell("KM");
+        } else if (blank(p.cell(rows::polygone::Altitude, cols::mountain::Base))) {
+            p.cell(rows::polygone::Altitude, cols::mountain::Base) = Cell(i + 1);
         }
-        fill(p, rows::polygone::Detail, 1, "VERYSPARSE");
+        fillValue(p, rows::polygone::Detail, "VERYSPARSE");
     }
     // 7. Roads
     for (int i = 1; i <= s.count(Kind::Route); ++i) {
         Object& r = s.object(Kind::Route, i);
-        fill(r, rows::route::Distance, 1, 100);
-        fill(r, rows::route::Distance, 2, "M");
-        for (int c = 1; c <= 5; c += 2) {
-            fill(r, rows::route::Espacement, c, 0);
-            fill(r, rows::route::Espacement, c + 1, "M");
+        fillDistance(r, rows::route::Distance, 100, "M");
+        for (int c : {cols::spacing::Day, cols::spacing::Dusk, cols::spacing::Night}) {
+            fill(r.distance(rows::route::Espacement, c).value, 0);
+            fill(r.distance(rows::route::Espacement, c).unit, "M");
         }
-        fill(r, rows::route::Range, 1, 20);
-        fill(r, rows::route::Range, 2, "KM");
-        fill(r, rows::route::Detail, 1, "VERYSPARSE");
+        fillDistance(r, rows::route::Range, 20, "KM");
+        fillValue(r, rows::route::Detail, "VERYSPARSE");
     }
     // 8. Runways
     for (int i = 1; i <= s.count(Kind::Piste); ++i) {
         Object& p = s.object(Kind::Piste, i);
-        p.cell(rows::piste::Longueur, 1) = wholeOf(p.cell(rows::piste::Longueur, 1));
-        p.cell(rows::piste::Largeur, 1) = wholeOf(p.cell(rows::piste::Largeur, 1));
+        p.value(rows::piste::Longueur) = wholeOf(p.value(rows::piste::Longueur));
+        p.value(rows::piste::Largeur) = wholeOf(p.value(rows::piste::Largeur));
         for (int row : {rows::piste::SignalDebut, rows::piste::SignalFin}) {
-            if (blank(p.cell(row, 1))) {
-                p.cell(row, 1) = Cell("N");
-                p.cell(row, 2) = Cell("NON");
-                p.cell(row, 3) = Cell("0");
+            if (blank(p.cell(row, cols::approach::Flash))) {
+                p.cell(row, cols::approach::Flash) = Cell("N");
+                p.cell(row, cols::approach::System) = Cell("NON");
+                p.cell(row, cols::approach::Strobes) = Cell("0");
             }
         }
         for (int row : {rows::piste::IlsDebutRange, rows::piste::IlsFinRange}) {
-            if (blank(p.cell(row, 1)) || p.cell(row, 1).toNumber() == 0.0) {
-                p.cell(row, 1) = Cell(10);
-                p.cell(row, 2) = Cell("NM");
+            if (blank(p.value(row)) || p.value(row).toNumber() == 0.0) {
+                p.distance(row).value = Cell(10);
+                p.distance(row).unit = Cell("NM");
             }
         }
     }
     // 9. Buildings
     for (int i = 1; i <= s.count(Kind::Batiment); ++i) {
         Object& b = s.object(Kind::Batiment, i);
-        fill(b, rows::batiment::Altitude, 1, 0);
-        fill(b, rows::batiment::Detail, 1, "VERYSPARSE");
+        fillValue(b, rows::batiment::Altitude, 0);
+        fillValue(b, rows::batiment::Detail, "VERYSPARSE");
     }
     // 10. 3D objects
     for (int i = 1; i <= s.count(Kind::Poly3d); ++i) {
         if (hooks && hooks->resolveObject) hooks->resolveObject(s, i);
         Object& o = s.object(Kind::Poly3d, i);
-        fill(o, rows::poly3d::Range, 1, 20);
-        fill(o, rows::poly3d::Range, 2, "KM");
-        fill(o, rows::poly3d::Altitude, 1, 0);
-        fill(o, rows::poly3d::Altitude, 2, "M");
-        fill(o, rows::poly3d::Detail, 1, "VERYSPARSE");
+        fillDistance(o, rows::poly3d::Range, 20, "KM");
+        fillDistance(o, rows::poly3d::Altitude, 0, "M");
+        fillValue(o, rows::poly3d::Detail, "VERYSPARSE");
         if (hooks && hooks->deriveShape) hooks->deriveShape(s, i);
     }
     // 11. Dynamic objects and the runway traffic record
-    for (int i = 1; i <= s.count(Kind::Dyn); ++i) fill(s.object(Kind::Dyn, i), rows::dyn::Detail, 1, "VERYSPARSE");
-    if (s.exists(Record::Dyn2)) fill(s.record(Record::Dyn2), rows::dyn2::Detail, 1, "VERYSPARSE");
+    for (int i = 1; i <= s.count(Kind::Dyn); ++i) fillValue(s.object(Kind::Dyn, i), rows::dyn::Detail, "VERYSPARSE");
+    if (s.exists(Record::Dyn2)) fillValue(s.record(Record::Dyn2), rows::dyn2::Detail, "VERYSPARSE");
 
     // 12. Stations: polar positions of older projects, then visibility.
     for (Kind k : {Kind::Atis, Kind::Vor, Kind::Ndb}) {
@@ -186,54 +184,54 @@ void FillDefaults(Scenery& s, Language language, const CatalogueHooks* hooks) {
         for (int i = 1; i <= s.count(k); ++i) {
             Object& o = s.object(k, i);
             // ATIS, VOR and NDB share the rows of the position, angle and distance.
-            if (blank(o.cell(rows::PosX, 1))) convertPolar(s, o, rows::vor::Angle, rows::vor::Distance);
-            fill(o, visibleRow, 1, "O");
-            if (k == Kind::Vor) fill(o, rowOfKey(k, "-TACAN"), 1, "N");
+            if (blank(o.value(rows::PosX))) convertPolar(s, o, rows::vor::Angle, rows::vor::Distance);
+            fillValue(o, visibleRow, "O");
+            if (k == Kind::Vor) fillValue(o, rowOfKey(k, "-TACAN"), "N");
         }
     }
 }
 
 void ClearModel(Scenery& s, Language language, const CatalogueHooks* hooks) {
     s.reset();
-    s.record(Record::Inclure).cell(rows::inclure::Max, 1) = Cell(0);
+    s.record(Record::Inclure).value(rows::inclure::Max) = Cell(0);
     FillDefaults(s, language, hooks);
 }
 
 const std::vector<CreationValue>& creationDefaults(Kind k) {
     static const std::vector<CreationValue> position = {
-        {rows::position::Cap, 1, 0}, {rows::position::Com, 1, 118}, {rows::position::Nav1, 1, 108}, {rows::position::Obi1, 1, 0}, {rows::position::Nav2, 1, 108}, {rows::position::Obi2, 1, 0}};
+        {rows::position::Cap, cols::Value, 0}, {rows::position::Com, cols::Value, 118}, {rows::position::Nav1, cols::Value, 108}, {rows::position::Obi1, cols::Value, 0}, {rows::position::Nav2, cols::Value, 108}, {rows::position::Obi2, cols::Value, 0}};
     static const std::vector<CreationValue> atis = {
-        {rows::atis::Frequence, 1, 118}, {rows::atis::Portee, 1, 20},   {rows::atis::Portee, 2, "KM"}, {rows::atis::Pistes, 1, "18"},
-        {rows::atis::Pistes, 2, "27"}, {rows::atis::Pistes, 3, "00"}, {rows::atis::Pistes, 4, "09"}, {rows::atis::Visible, 1, "O"}};
-    static const std::vector<CreationValue> ndb = {{rows::ndb::Frequence, 1, 500}, {rows::ndb::Portee, 1, 20}, {rows::ndb::Portee, 2, "KM"}, {rows::ndb::Visible, 1, "O"}};
-    static const std::vector<CreationValue> vor = {{rows::vor::Frequence, 1, 108}, {rows::vor::Dme, 1, "O"}, {rows::vor::Portee, 1, 20},
-                                                   {rows::vor::Portee, 2, "KM"}, {rows::vor::Visible, 1, "O"}, {rows::vor::Tacan, 1, "N"}};
+        {rows::atis::Frequence, cols::Value, 118}, {rows::atis::Portee, cols::Value, 20},   {rows::atis::Portee, cols::Unit, "KM"}, {rows::atis::Pistes, cols::atisRunways::First, "18"},
+        {rows::atis::Pistes, cols::atisRunways::First + 1, "27"}, {rows::atis::Pistes, cols::atisRunways::First + 2, "00"}, {rows::atis::Pistes, cols::atisRunways::First + 3, "09"}, {rows::atis::Visible, cols::Value, "O"}};
+    static const std::vector<CreationValue> ndb = {{rows::ndb::Frequence, cols::Value, 500}, {rows::ndb::Portee, cols::Value, 20}, {rows::ndb::Portee, cols::Unit, "KM"}, {rows::ndb::Visible, cols::Value, "O"}};
+    static const std::vector<CreationValue> vor = {{rows::vor::Frequence, cols::Value, 108}, {rows::vor::Dme, cols::Value, "O"}, {rows::vor::Portee, cols::Value, 20},
+                                                   {rows::vor::Portee, cols::Unit, "KM"}, {rows::vor::Visible, cols::Value, "O"}, {rows::vor::Tacan, cols::Value, "N"}};
     static const std::vector<CreationValue> piste = [] {
         std::vector<CreationValue> v = {
-            {rows::piste::Longueur, 1, 1000},   {rows::piste::Longueur, 2, "M"},   {rows::piste::Largeur, 1, 50},      {rows::piste::Largeur, 2, "M"},  {rows::piste::Cap, 1, 90},
-            {rows::piste::Id, 1, "09"},   {rows::piste::Id, 2, ""},    {rows::piste::Type, 1, "0000000"}, {rows::piste::Type, 2, 0},  {rows::piste::Surface, 1, "BETON"},
-            {rows::piste::SignalDebut, 1, "N"},   {rows::piste::SignalDebut, 2, "NON"}, {rows::piste::SignalDebut, 3, "0"},   {rows::piste::SignalFin, 1, "N"}, {rows::piste::SignalFin, 2, "NON"},
-            {rows::piste::SignalFin, 3, "0"}};
-        for (int row = rows::piste::VorDebut; row <= rows::piste::OmFin; ++row) v.push_back(CreationValue{row, 1, Cell::whole(0)});
+            {rows::piste::Longueur, cols::Value, 1000},   {rows::piste::Longueur, cols::Unit, "M"},   {rows::piste::Largeur, cols::Value, 50},      {rows::piste::Largeur, cols::Unit, "M"},  {rows::piste::Cap, cols::Value, 90},
+            {rows::piste::Id, cols::runwayId::Number, "09"},   {rows::piste::Id, cols::runwayId::Letter, ""},    {rows::piste::Type, cols::runwayType::Markings, "0000000"}, {rows::piste::Type, cols::runwayType::Lights, 0},  {rows::piste::Surface, cols::Value, "BETON"},
+            {rows::piste::SignalDebut, cols::approach::Flash, "N"},   {rows::piste::SignalDebut, cols::approach::System, "NON"}, {rows::piste::SignalDebut, cols::approach::Strobes, "0"},   {rows::piste::SignalFin, cols::approach::Flash, "N"}, {rows::piste::SignalFin, cols::approach::System, "NON"},
+            {rows::piste::SignalFin, cols::approach::Strobes, "0"}};
+        for (int row = rows::piste::VorDebut; row <= rows::piste::OmFin; ++row) v.push_back(CreationValue{row, cols::Value, Cell::whole(0)});
         return v;
     }();
     static const std::vector<CreationValue> polygone = {
-        {rows::polygone::Couleur, 1, "00"}, {rows::polygone::Texture, 2, 1},     {rows::polygone::Range, 1, 40},           {rows::polygone::Range, 2, "KM"}, {rows::polygone::Cltaxi, 1, "02"},
-        {rows::polygone::Cltaxi, 2, "11"}, {rows::polygone::Altitude, 1, 0},     {rows::polygone::Altitude, 2, "KM"},         {rows::polygone::Detail, 1, "VERYSPARSE"}, {rows::polygone::Max, 1, 3}};
+        {rows::polygone::Couleur, cols::colours::Day, "00"}, {rows::polygone::Texture, cols::texture::Resolution, 1},     {rows::polygone::Range, cols::Value, 40},           {rows::polygone::Range, cols::Unit, "KM"}, {rows::polygone::Cltaxi, cols::taxiColours::Day, "02"},
+        {rows::polygone::Cltaxi, cols::taxiColours::Night, "11"}, {rows::polygone::Altitude, cols::Value, 0},     {rows::polygone::Altitude, cols::Unit, "KM"},         {rows::polygone::Detail, cols::Value, "VERYSPARSE"}, {rows::polygone::Max, cols::Value, 3}};
     static const std::vector<CreationValue> route = {
-        {rows::route::Couleur, 1, "00"}, {rows::route::Largeur, 1, 10}, {rows::route::Largeur, 2, "M"},  {rows::route::Distance, 1, 100}, {rows::route::Distance, 2, "M"},
-        {rows::route::Espacement, 1, 0},    {rows::route::Espacement, 2, "M"}, {rows::route::Espacement, 3, 0},   {rows::route::Espacement, 4, "M"}, {rows::route::Espacement, 5, 0},
-        {rows::route::Espacement, 6, "M"},  {rows::route::Range, 1, 40}, {rows::route::Range, 2, "KM"}, {rows::route::Detail, 1, "VERYSPARSE"}, {rows::route::Max, 1, 2}};
+        {rows::route::Couleur, cols::colours::Day, "00"}, {rows::route::Largeur, cols::Value, 10}, {rows::route::Largeur, cols::Unit, "M"},  {rows::route::Distance, cols::Value, 100}, {rows::route::Distance, cols::Unit, "M"},
+        {rows::route::Espacement, cols::spacing::Day, 0},    {rows::route::Espacement, cols::spacing::Day + 1, "M"}, {rows::route::Espacement, cols::spacing::Dusk, 0},   {rows::route::Espacement, cols::spacing::Dusk + 1, "M"}, {rows::route::Espacement, cols::spacing::Night, 0},
+        {rows::route::Espacement, cols::spacing::Night + 1, "M"},  {rows::route::Range, cols::Value, 40}, {rows::route::Range, cols::Unit, "KM"}, {rows::route::Detail, cols::Value, "VERYSPARSE"}, {rows::route::Max, cols::Value, 2}};
     static const std::vector<CreationValue> batiment = {
-        {rows::batiment::Longueur, 1, 100}, {rows::batiment::Largeur, 1, 50}, {rows::batiment::Hauteur, 1, 5}, {rows::batiment::Type, 1, "00000"}, {rows::batiment::Orientation, 1, 0},
-        {rows::batiment::Altitude, 1, 0},   {rows::batiment::Altitude, 2, "M"}, {rows::batiment::Detail, 1, "VERYSPARSE"}, {rows::batiment::Comment, 1, ""}};
+        {rows::batiment::Longueur, cols::Value, 100}, {rows::batiment::Largeur, cols::Value, 50}, {rows::batiment::Hauteur, cols::Value, 5}, {rows::batiment::Type, cols::Value, "00000"}, {rows::batiment::Orientation, cols::Value, 0},
+        {rows::batiment::Altitude, cols::Value, 0},   {rows::batiment::Altitude, cols::Unit, "M"}, {rows::batiment::Detail, cols::Value, "VERYSPARSE"}, {rows::batiment::Comment, cols::Value, ""}};
     static const std::vector<CreationValue> poly3d = {
-        {rows::poly3d::Type, 1, "&hangar1"}, {rows::poly3d::Longueur, 1, 50}, {rows::poly3d::Largeur, 1, 25},  {rows::poly3d::Hauteur, 1, 20},  {rows::poly3d::Hauteur, 3, 40},
-        {rows::poly3d::Taille, 1, 1},          {rows::poly3d::Orientation, 1, 0},  {rows::poly3d::Range, 1, 20}, {rows::poly3d::Range, 2, "KM"}, {rows::poly3d::Altitude, 1, 0},
-        {rows::poly3d::Altitude, 2, "M"},       {rows::poly3d::Detail, 1, "VERYSPARSE"}};
+        {rows::poly3d::Type, cols::objectType::Name, "&hangar1"}, {rows::poly3d::Longueur, cols::Value, 50}, {rows::poly3d::Largeur, cols::Value, 25},  {rows::poly3d::Hauteur, cols::heights::First, 20},  {rows::poly3d::Hauteur, cols::heights::Second, 40},
+        {rows::poly3d::Taille, cols::Value, 1},          {rows::poly3d::Orientation, cols::Value, 0},  {rows::poly3d::Range, cols::Value, 20}, {rows::poly3d::Range, cols::Unit, "KM"}, {rows::poly3d::Altitude, cols::Value, 0},
+        {rows::poly3d::Altitude, cols::Unit, "M"},       {rows::poly3d::Detail, cols::Value, "VERYSPARSE"}};
     static const std::vector<CreationValue> dyn = {
-        {rows::dyn::Type, 1, "CESSNA"}, {rows::dyn::Orientation, 1, 0},  {rows::dyn::Couleur, 1, "00"}, {rows::dyn::Couleur, 2, "00"},         {rows::dyn::Couleur, 3, "00"},
-        {rows::dyn::Couleur, 4, "00"},     {rows::dyn::Couleur, 5, "00"}, {rows::dyn::Detail, 1, "VERYSPARSE"}, {rows::dyn::Comment, 1, ""}};
+        {rows::dyn::Type, cols::Value, "CESSNA"}, {rows::dyn::Orientation, cols::Value, 0},  {rows::dyn::Couleur, cols::colours::First, "00"}, {rows::dyn::Couleur, cols::colours::First + 1, "00"},         {rows::dyn::Couleur, cols::colours::First + 2, "00"},
+        {rows::dyn::Couleur, cols::colours::First + 3, "00"},     {rows::dyn::Couleur, cols::colours::First + 4, "00"}, {rows::dyn::Detail, cols::Value, "VERYSPARSE"}, {rows::dyn::Comment, cols::Value, ""}};
     switch (k) {
         case Kind::Position: return position;
         case Kind::Atis: return atis;
@@ -250,7 +248,7 @@ const std::vector<CreationValue>& creationDefaults(Kind k) {
 }
 
 const std::vector<CreationValue>& fuelCreationDefaults() {
-    static const std::vector<CreationValue> fuel = {{rows::fuel::Largeur, 1, 100}, {rows::fuel::Largeur, 2, "M"}};
+    static const std::vector<CreationValue> fuel = {{rows::fuel::Largeur, cols::Value, 100}, {rows::fuel::Largeur, cols::Unit, "M"}};
     return fuel;
 }
 
@@ -271,8 +269,8 @@ int CreateObjectAt(Scenery& s, Kind k, double mapX, double mapY, double unitsPer
     o.clearCells();
     writeKeys(o, info.keys);
     if (!info.hasPoints) {
-        o.cell(rows::PosX, 1) = Cell(num::wholePart(mapX));
-        o.cell(rows::PosY, 1) = Cell(num::wholePart(mapY));
+        o.value(rows::PosX) = Cell(num::wholePart(mapX));
+        o.value(rows::PosY) = Cell(num::wholePart(mapY));
     }
     for (const CreationValue& v : creationDefaults(k)) o.cell(v.row, v.col) = v.value;
     const auto& offsets = creationPointOffsets(k);
@@ -294,8 +292,8 @@ bool CreateFuel(Scenery& s, int x, int y) {
     Object& f = s.record(Record::Fuel);
     f.clearCells();
     writeRecordKeys(s, Record::Fuel);
-    f.cell(rows::fuel::PosX, 1) = Cell(x);
-    f.cell(rows::fuel::PosY, 1) = Cell(y);
+    f.value(rows::fuel::PosX) = Cell(x);
+    f.value(rows::fuel::PosY) = Cell(y);
     for (const CreationValue& v : fuelCreationDefaults()) f.cell(v.row, v.col) = v.value;
     s.setExists(Record::Fuel, true);
     return true;

@@ -19,7 +19,7 @@ namespace {
 Object makeRecord(Record r) {
     const RecordInfo& info = recordInfo(r);
     Object o(info.rowCount);
-    for (int row = 1; row <= info.rowCount; ++row) o.cell(row, 0) = Cell(info.keys[row]);
+    for (int row = 1; row <= info.rowCount; ++row) o.key(row) = Cell(info.keys[row]);
     return o;
 }
 
@@ -32,7 +32,7 @@ int Scenery::addInstance(Kind k) {
     auto& table = tables_[idx(k)];
     if (static_cast<int>(table.size()) >= info.capacity) return 0;
     Object o(info.rowCount, info.hasPoints);
-    for (int row = 1; row <= info.rowCount; ++row) o.cell(row, 0) = Cell(info.keys[row]);
+    for (int row = 1; row <= info.rowCount; ++row) o.key(row) = Cell(info.keys[row]);
     table.push_back(std::move(o));
     return static_cast<int>(table.size());
 }

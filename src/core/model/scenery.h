@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/cell.h"
+#include "model/rows.h"
 
 namespace brv {
 
@@ -30,6 +31,16 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
+// A distance held in a row: the value cell and the unit cell after it.
+struct DistanceCells {
+    Cell& value;
+    Cell& unit;
+};
+struct ConstDistanceCells {
+    const Cell& value;
+    const Cell& unit;
+};
+
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -47,6 +58,17 @@ public:
     int rowCount() const { return static_cast<int>(rows_.size()) - 1; }
     Cell& cell(int row, int col) { return rows_.at(row).c.at(col); }
     const Cell& cell(int row, int col) const { return rows_.at(row).c.at(col); }
+    // The key text of a row ("-LONGUEUR = ").
+    Cell& key(int row) { return cell(row, cols::Key); }
+    const Cell& key(int row) const { return cell(row, cols::Key); }
+    // The value of a row that holds one (X, Y, a heading, a text, a flag).
+    Cell& value(int row) { return cell(row, cols::Value); }
+    const Cell& value(int row) const { return cell(row, cols::Value); }
+    // The distance whose value is in column `col` and its unit in the next.
+    DistanceCells distance(int row, int col = cols::Value) { return {cell(row, col), cell(row, col + 1)}; }
+    ConstDistanceCells distance(int row, int col = cols::Value) const {
+        return {cell(row, col), cell(row, col + 1)};
+    }
     Row& row(int r) { return rows_.at(r); }
     const Row& row(int r) const { return rows_.at(r); }
 

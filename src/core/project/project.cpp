@@ -587,7 +587,7 @@ LoadError LineReader::process(const Tokens& toks) {
             }
             const KindInfo& info = kindInfo(current_.kind);
             // A new polygon or road starts without points.
-            if (info.hasPoints) s_.object(current_.kind, s_.count(current_.kind)).cell(info.maxRow, 1) = Cell::whole(0);
+            if (info.hasPoints) s_.object(current_.kind, s_.count(current_.kind)).value(info.maxRow) = Cell::whole(0);
             break;
         }
         case Keyword::Type::Record:
@@ -626,43 +626,43 @@ LoadError LineReader::storeFixed(Object& o, const RowLayout& layout, const Token
         // Positions are divided by the scale: a scale of 0 can be neither
         // drawn nor generated.
         const std::string_view t = tok(toks, 3);
-        o.cell(row, 1) = Cell();
+        o.value(row) = Cell();
         if (!t.empty()) {
             const double scale = num::val(t);
             if (!(std::fabs(scale) <= std::numeric_limits<float>::max()) || static_cast<float>(scale) == 0.0f)
                 return LoadError::Scale;
-            o.cell(row, 1) = Cell(scale);
+            o.value(row) = Cell(scale);
             s_.scale = static_cast<float>(scale);
             s_.inverseScale = 1.0f / s_.scale;
         }
-        o.cell(row, 2) = textCell(tok(toks, 4));
+        o.cell(row, cols::Unit) = textCell(tok(toks, 4));
         return LoadError::None;
     }
     storeCells(o, row, layout.cells, toks);
     switch (layout.fix) {
         case Fix::None:
         case Fix::Scale: break;
-        case Fix::MagVar: s_.magVar = toFloat(o.cell(row, 1).toNumber()); break;
+        case Fix::MagVar: s_.magVar = toFloat(o.value(row).toNumber()); break;
         case Fix::Seuil: {
-            const Cell& c1 = o.cell(row, 1);
+            const Cell& c1 = o.cell(row, cols::threshold::Kind);
             if (!(c1.equals("0") || c1.equals("1") || c1.equals("2") || c1.equals("3")))
-                for (int c = 1; c <= 5; ++c) o.cell(row, c).clear();
+                for (int c = cols::Value; c <= cols::threshold::Last; ++c) o.cell(row, c).clear();
             break;
         }
         case Fix::Signal:
-            if (o.cell(row, 2).equals("NONE")) o.cell(row, 2) = Cell("NON");
+            if (o.cell(row, cols::approach::System).equals("NONE")) o.cell(row, cols::approach::System) = Cell("NON");
             break;
         case Fix::Vasi:
-            if (o.cell(row, 1).equals("0") && o.cell(row, 2).equals("0"))
-                for (int c = 1; c <= 4; ++c) o.cell(row, c).clear();
+            if (o.cell(row, cols::vasi::Bars).equals("0") && o.cell(row, cols::vasi::BarsMark).equals("0"))
+                for (int c = cols::Value; c <= cols::vasi::Last; ++c) o.cell(row, c).clear();
             break;
         case Fix::Ils:
-            if (o.cell(row, 1).toNumber() == 0.0) o.cell(row, 1).clear();
+            if (o.cell(row, cols::ils::Frequency).toNumber() == 0.0) o.cell(row, cols::ils::Frequency).clear();
             break;
         case Fix::MacroType: {
             const std::string_view t = tok(toks, 3);
             if (t.size() > 1 && t[0] == '@' && !ctx_.projectFolder.empty() && !isAbsoluteMacroPath(t.substr(1)))
-                o.cell(row, 1) = Cell("@" + JoinPath(ctx_.projectFolder, std::string(t.substr(1))));
+                o.cell(row, cols::objectType::Name) = Cell("@" + JoinPath(ctx_.projectFolder, std::string(t.substr(1))));
             if (!t.empty() && t[0] == '@' && ctx_.onUserMacro) ctx_.onUserMacro(s_, instance);
             break;
         }
@@ -685,7 +685,7 @@ LoadError LineReader::storePoint(Object& o, int maxRow, bool withTaxi, const Tok
         const std::string_view f = tok(toks, 6);
         p.taxi = (f == "1" || f == "T" || f == "t") ? 1 : 0;
     }
-    o.cell(maxRow, 1) = Cell::whole(n);
+    o.value(maxRow) = Cell::whole(n);
     return LoadError::None;
 }
 
@@ -706,7 +706,7 @@ LoadError LineReader::storeInclude(const Tokens& toks) {
     }
     e.params = textCell(params);
     list.push_back(std::move(e));
-    s_.record(Record::Inclure).cell(rows::inclure::Max, 1) = Cell::whole(static_cast<std::int64_t>(list.size()));
+    s_.record(Record::Inclure).value(rows::inclure::Max) = Cell::whole(static_cast<std::int64_t>(list.size()));
     return LoadError::None;
 }
 
@@ -968,7 +968,7 @@ private:
 
 // The number of points a polygon or road writes: its -MAX, within 0..200.
 int pointCount(const Object& o, int maxRow) {
-    const double v = o.cell(maxRow, 1).toNumber();
+    const double v = o.value(maxRow).toNumber();
     if (!(v > 0.0)) return 0;
     if (v >= kMaxPoints) return kMaxPoints;
     return static_cast<int>(v);
@@ -1001,23 +1001,23 @@ void writeObject(Writer& w, const Scenery& s, Kind k, int n) {
         switch (layout.put) {
             case Put::Always: break;
             case Put::SkipWhenEmpty:
-                if (o.cell(row, 1).toText().empty()) continue;
+                if (o.value(row).toText().empty()) continue;
                 break;
             case Put::BareWhenEmpty:
-                if (o.cell(row, 1).toText().empty()) {
+                if (o.value(row).toText().empty()) {
                     w.line(key);
                     continue;
                 }
                 break;
             case Put::BareUnlessSized:
-                if (o.cell(rows::poly3d::Taille, 1).toNumber() != 0.0) {
+                if (o.value(rows::poly3d::Taille).toNumber() != 0.0) {
                     w.line(key);
                     continue;
                 }
                 break;
             case Put::ZeroIlsEmpty:
                 // An ILS frequency of "0" means no ILS and is written empty.
-                emptyFirst = o.cell(row, 1).equals("0");
+                emptyFirst = o.cell(row, cols::ils::Frequency).equals("0");
                 break;
         }
         w.row(key, o, layout, emptyFirst);
@@ -1082,7 +1082,7 @@ std::string projectFileText(const Scenery& s, const std::string& title, const st
     }
     if (s.exists(Record::Inclure)) {
         writeRecord(w, s, Record::Inclure);
-        const double max = s.record(Record::Inclure).cell(rows::inclure::Max, 1).toNumber();
+        const double max = s.record(Record::Inclure).value(rows::inclure::Max).toNumber();
         const int count = max > 0.0 ? (max >= kMaxIncludes ? kMaxIncludes : static_cast<int>(max)) : 0;
         const auto& list = s.includes();
         for (int i = 0; i < count; ++i) {

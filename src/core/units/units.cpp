@@ -83,15 +83,15 @@ bool hasFraction(double v) { return std::isfinite(v) && v != std::floor(v); }
 // Degrees, minutes and seconds of one REFERENCE row (see UpdateReference).
 void referenceAngle(const Object& ref, int row, std::string& hemisphere, float& degrees,
                     float& minutes, float& seconds) {
-    hemisphere = upperAscii(ref.cell(row, 1).toText());
-    const double deg = ref.cell(row, 2).toNumber();
-    const double min = ref.cell(row, 4).toNumber();
+    hemisphere = upperAscii(ref.cell(row, cols::latlon::Hemisphere).toText());
+    const double deg = ref.cell(row, cols::latlon::Degrees).toNumber();
+    const double min = ref.cell(row, cols::latlon::Minutes).toNumber();
     if (hasFraction(deg) || hasFraction(min)) {
         minutes = static_cast<float>(std::floor(min));
         seconds = static_cast<float>((min - std::floor(min)) * 60.0);
     } else {
         minutes = static_cast<float>(min);
-        seconds = static_cast<float>(ref.cell(row, 6).toNumber());
+        seconds = static_cast<float>(ref.cell(row, cols::latlon::Seconds).toNumber());
     }
     degrees = static_cast<float>(deg);
 }
@@ -149,9 +149,9 @@ std::string angleText(const Dms& a, const char* degreesPattern, const char* sep1
 // Arc seconds of a latitude or longitude row (c1 hemisphere, c2 degrees,
 // c4 minutes, c6 seconds), negative on the `negative` side.
 double arcSeconds(const Object& o, int row, const char* negative) {
-    const double v = o.cell(row, 2).toNumber() * 3600.0 + o.cell(row, 4).toNumber() * 60.0 +
-                     o.cell(row, 6).toNumber();
-    return upperAscii(o.cell(row, 1).toText()) == negative ? -v : v;
+    const double v = o.cell(row, cols::latlon::Degrees).toNumber() * 3600.0 +
+                     o.cell(row, cols::latlon::Minutes).toNumber() * 60.0 + o.cell(row, cols::latlon::Seconds).toNumber();
+    return upperAscii(o.cell(row, cols::latlon::Hemisphere).toText()) == negative ? -v : v;
 }
 
 }  // namespace
@@ -241,22 +241,22 @@ void LatLonToXY(const Scenery& s, Object& position) {
     const float inverse = 1.0f / s.scale;
     const float secondsPerUnitLat = inverse / r.metresPerSecondLat;
     const float secondsPerUnitLon = inverse / r.metresPerSecondLon;
-    position.cell(kPosYRow, 1) = wholeCell((latP - latR) / secondsPerUnitLat);
-    position.cell(kPosXRow, 1) = wholeCell((lonP - lonR) / secondsPerUnitLon);
-    for (int c = 1; c <= 7; ++c) {
+    position.value(kPosYRow) = wholeCell((latP - latR) / secondsPerUnitLat);
+    position.value(kPosXRow) = wholeCell((lonP - lonR) / secondsPerUnitLon);
+    for (int c = cols::latlon::Hemisphere; c <= cols::latlon::Last; ++c) {
         position.cell(kPosLatitudeRow, c).clear();
         position.cell(kPosLongitudeRow, c).clear();
     }
 }
 
 void UpdateDerivedValues(Scenery& s) {
-    const double scale = s.record(Record::General).cell(rows::general::Echelle, 1).toNumber();
+    const double scale = s.record(Record::General).value(rows::general::Echelle).toNumber();
     if (std::isfinite(scale) && std::fabs(scale) <= std::numeric_limits<float>::max() &&
         static_cast<float>(scale) != 0.0f) {
         s.scale = static_cast<float>(scale);
         s.inverseScale = 1.0f / s.scale;
     }
-    const double magVar = s.record(Record::Scene).cell(rows::scene::Cormag, 1).toNumber();
+    const double magVar = s.record(Record::Scene).value(rows::scene::Cormag).toNumber();
     if (std::isfinite(magVar) && std::fabs(magVar) <= std::numeric_limits<float>::max())
         s.magVar = static_cast<float>(magVar);
     UpdateReference(s);
@@ -266,7 +266,7 @@ bool PlaceStartPositions(Scenery& s) {
     bool changed = false;
     for (int n = 1; n <= s.count(Kind::Position); ++n) {
         Object& o = s.object(Kind::Position, n);
-        if (o.cell(kPosXRow, 1).isEmpty()) {
+        if (o.value(kPosXRow).isEmpty()) {
             LatLonToXY(s, o);
             changed = true;
         }

@@ -24,6 +24,13 @@ Cell ConverDistance(const Cell& value, const Cell& unit);
 // too); "Erreur ConverDistanceF" for an unknown or empty unit.
 Cell ConverDistanceF(Cell& value, const Cell& unit);
 
+// The same conversions of a distance held in a row (Object::distance).
+inline Cell ConverDistanceM(ConstDistanceCells d) { return ConverDistanceM(d.value, d.unit); }
+inline Cell ConverDistance(ConstDistanceCells d) { return ConverDistance(d.value, d.unit); }
+inline Cell ConverDistanceM(DistanceCells d) { return ConverDistanceM(d.value, d.unit); }
+inline Cell ConverDistance(DistanceCells d) { return ConverDistance(d.value, d.unit); }
+inline Cell ConverDistanceF(DistanceCells d) { return ConverDistanceF(d.value, d.unit); }
+
 // Recomputes s.reference from the REFERENCE rows (-LATITUDE row 1,
 // -LONGITUDE row 2: c1 hemisphere, c2 degrees, c4 minutes, c6 seconds).
 void UpdateReference(Scenery& s);
