@@ -39,7 +39,7 @@ void fillKind(Scenery& s, Kind k, int count) {
                 o.point(p).y = -n * 50 - p * 3 + (p % 3) * 25;
                 o.point(p).taxi = (k == Kind::Polygone && p % 3 == 0) ? 1 : 0;
             }
-            o.cell(info.maxRow, 1) = Cell(kMaxPoints);
+            o.value(info.maxRow) = Cell(kMaxPoints);
         }
     }
 }

@@ -75,13 +75,13 @@ struct Capacity {
         // The start positions of the airport menu with what the assembler needs.
         for (int i = 1; i <= model.count(Kind::Position); ++i) {
             Object& p = model.object(Kind::Position, i);
-            p.cell(rows::position::Cap, 1) = Cell("90");
-            p.cell(rows::position::Com, 1) = Cell("121.30");
-            p.cell(rows::position::Nav1, 1) = Cell("110.10");
-            p.cell(rows::position::Nav2, 1) = Cell("110.10");
-            p.cell(rows::position::Obi1, 1) = Cell("0");
-            p.cell(rows::position::Obi2, 1) = Cell("0");
-            p.cell(rows::position::Nom, 1) = Cell("Stand");
+            p.value(rows::position::Cap) = Cell("90");
+            p.value(rows::position::Com) = Cell("121.30");
+            p.value(rows::position::Nav1) = Cell("110.10");
+            p.value(rows::position::Nav2) = Cell("110.10");
+            p.value(rows::position::Obi1) = Cell("0");
+            p.value(rows::position::Obi2) = Cell("0");
+            p.value(rows::position::Nom) = Cell("Stand");
         }
         GenerateOptions opt;
         opt.projectPath = "/tmp/capacity.brv";

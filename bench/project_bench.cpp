@@ -31,14 +31,14 @@ void fillKind(Scenery& s, Kind k, int count) {
         const KindInfo& info = kindInfo(k);
         for (int row = 1; row <= info.rowCount; ++row)
             if (info.keys[static_cast<std::size_t>(row)] == "-COMMENT = ")
-                o.cell(row, 1) = Cell("Object " + std::to_string(n) + " of the full project");
+                o.value(row) = Cell("Object " + std::to_string(n) + " of the full project");
         if (info.hasPoints) {
             for (int p = 1; p <= kMaxPoints; ++p) {
                 o.point(p).x = n * 100 + p;
                 o.point(p).y = -n * 50 - p * 3;
                 o.point(p).taxi = (k == Kind::Polygone && p % 3 == 0) ? 1 : 0;
             }
-            o.cell(info.maxRow, 1) = Cell(kMaxPoints);
+            o.value(info.maxRow) = Cell(kMaxPoints);
         }
     }
 }

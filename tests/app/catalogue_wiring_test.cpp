@@ -45,7 +45,7 @@ TEST(Catalogue, FindingsOfALoadAreShownAndTheProjectStaysOpen)
     EXPECT_TRUE(warning);
     EXPECT_TRUE(error);
     const int typeRow = rowOfKey(Kind::Poly3d, "-TYPE");
-    EXPECT_EQ(d.window.scenery().object(Kind::Poly3d, 1).cell(typeRow, 1).toText().substr(0, 1), "@");
+    EXPECT_EQ(d.window.scenery().object(Kind::Poly3d, 1).cell(typeRow, cols::objectType::Name).toText().substr(0, 1), "@");
 }
 
 TEST(Catalogue, LanguageSwitchSortsByTheNewNames)

@@ -12,7 +12,7 @@
 #include "editors/object3d_test_support.h"
 #include "editors/stations_support.h"
 #include "project/project.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 #include "shell/section_fields.h"
 #include "shell/section_general.h"
 
@@ -68,6 +68,12 @@ const NumberCase kNumbers[] = {
     {"abc", Language::French, Sys::C, std::nullopt},
     {"", Language::French, Sys::C, std::nullopt},
     {"  ", Language::English, Sys::C, std::nullopt},
+    // Only finite numbers: a field never hands "nan" or an infinity to the model.
+    {"nan", Language::English, Sys::C, std::nullopt},
+    {"inf", Language::French, Sys::C, std::nullopt},
+    {"-inf", Language::English, Sys::English, std::nullopt},
+    {"1e999", Language::English, Sys::C, std::nullopt},
+    {"-1e999", Language::French, Sys::French, std::nullopt},
 };
 
 class UserNumbers : public ::testing::TestWithParam<NumberCase> {};
@@ -138,8 +144,8 @@ TEST_P(GeneralScale, CommaScaleInTheFrenchInterface)
         return;
     }
     d.store(s);
-    EXPECT_DOUBLE_EQ(s.record(Record::General).cell(rows::general::Echelle, 1).toNumber(), 0.5);
-    EXPECT_DOUBLE_EQ(s.record(Record::Scene).cell(rows::scene::Cormag, 1).toNumber(), -2.5);
+    EXPECT_DOUBLE_EQ(s.record(Record::General).value(rows::general::Echelle).toNumber(), 0.5);
+    EXPECT_DOUBLE_EQ(s.record(Record::Scene).value(rows::scene::Cormag).toNumber(), -2.5);
     // The project file keeps the point.
     const std::string file = projectFileText(s, "t.brv", "01/01/2000 - 00:00:00");
     const std::size_t at = file.find("-ECHELLE = ");
@@ -165,7 +171,7 @@ TEST_P(StationFrequency, CommaFrequencyInTheFrenchInterface)
                                                                           : b.prompter.messages().back().toStdString());
     if (c.accepted) {
         d->store();
-        EXPECT_DOUBLE_EQ(b.s.object(Kind::Vor, 1).cell(rows::vor::Frequence, 1).toNumber(), 113.55);
+        EXPECT_DOUBLE_EQ(b.s.object(Kind::Vor, 1).value(rows::vor::Frequence).toNumber(), 113.55);
     }
 }
 
@@ -188,8 +194,8 @@ TEST_P(BuildingSize, CommaSizesInTheFrenchInterface)
     if (c.accepted) {
         EXPECT_EQ(d.TextLongueur->text(), QStringLiteral("12"));
         d.store();
-        EXPECT_DOUBLE_EQ(o.object(Kind::Batiment, n).cell(rows::batiment::Longueur, 1).toNumber(), 12.0);
-        EXPECT_DOUBLE_EQ(o.object(Kind::Batiment, n).cell(rows::batiment::Orientation, 1).toNumber(), 45.0);
+        EXPECT_DOUBLE_EQ(o.object(Kind::Batiment, n).value(rows::batiment::Longueur).toNumber(), 12.0);
+        EXPECT_DOUBLE_EQ(o.object(Kind::Batiment, n).value(rows::batiment::Orientation).toNumber(), 45.0);
     }
 }
 

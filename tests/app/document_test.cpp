@@ -8,17 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "commands/add_object_command.h"
-#include "commands/model_change_command.h"
-#include "commands/move_command.h"
-#include "commands/remove_object_command.h"
-#include "commands/replace_table_command.h"
-#include "commands/set_object_command.h"
-#include "commands/set_record_command.h"
+#include "document/add_object_command.h"
+#include "document/model_change_command.h"
+#include "document/move_command.h"
+#include "document/set_record_command.h"
 #include "model/defaults.h"
 #include "model/rows.h"
 #include "project/project.h"
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv::test {
 namespace {
@@ -39,8 +36,8 @@ void fill(ProjectDocument& doc)
     }
     CreateObject(s, Kind::Polygone, 0, 0);
     const int second = CreateObject(s, Kind::Polygone, 100, 0);
-    s.object(Kind::Polygone, second).cell(rows::polygone::Altitude, 1) = Cell(12);
-    s.object(Kind::Polygone, second).cell(rows::polygone::Altitude, 3) = Cell(1);
+    s.object(Kind::Polygone, second).value(rows::polygone::Altitude) = Cell(12);
+    s.object(Kind::Polygone, second).cell(rows::polygone::Altitude, cols::mountain::Base) = Cell(1);
     CreateObject(s, Kind::Piste, 0, 0);
     s.setExists(Record::Dyn2, true);
     FillDefaults(s, Language::English);
@@ -49,14 +46,15 @@ void fill(ProjectDocument& doc)
 
 struct CommandCase {
     const char* name;
-    // Makes the command (the document holds the model before it).
-    std::function<QUndoCommand*(ProjectDocument&)> make;
+    // Makes one change as one step of the history: a command pushed, or a
+    // change run through the document's edit().
+    std::function<void(ProjectDocument&)> change;
 };
 
 Object moved(const Object& o, int dx)
 {
     Object m = o;
-    m.cell(rows::PosX, 1) = Cell(m.cell(rows::PosX, 1).toNumber() + dx);
+    m.value(rows::PosX) = Cell(m.value(rows::PosX).toNumber() + dx);
     return m;
 }
 
@@ -67,7 +65,7 @@ TEST_P(Commands, DoneUndoneAndRedoneRestoreTheProjectText)
     ProjectDocument doc;
     fill(doc);
     const std::string before = text(doc);
-    doc.push(GetParam().make(doc));
+    GetParam().change(doc);
     const std::string after = text(doc);
     EXPECT_NE(after, before);
     EXPECT_TRUE(doc.isModified());
@@ -85,50 +83,50 @@ INSTANTIATE_TEST_SUITE_P(
     Document, Commands,
     ::testing::Values(
         CommandCase{"SetObject",
-                    [](ProjectDocument& d) -> QUndoCommand* {
-                        const Object& b = d.scenery().object(Kind::Batiment, 2);
-                        Object a = b;
-                        a.cell(rows::batiment::Hauteur, 1) = Cell(42);
-                        return new SetObjectCommand(d, Kind::Batiment, 2, b, a, QStringLiteral("set"));
+                    [](ProjectDocument& d) {
+                        d.edit(QStringLiteral("set"), {ModelPart::object(Kind::Batiment, 2)}, [&d] {
+                            d.scenery().object(Kind::Batiment, 2).value(rows::batiment::Hauteur) = Cell(42);
+                        });
                     }},
         CommandCase{"AddObject",
-                    [](ProjectDocument& d) -> QUndoCommand* {
+                    [](ProjectDocument& d) {
                         Object o = d.scenery().object(Kind::Batiment, 1);
-                        return new AddObjectCommand(d, Kind::Batiment, 4, o, QStringLiteral("add"));
+                        d.push(new AddObjectCommand(d, Kind::Batiment, 4, o, QStringLiteral("add")));
                     }},
         CommandCase{"RemoveMiddleObject",
-                    [](ProjectDocument& d) -> QUndoCommand* {
-                        return new RemoveObjectCommand(d, Kind::Batiment, 2, QStringLiteral("remove"));
+                    [](ProjectDocument& d) {
+                        d.edit(QStringLiteral("remove"), {ModelPart::table(Kind::Batiment)},
+                               [&d] { d.scenery().removeInstance(Kind::Batiment, 2); });
                     }},
         CommandCase{"Move",
-                    [](ProjectDocument& d) -> QUndoCommand* {
+                    [](ProjectDocument& d) {
                         const Object& b = d.scenery().object(Kind::Batiment, 3);
-                        return new MoveCommand(d, Kind::Batiment, 3, b, moved(b, 5), QStringLiteral("move"));
+                        d.push(new MoveCommand(d, Kind::Batiment, 3, b, moved(b, 5), QStringLiteral("move")));
                     }},
         CommandCase{"ReplaceTable",
-                    [](ProjectDocument& d) -> QUndoCommand* {
+                    [](ProjectDocument& d) {
                         // The first polygon goes; the second loses its base.
-                        std::vector<Object> t = d.scenery().table(Kind::Polygone);
-                        std::vector<Object> after = {t[1]};
-                        after[0].cell(rows::polygone::Altitude, 3).clear();
-                        return new ReplaceTableCommand(d, Kind::Polygone, t, after, QStringLiteral("table"));
+                        d.edit(QStringLiteral("table"), {ModelPart::table(Kind::Polygone)}, [&d] {
+                            std::vector<Object> t = d.scenery().table(Kind::Polygone);
+                            std::vector<Object> after = {t[1]};
+                            after[0].cell(rows::polygone::Altitude, cols::mountain::Base).clear();
+                            d.scenery().setTable(Kind::Polygone, after);
+                        });
                     }},
         CommandCase{"SetRecord",
-                    [](ProjectDocument& d) -> QUndoCommand* {
+                    [](ProjectDocument& d) {
                         RecordState b = RecordState::of(d.scenery(), Record::Scene);
                         RecordState a = b;
-                        a.rows.cell(rows::scene::Nom, 1) = Cell("Other name");
-                        return new SetRecordCommand(d, Record::Scene, b, a, QStringLiteral("record"));
+                        a.rows.value(rows::scene::Nom) = Cell("Other name");
+                        d.push(new SetRecordCommand(d, Record::Scene, b, a, QStringLiteral("record")));
                     }},
         CommandCase{"RunwayAndTrafficRecordTogether",
-                    [](ProjectDocument& d) -> QUndoCommand* {
-                        auto* parent = new QUndoCommand(QStringLiteral("delete runway 1"));
-                        new RemoveObjectCommand(d, Kind::Piste, 1, QStringLiteral("runway"), parent);
-                        RecordState b = RecordState::of(d.scenery(), Record::Dyn2);
-                        RecordState a = b;
-                        a.exists = false;
-                        new SetRecordCommand(d, Record::Dyn2, b, a, QStringLiteral("traffic"), parent);
-                        return parent;
+                    [](ProjectDocument& d) {
+                        d.edit(QStringLiteral("delete runway 1"),
+                               {ModelPart::table(Kind::Piste), ModelPart::single(Record::Dyn2)}, [&d] {
+                                   d.scenery().removeInstance(Kind::Piste, 1);
+                                   d.scenery().setExists(Record::Dyn2, false);
+                               });
                     }}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
@@ -142,7 +140,7 @@ TEST(Document, ADragIsOneStep)
         const Object& b = doc.scenery().object(Kind::Batiment, 1);
         doc.push(new MoveCommand(doc, Kind::Batiment, 1, b, moved(b, 1), QStringLiteral("drag"), drag));
     }
-    EXPECT_EQ(doc.scenery().object(Kind::Batiment, 1).cell(rows::PosX, 1).toNumber(), 30);
+    EXPECT_EQ(doc.scenery().object(Kind::Batiment, 1).value(rows::PosX).toNumber(), 30);
     EXPECT_EQ(doc.undoStack().count(), 1);
     const std::string after = text(doc);
     doc.undoStack().undo();
@@ -166,8 +164,8 @@ TEST(Document, EditRecordsWhatTheChangeWroteAndNothingWhenUnchanged)
 
     EXPECT_TRUE(doc.edit(QStringLiteral("two parts"),
                          {ModelPart::object(Kind::Batiment, 1), ModelPart::single(Record::Scene)}, [&doc] {
-                             doc.scenery().object(Kind::Batiment, 1).cell(rows::batiment::Hauteur, 1) = Cell(9);
-                             doc.scenery().record(Record::Scene).cell(rows::scene::Comment, 1) = Cell("c");
+                             doc.scenery().object(Kind::Batiment, 1).value(rows::batiment::Hauteur) = Cell(9);
+                             doc.scenery().record(Record::Scene).value(rows::scene::Comment) = Cell("c");
                          }));
     const std::string after = text(doc);
     EXPECT_EQ(doc.undoStack().count(), 1);
@@ -194,7 +192,7 @@ TEST(Document, CreationCommittedIsOneStepCancelledLeavesNone)
     EXPECT_EQ(text(doc), before);
 
     ASSERT_EQ(doc.beginCreate(Kind::Vor, 12.7, -3.2, 1.0), 1);
-    doc.scenery().object(Kind::Vor, 1).cell(rows::vor::Nom, 1) = Cell("ABC");
+    doc.scenery().object(Kind::Vor, 1).cell(rows::vor::Nom, cols::stationName::Ident) = Cell("ABC");
     doc.commitCreate(QStringLiteral("new VOR"));
     EXPECT_FALSE(doc.newObject());
     EXPECT_EQ(doc.undoStack().count(), 1);
@@ -219,7 +217,7 @@ TEST(Document, UndoingBackToTheSaveClearsTheModifiedFlag)
     fill(doc);
     auto change = [&doc](int h) {
         doc.edit(QStringLiteral("h"), {ModelPart::object(Kind::Batiment, 1)}, [&doc, h] {
-            doc.scenery().object(Kind::Batiment, 1).cell(rows::batiment::Hauteur, 1) = Cell(h);
+            doc.scenery().object(Kind::Batiment, 1).value(rows::batiment::Hauteur) = Cell(h);
         });
     };
     change(1);
@@ -249,7 +247,8 @@ TEST(Document, SelectionStaysInsideTheTables)
     ProjectDocument doc;
     fill(doc);
     doc.setSelection(Selection::only(Kind::Batiment, 3));
-    doc.push(new RemoveObjectCommand(doc, Kind::Batiment, 3, QStringLiteral("remove")));
+    doc.edit(QStringLiteral("remove"), {ModelPart::table(Kind::Batiment)},
+             [&doc] { doc.scenery().removeInstance(Kind::Batiment, 3); });
     EXPECT_EQ(doc.selection().of(Kind::Batiment), 0);
     doc.undoStack().undo();
     EXPECT_EQ(doc.selection().of(Kind::Batiment), 3);

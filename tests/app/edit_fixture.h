@@ -92,7 +92,7 @@ protected:
         for (int j = i + 1; j <= kMaxPoints; ++j) {
             o.point(j) = Point{};
         }
-        o.cell(k == Kind::Polygone ? rows::polygone::Max : rows::route::Max, 1) = Cell(static_cast<double>(i));
+        o.value(k == Kind::Polygone ? rows::polygone::Max : rows::route::Max) = Cell(static_cast<double>(i));
         return n;
     }
 

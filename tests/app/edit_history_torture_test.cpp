@@ -119,13 +119,13 @@ public:
             }
             const std::string t = "c" + std::to_string(pick(0, 999));
             w_.document().edit(QStringLiteral("store"), {ModelPart::object(k, n)},
-                               [&] { w_.scenery().object(k, n).cell(row, 1) = Cell(t); });
+                               [&] { w_.scenery().object(k, n).value(row) = Cell(t); });
             return;
         }
         default: {  // a section dialog's store: the scene's comment
             const std::string t = "s" + std::to_string(pick(0, 999));
             w_.document().edit(QStringLiteral("section"), {ModelPart::single(Record::Scene)}, [&] {
-                w_.scenery().record(Record::Scene).cell(rows::scene::Comment, 1) = Cell(t);
+                w_.scenery().record(Record::Scene).value(rows::scene::Comment) = Cell(t);
             });
             return;
         }

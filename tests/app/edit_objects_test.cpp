@@ -13,8 +13,8 @@ TEST_F(EditMap, DeletingPolygonTwoFixesBaseReferences)
     for (int i = 0; i < 4; ++i) {
         addPoints(Kind::Polygone, {{i * 100, 0, 0}, {i * 100 + 50, 0, 0}, {i * 100, 50, 0}});
     }
-    model().object(Kind::Polygone, 1).cell(rows::polygone::Altitude, 3) = Cell(2.0);
-    model().object(Kind::Polygone, 4).cell(rows::polygone::Altitude, 3) = Cell(3.0);
+    model().object(Kind::Polygone, 1).cell(rows::polygone::Altitude, cols::mountain::Base) = Cell(2.0);
+    model().object(Kind::Polygone, 4).cell(rows::polygone::Altitude, cols::mountain::Base) = Cell(3.0);
     ready();
     click(px(100, 50));
     ASSERT_EQ(selection(), pointOf(Kind::Polygone, 2, 3));
@@ -31,8 +31,8 @@ TEST_F(EditMap, DeletingPolygonTwoFixesBaseReferences)
     d->prompter.queueAnswer(Answer::Yes);
     QTest::mouseClick(w().toolbar()->image(QStringLiteral("ImageSup")), Qt::LeftButton);
     ASSERT_EQ(model().count(Kind::Polygone), 3);
-    EXPECT_TRUE(model().object(Kind::Polygone, 1).cell(rows::polygone::Altitude, 3).isEmpty());
-    EXPECT_EQ(model().object(Kind::Polygone, 3).cell(rows::polygone::Altitude, 3).toNumber(), 2);
+    EXPECT_TRUE(model().object(Kind::Polygone, 1).cell(rows::polygone::Altitude, cols::mountain::Base).isEmpty());
+    EXPECT_EQ(model().object(Kind::Polygone, 3).cell(rows::polygone::Altitude, cols::mountain::Base).toNumber(), 2);
     EXPECT_TRUE(selection().empty());
     EXPECT_TRUE(label().isEmpty());
     EXPECT_FALSE(shown("ImageSup"));
@@ -48,7 +48,7 @@ TEST_F(EditMap, DeletingAPointOfALargerPolygonAsksNothing)
     click(px(100, 0));
     key(Qt::Key_Delete);
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(model().object(Kind::Polygone, pol).cell(rows::polygone::Max, 1).toNumber(), 3);
+    EXPECT_EQ(model().object(Kind::Polygone, pol).value(rows::polygone::Max).toNumber(), 3);
     EXPECT_EQ(selection(), pointOf(Kind::Polygone, pol, 1));
     EXPECT_EQ(label(), QStringLiteral(" Polygon 1 pt 1 : "));
     expectUndoneToStart();
@@ -59,7 +59,7 @@ TEST_F(EditMap, DeletingRunwayOneClearsDyn2)
     add(Kind::Piste, 0, 0);
     add(Kind::Piste, 0, 300);
     model().setExists(Record::Dyn2, true);
-    model().record(Record::Dyn2).cell(1, 1) = Cell("CESSNA");
+    model().record(Record::Dyn2).value(rows::dyn2::Type) = Cell("CESSNA");
     ready();
     ASSERT_NE(before.find("DYN2"), std::string::npos);
     click(px(0, 0));
@@ -77,10 +77,10 @@ TEST_F(EditMap, DeletingRunwayOneClearsDyn2)
 TEST_F(EditMap, RotationStopsAt359AndZero)
 {
     const int b = add(Kind::Batiment, 0, 0);
-    model().object(Kind::Batiment, b).cell(rows::batiment::Orientation, 1) = Cell(358.0);
+    model().object(Kind::Batiment, b).value(rows::batiment::Orientation) = Cell(358.0);
     ready();
     click(px(0, 0));
-    const Cell& heading = model().object(Kind::Batiment, b).cell(rows::batiment::Orientation, 1);
+    const Cell& heading = model().object(Kind::Batiment, b).value(rows::batiment::Orientation);
     key(Qt::Key_F7);
     EXPECT_EQ(heading.toNumber(), 359);
     EXPECT_EQ(label(), QStringLiteral(" Building 1, Heading  359 deg"));
@@ -89,7 +89,7 @@ TEST_F(EditMap, RotationStopsAt359AndZero)
     EXPECT_EQ(heading.toNumber(), 359);
     EXPECT_EQ(doc().undoStack().count(), 1);
 
-    model().object(Kind::Batiment, b).cell(rows::batiment::Orientation, 1) = Cell(1.0);
+    model().object(Kind::Batiment, b).value(rows::batiment::Orientation) = Cell(1.0);
     doc().undoStack().clear();
     before = text();
     QTest::mouseClick(w().toolbar()->image(QStringLiteral("ImageRotMoins")), Qt::LeftButton);
@@ -113,7 +113,7 @@ TEST_F(EditMap, CopyAndPasteOfBuildingFive)
     for (int i = 1; i <= 7; ++i) {
         add(Kind::Batiment, i * 40, 0);
     }
-    model().object(Kind::Batiment, 5).cell(rows::batiment::Comment, 1) = Cell("tower base");
+    model().object(Kind::Batiment, 5).value(rows::batiment::Comment) = Cell("tower base");
     ready();
     EXPECT_FALSE(edit(edition::Paste)->isEnabled());
     click(px(200, 0));
@@ -123,8 +123,8 @@ TEST_F(EditMap, CopyAndPasteOfBuildingFive)
     edit(edition::Paste)->trigger();
     ASSERT_EQ(model().count(Kind::Batiment), 8);
     Object expected = model().object(Kind::Batiment, 5);
-    expected.cell(rows::batiment::PosX, 1) = Cell(0.0);
-    expected.cell(rows::batiment::PosY, 1) = Cell(0.0);
+    expected.value(rows::batiment::PosX) = Cell(0.0);
+    expected.value(rows::batiment::PosY) = Cell(0.0);
     EXPECT_EQ(model().object(Kind::Batiment, 8), expected);
     EXPECT_EQ(selection(), Selection::only(Kind::Batiment, 8));
     EXPECT_EQ(label(), QStringLiteral(" Building 8, Heading  0 deg"));
@@ -139,7 +139,7 @@ TEST_F(EditMap, PasteAfterCutPutsTheCutObjectBack)
 {
     add(Kind::Dyn, 0, 0);
     const int second = add(Kind::Dyn, 100, 0);
-    model().object(Kind::Dyn, second).cell(rows::dyn::Type, 1) = Cell("BIGJET");
+    model().object(Kind::Dyn, second).value(rows::dyn::Type) = Cell("BIGJET");
     ready();
     click(px(100, 0));
     d->prompter.queueAnswer(Answer::Yes);
@@ -149,8 +149,8 @@ TEST_F(EditMap, PasteAfterCutPutsTheCutObjectBack)
     EXPECT_TRUE(edit(edition::Paste)->isEnabled());
     edit(edition::Paste)->trigger();
     ASSERT_EQ(model().count(Kind::Dyn), 2);
-    EXPECT_EQ(model().object(Kind::Dyn, 2).cell(rows::dyn::Type, 1).toText(), "BIGJET");
-    EXPECT_EQ(model().object(Kind::Dyn, 2).cell(rows::dyn::PosX, 1).toNumber(), 0);
+    EXPECT_EQ(model().object(Kind::Dyn, 2).value(rows::dyn::Type).toText(), "BIGJET");
+    EXPECT_EQ(model().object(Kind::Dyn, 2).value(rows::dyn::PosX).toNumber(), 0);
     expectUndoneToStart();
 
     // Cut of a point is a plain delete that remembers nothing.
@@ -160,7 +160,7 @@ TEST_F(EditMap, PasteAfterCutPutsTheCutObjectBack)
     key(Qt::Key_Space);
     click(px(-300, 0));
     edit(edition::Cut)->trigger();
-    EXPECT_EQ(model().object(Kind::Polygone, 1).cell(rows::polygone::Max, 1).toNumber(), 3);
+    EXPECT_EQ(model().object(Kind::Polygone, 1).value(rows::polygone::Max).toNumber(), 3);
     EXPECT_FALSE(edit(edition::Paste)->isEnabled());
 }
 
@@ -202,8 +202,8 @@ TEST_F(EditMap, CreationMenuAtThePointer)
     w().menus().creationChoix[4]->trigger();
     ASSERT_EQ(model().count(Kind::Batiment), 2);
     const Object& b = model().object(Kind::Batiment, 2);
-    EXPECT_EQ(b.cell(rows::batiment::PosX, 1).toNumber(), -37);
-    EXPECT_EQ(b.cell(rows::batiment::PosY, 1).toNumber(), 12);
+    EXPECT_EQ(b.value(rows::batiment::PosX).toNumber(), -37);
+    EXPECT_EQ(b.value(rows::batiment::PosY).toNumber(), 12);
     EXPECT_EQ(selection(), Selection::only(Kind::Batiment, 2));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], Selection::only(Kind::Batiment, 2));
@@ -230,7 +230,7 @@ TEST_F(EditMap, CreationMenuAtThePointer)
     // The fuel area: one only.
     w().menus().creationChoix[CreateTool::kFuelItem]->trigger();
     EXPECT_TRUE(model().exists(Record::Fuel));
-    EXPECT_EQ(model().record(Record::Fuel).cell(rows::fuel::PosX, 1).toNumber(), 100);
+    EXPECT_EQ(model().record(Record::Fuel).value(rows::fuel::PosX).toNumber(), 100);
     EXPECT_EQ(selection(), Selection::fuelArea());
     EXPECT_EQ(label(), QStringLiteral(" Fuel area"));
     w().menus().creationChoix[CreateTool::kFuelItem]->trigger();

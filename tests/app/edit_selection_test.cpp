@@ -79,12 +79,12 @@ TEST_F(EditMap, ADragStartsWithin29PixelsAndIsOneStep)
     moveHeld(px(21, 20));
     ASSERT_TRUE(tool.dragging());
     const Object& b = model().object(Kind::Batiment, n);
-    EXPECT_EQ(b.cell(rows::batiment::PosX, 1).toNumber(), 21);
-    EXPECT_EQ(b.cell(rows::batiment::PosY, 1).toNumber(), 20);
+    EXPECT_EQ(b.value(rows::batiment::PosX).toNumber(), 21);
+    EXPECT_EQ(b.value(rows::batiment::PosY).toNumber(), 20);
     EXPECT_TRUE(doc().isModified());
     moveHeld(px(60, 35));
     moveHeld(px(80, 50));
-    EXPECT_EQ(b.cell(rows::batiment::PosX, 1).toNumber(), 80);
+    EXPECT_EQ(b.value(rows::batiment::PosX).toNumber(), 80);
     EXPECT_EQ(tool.lastDragPixel(), (PixelPoint{580, 300}));
     // While dragging, the map itself is not redrawn: its picture still has
     // the building at the start.
@@ -156,8 +156,8 @@ TEST_F(EditMap, KeyboardMovesByOneFiveAndTwentyUnits)
     click(px(0, 0));
     const Object& r = model().object(Kind::Piste, n);
     auto pos = [&r] {
-        return MapPoint{static_cast<std::int64_t>(r.cell(rows::piste::PosX, 1).toNumber()),
-                        static_cast<std::int64_t>(r.cell(rows::piste::PosY, 1).toNumber())};
+        return MapPoint{static_cast<std::int64_t>(r.value(rows::piste::PosX).toNumber()),
+                        static_cast<std::int64_t>(r.value(rows::piste::PosY).toNumber())};
     };
     key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(pos(), (MapPoint{-1, 0}));
@@ -192,8 +192,8 @@ TEST_F(EditMap, AltPressMovesTheSelectionToThePointer)
     press(px(-150, 120), Qt::AltModifier);
     release(px(-150, 120));
     const Object& p = model().object(Kind::Position, n);
-    EXPECT_EQ(p.cell(rows::position::PosX, 1).toNumber(), -150);
-    EXPECT_EQ(p.cell(rows::position::PosY, 1).toNumber(), 120);
+    EXPECT_EQ(p.value(rows::position::PosX).toNumber(), -150);
+    EXPECT_EQ(p.value(rows::position::PosY).toNumber(), 120);
     EXPECT_TRUE(doc().isModified());
     // It stays selected, and the press armed a drag of it.
     EXPECT_EQ(selection(), Selection::only(Kind::Position, n));
@@ -232,7 +232,7 @@ TEST_F(EditMap, InsertingPointsAndTheTaxiLineFlag)
     // After the last point: the new point 1, halfway back to point 1.
     key(Qt::Key_Insert);
     const Object& o = model().object(Kind::Polygone, pol);
-    EXPECT_EQ(o.cell(rows::polygone::Max, 1).toNumber(), 4);
+    EXPECT_EQ(o.value(rows::polygone::Max).toNumber(), 4);
     EXPECT_EQ(selection(), pointOf(Kind::Polygone, pol, 1));
     EXPECT_EQ(o.point(1), (Point{26, 50, 1}));  // 25.5 and 50.5 to even; flags 1 and 1
     EXPECT_EQ(label(), QStringLiteral(" Polygon 1 pt 1 : "));

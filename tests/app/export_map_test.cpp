@@ -91,7 +91,7 @@ TEST(ExportMap, SamplePictureShowsObjectsWhereTheViewPutsThem)
         // Runway 1: a long side of its outline (heading 90 less the
         // variation, centre 0, 0).
         const Object& rwy = m.object(Kind::Piste, 1);
-        const double t = (rwy.cell(maprow::piste::kCap, 1).toNumber() - m.magVar) * M_PI / 180.0;
+        const double t = (rwy.value(maprow::piste::kCap).toNumber() - m.magVar) * M_PI / 180.0;
         const double halfL = m.scale * 1800 / 2.0;
         const double halfW = m.scale * 45 / 2.0;
         const QPoint c0 = v.at(halfL * std::sin(t) + halfW * std::cos(t), halfL * std::cos(t) - halfW * std::sin(t));
@@ -112,7 +112,7 @@ TEST(ExportMap, SamplePictureShowsObjectsWhereTheViewPutsThem)
 
         // VOR 1: the bottom edge of its hexagon, 12 pixels below its place.
         const Object& vor = m.object(Kind::Vor, 1);
-        const QPoint vc = v.at(vor.cell(maprow::kPosX, 1).toNumber(), vor.cell(maprow::kPosY, 1).toNumber());
+        const QPoint vc = v.at(vor.value(maprow::kPosX).toNumber(), vor.value(maprow::kPosY).toNumber());
         EXPECT_EQ(colourNear(e.picture, vc + QPoint(0, 12), colours.vor), stations) << what;
         EXPECT_EQ(colourNear(e.picture, vc + QPoint(-10, -6), colours.vor), stations) << what;
     }
@@ -188,9 +188,7 @@ TEST(ExportMap, TheDesignerRunsItWithoutADisplay)
 {
     TestFolder folder;
     const QString designer = copyDesigner(folder);
-    if (designer.isEmpty()) {
-        GTEST_SKIP() << "the designer is not built";
-    }
+    ASSERT_FALSE(designer.isEmpty()) << "no designer at " BRENVIK_PROGRAM_DIR "/brenvik";
     const QString project = copySample(folder);
     auto run = [&](const QStringList& args) {
         QProcess p;

@@ -469,7 +469,7 @@ TEST_P(FailedOpen, KeepsTheOpenProjectAndNeverWritesTheFileThatFailed)
     EXPECT_EQ(w.windowTitle(), title);
     EXPECT_EQ(w.settings().lastBrv, recent);
     EXPECT_TRUE(w.document().isModified());
-    EXPECT_TRUE(w.scenery().record(Record::Scene).cell(rows::scene::Comment, 1).toText().ends_with("x"));
+    EXPECT_TRUE(w.scenery().record(Record::Scene).value(rows::scene::Comment).toText().ends_with("x"));
 
     // Ctrl+S writes the project that is open, never the file that failed.
     EXPECT_TRUE(w.FileSave());

@@ -25,12 +25,12 @@
 #include "map/map_canvas.h"
 #include "map_test_support.h"
 #include "model/defaults.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 #include "shell/gallery.h"
 #include "shell/help_viewer.h"
 #include "shell/section_general.h"
 #include "shell_test_support.h"
-#include "tools/folder_lists.h"
+#include "kit/folder_lists.h"
 #include "tools/frm_map.h"
 #include "tools/frm_out_sy.h"
 
@@ -77,8 +77,8 @@ struct Objects3d {
     int add(const char* type, double taille)
     {
         const int n = CreateObject(w().scenery(), Kind::Poly3d, 0, 0);
-        w().scenery().object(Kind::Poly3d, n).cell(rows::poly3d::Type, 1) = type;
-        w().scenery().object(Kind::Poly3d, n).cell(rows::poly3d::Taille, 1) = Cell::real(taille);
+        w().scenery().object(Kind::Poly3d, n).cell(rows::poly3d::Type, cols::objectType::Name) = type;
+        w().scenery().object(Kind::Poly3d, n).value(rows::poly3d::Taille) = Cell::real(taille);
         w().document().resetHistory();
         return n;
     }
@@ -123,7 +123,7 @@ TEST_P(Object3dOptions, AccessibleChoiceSetsUpTheModeAndOkStoresIt)
     }
     ASSERT_TRUE(d.check()) << o.d->prompter.messages().size();
     d.store();
-    const std::string type = o.w().scenery().object(Kind::Poly3d, n).cell(rows::poly3d::Type, 1).toText();
+    const std::string type = o.w().scenery().object(Kind::Poly3d, n).cell(rows::poly3d::Type, cols::objectType::Name).toText();
     EXPECT_EQ(type.rfind('&', 0) == 0, api) << type;
     EXPECT_EQ(type.rfind('@', 0) == 0, false) << type;
 }

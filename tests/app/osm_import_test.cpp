@@ -12,7 +12,7 @@
 #include "model/rows.h"
 #include "shell/menus.h"
 #include "shell_test_support.h"
-#include "shell/project_document.h"
+#include "document/project_document.h"
 #include "test_folder.h"
 #include "tools/osm_import.h"
 
@@ -91,7 +91,7 @@ TEST(OsmImport, NewProjectIsOneUndoStepWithItsReport)
     EXPECT_TRUE(w.isUntitled());
     EXPECT_EQ(w.scenery().count(Kind::Piste), 3);
     EXPECT_EQ(w.scenery().count(Kind::Batiment), 0);
-    EXPECT_EQ(w.scenery().record(Record::Scene).cell(rows::scene::Nom, 1).toText(), "Brenvik Field");
+    EXPECT_EQ(w.scenery().record(Record::Scene).value(rows::scene::Nom).toText(), "Brenvik Field");
     EXPECT_TRUE(w.document().isModified());
     EXPECT_EQ(w.document().undoStack().count(), 1);
     ASSERT_TRUE(r.reportShown);
@@ -118,7 +118,7 @@ TEST(OsmImport, AddingToTheOpenProjectIsOneUndoStep)
     });
     EXPECT_TRUE(r.imported);
     EXPECT_EQ(w.projectPath(), project);
-    EXPECT_EQ(w.scenery().record(Record::Scene).cell(rows::scene::Nom, 1).toText(), "Mine");
+    EXPECT_EQ(w.scenery().record(Record::Scene).value(rows::scene::Nom).toText(), "Mine");
     EXPECT_EQ(w.scenery().count(Kind::Piste), 3);
     EXPECT_EQ(w.scenery().count(Kind::Batiment), 3);
     EXPECT_EQ(w.document().undoStack().count(), 1);

@@ -30,7 +30,7 @@ bool waitUntil(const std::function<bool()>& done, int ms = 5000)
 
 QString sceneNameOf(Form1& w)
 {
-    return QString::fromStdString(w.scenery().record(Record::Scene).cell(rows::scene::Nom, 1).toText());
+    return QString::fromStdString(w.scenery().record(Record::Scene).value(rows::scene::Nom).toText());
 }
 
 class OutsideChanges : public ::testing::Test {

@@ -266,10 +266,10 @@ TEST(Preview, RunwaysFromAboveLieWhereTheMapDrawsThem)
 
     for (int i = 1; i <= s.count(Kind::Piste); ++i) {
         const Object& rw = s.object(Kind::Piste, i);
-        const double px = rw.cell(maprow::kPosX, 1).toNumber();
-        const double py = rw.cell(maprow::kPosY, 1).toNumber();
-        const double heading = (rw.cell(maprow::piste::kCap, 1).toNumber() - s.magVar) * kDegToRad;
-        const double half = s.scale * ConverDistanceM(rw.cell(maprow::piste::kLongueur, 1), rw.cell(maprow::piste::kLongueur, 2)).toNumber() / 2;
+        const double px = rw.value(maprow::kPosX).toNumber();
+        const double py = rw.value(maprow::kPosY).toNumber();
+        const double heading = (rw.value(maprow::piste::kCap).toNumber() - s.magVar) * kDegToRad;
+        const double half = s.scale * ConverDistanceM(rw.distance(maprow::piste::kLongueur)).toNumber() / 2;
         const PixelPoint mapCentre = view.toPixel(px, py);
         const PixelPoint mapNear = view.toPixel(px - half * std::sin(heading), py - half * std::cos(heading));
         const PixelPoint mapFar = view.toPixel(px + half * std::sin(heading), py + half * std::cos(heading));

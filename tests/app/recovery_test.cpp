@@ -36,7 +36,7 @@ bool waitUntil(const std::function<bool()>& done, int ms = 5000)
 
 QString sceneComment(Form1& w)
 {
-    return QString::fromStdString(w.scenery().record(Record::Scene).cell(rows::scene::Comment, 1).toText());
+    return QString::fromStdString(w.scenery().record(Record::Scene).value(rows::scene::Comment).toText());
 }
 
 // A designer whose copies go to `recoveryFolder`, written 20 ms after a change.

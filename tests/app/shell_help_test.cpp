@@ -16,7 +16,7 @@
 #include <set>
 
 #include "shell/about.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 #include "shell/gallery.h"
 #include "shell/help_viewer.h"
 #include "shell/section_exclusion.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "build/build_controller.h"
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 #include "map/map_canvas.h"
 #include "map/map_toolbar.h"
 #include "shell/preferences.h"

@@ -118,7 +118,7 @@ TEST(GeneralDialog, NumbersAreReadWithTheSystemSeparatorAndMessagesInFrench)
     setText(d, "TextEchelle", QStringLiteral("0,5"));
     ASSERT_TRUE(d.check()) << lastMessage(prompter).toStdString();
     d.store(s);
-    EXPECT_DOUBLE_EQ(s.record(Record::General).cell(rows::general::Echelle, 1).toNumber(), 0.5);
+    EXPECT_DOUBLE_EQ(s.record(Record::General).value(rows::general::Echelle).toNumber(), 0.5);
     // Shown again with the comma.
     d.load(s);
     EXPECT_EQ(edit(d, "TextEchelle")->text(), QStringLiteral("0,5"));
@@ -162,30 +162,30 @@ TEST(GeneralDialog, StoresTheFieldsWithTheWholeNumberRules)
     d.store(s);
 
     const Object& g = s.record(Record::General);
-    EXPECT_EQ(g.cell(rows::general::Auteur, 1).toText(), "J. Doe");
-    EXPECT_EQ(g.cell(rows::general::Comment1, 1).toText(), "line 1\r\nline 2");
-    EXPECT_EQ(g.cell(rows::general::Echelle, 1).toNumber(), 2);
-    EXPECT_EQ(g.cell(rows::general::Compatible, 1).toText(), "europe1");
-    EXPECT_EQ(g.cell(rows::general::Range, 1).toText(), "50");
-    EXPECT_EQ(g.cell(rows::general::Range, 2).toText(), "NM");
+    EXPECT_EQ(g.value(rows::general::Auteur).toText(), "J. Doe");
+    EXPECT_EQ(g.value(rows::general::Comment1).toText(), "line 1\r\nline 2");
+    EXPECT_EQ(g.value(rows::general::Echelle).toNumber(), 2);
+    EXPECT_EQ(g.value(rows::general::Compatible).toText(), "europe1");
+    EXPECT_EQ(g.value(rows::general::Range).toText(), "50");
+    EXPECT_EQ(g.distance(rows::general::Range).unit.toText(), "NM");
 
     const Object& r = s.record(Record::Reference);
-    EXPECT_EQ(r.cell(rows::reference::Latitude, 1).toText(), "S");
-    EXPECT_EQ(r.cell(rows::reference::Latitude, 2).toNumber(), 12);
+    EXPECT_EQ(r.cell(rows::reference::Latitude, cols::latlon::Hemisphere).toText(), "S");
+    EXPECT_EQ(r.cell(rows::reference::Latitude, cols::latlon::Degrees).toNumber(), 12);
     // Minutes with a fraction empty the seconds.
-    EXPECT_EQ(r.cell(rows::reference::Latitude, 4).toNumber(), 30.5);
-    EXPECT_TRUE(r.cell(rows::reference::Latitude, 6).isEmpty());
+    EXPECT_EQ(r.cell(rows::reference::Latitude, cols::latlon::Minutes).toNumber(), 30.5);
+    EXPECT_TRUE(r.cell(rows::reference::Latitude, cols::latlon::Seconds).isEmpty());
     EXPECT_TRUE(edit(d, "TextLatSec")->text().isEmpty());
-    EXPECT_EQ(r.cell(rows::reference::Longitude, 1).toText(), "E");
-    EXPECT_EQ(r.cell(rows::reference::Longitude, 4).toNumber(), 0);
-    EXPECT_EQ(r.cell(rows::reference::Longitude, 6).toNumber(), 15.5);
+    EXPECT_EQ(r.cell(rows::reference::Longitude, cols::latlon::Hemisphere).toText(), "E");
+    EXPECT_EQ(r.cell(rows::reference::Longitude, cols::latlon::Minutes).toNumber(), 0);
+    EXPECT_EQ(r.cell(rows::reference::Longitude, cols::latlon::Seconds).toNumber(), 15.5);
 
     const Object& sc = s.record(Record::Scene);
-    EXPECT_EQ(sc.cell(rows::scene::Nom, 1).toText(), "My field");
-    EXPECT_EQ(sc.cell(rows::scene::Altitude, 1).toText(), "1500");
-    EXPECT_EQ(sc.cell(rows::scene::Altitude, 2).toText(), "FT");
-    EXPECT_EQ(sc.cell(rows::scene::Cormag, 1).toNumber(), -2.5);
-    EXPECT_EQ(sc.cell(rows::scene::Paysage, 3).toNumber(), 0.5);
+    EXPECT_EQ(sc.value(rows::scene::Nom).toText(), "My field");
+    EXPECT_EQ(sc.value(rows::scene::Altitude).toText(), "1500");
+    EXPECT_EQ(sc.distance(rows::scene::Altitude).unit.toText(), "FT");
+    EXPECT_EQ(sc.value(rows::scene::Cormag).toNumber(), -2.5);
+    EXPECT_EQ(sc.cell(rows::scene::Paysage, cols::synthetic::Coverage).toNumber(), 0.5);
     // The reference values follow.
     UpdateDerivedValues(s);
     EXPECT_EQ(s.reference.latHemisphere, "S");
@@ -209,8 +209,8 @@ TEST(GeneralDialog, SyntheticBlocksAndTypes)
     EXPECT_FALSE(field<QPushButton>(d, "CommandChoisir")->isEnabled());
     ASSERT_TRUE(d.check());
     d.store(s);
-    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Paysage, 1).toText(), "NO");
-    EXPECT_TRUE(s.record(Record::Scene).cell(rows::scene::Paysage, 2).toText().empty());
+    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Paysage, cols::synthetic::Texture).toText(), "NO");
+    EXPECT_TRUE(s.record(Record::Scene).cell(rows::scene::Paysage, cols::synthetic::Blocks).toText().empty());
 
     // Blocks again while the type says none: farm.
     click(d, "OptionPaysage_2");
@@ -226,20 +226,20 @@ TEST(GeneralDialog, SyntheticBlocksAndTypes)
     EXPECT_EQ(d.typeLabel(), QStringLiteral("0000 - transparent"));
     ASSERT_TRUE(d.check());
     d.store(s);
-    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Paysage, 1).toText(), "0000");
-    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Paysage, 2).toText(), "3");
+    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Paysage, cols::synthetic::Texture).toText(), "0000");
+    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Paysage, cols::synthetic::Blocks).toText(), "3");
 
     d.setTypeChooser([](const QString&) -> std::optional<QString> { return std::nullopt; });
     click(d, "CommandChoisir");
     EXPECT_EQ(d.typeLabel(), QStringLiteral("0000 - transparent"));
 
     // An unknown code shows " ? " and stays as it was.
-    s.record(Record::Scene).cell(rows::scene::Paysage, 1) = Cell("ZZ");
+    s.record(Record::Scene).cell(rows::scene::Paysage, cols::synthetic::Texture) = Cell("ZZ");
     d.load(s);
     EXPECT_EQ(d.typeLabel(), QStringLiteral(" ? "));
     ASSERT_TRUE(d.check());
     d.store(s);
-    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Paysage, 1).toText(), "ZZ");
+    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Paysage, cols::synthetic::Texture).toText(), "ZZ");
 
     // Labels and codes.
     EXPECT_EQ(syntheticTypeLabel(QStringLiteral("03"), Language::English), QStringLiteral("03- trop.r8"));
@@ -342,9 +342,9 @@ TEST(SectionDialogs, ExclusionAndIncludesAreOneStepEach)
     }
     EXPECT_EQ(w.document().undoStack().count(), 2);
     const Object& scene = w.scenery().record(Record::Scene);
-    EXPECT_EQ(scene.cell(rows::scene::Exclusion, 1).toNumber(), 2);
-    EXPECT_EQ(scene.cell(rows::scene::Exclusion, 2).toText(), "KM");
-    EXPECT_EQ(scene.cell(rows::scene::Exclusion, 5).toNumber(), 4);
+    EXPECT_EQ(scene.cell(rows::scene::Exclusion, cols::exclusion::Length).toNumber(), 2);
+    EXPECT_EQ(scene.distance(rows::scene::Exclusion).unit.toText(), "KM");
+    EXPECT_EQ(scene.cell(rows::scene::Exclusion, cols::exclusion::Mask).toNumber(), 4);
     ASSERT_EQ(w.scenery().includes().size(), 1u);
     EXPECT_TRUE(w.scenery().exists(Record::Inclure));
     w.document().undoStack().undo();
@@ -425,18 +425,18 @@ TEST(ExclusionDialog, StoresTheMaskAndEmptiesTheRowWhenOff)
     }
     d.store(s);
     const Object& scene = s.record(Record::Scene);
-    EXPECT_EQ(scene.cell(rows::scene::Exclusion, 1).toNumber(), 1.5);
-    EXPECT_EQ(scene.cell(rows::scene::Exclusion, 2).toText(), "NM");
-    EXPECT_EQ(scene.cell(rows::scene::Exclusion, 3).toNumber(), 500);
-    EXPECT_EQ(scene.cell(rows::scene::Exclusion, 4).toText(), "FT");
-    EXPECT_EQ(scene.cell(rows::scene::Exclusion, 5).toNumber(), 15);
+    EXPECT_EQ(scene.cell(rows::scene::Exclusion, cols::exclusion::Length).toNumber(), 1.5);
+    EXPECT_EQ(scene.distance(rows::scene::Exclusion).unit.toText(), "NM");
+    EXPECT_EQ(scene.cell(rows::scene::Exclusion, cols::exclusion::Width).toNumber(), 500);
+    EXPECT_EQ(scene.distance(rows::scene::Exclusion, cols::exclusion::Width).unit.toText(), "FT");
+    EXPECT_EQ(scene.cell(rows::scene::Exclusion, cols::exclusion::Mask).toNumber(), 15);
 
     d.load(s);
     EXPECT_TRUE(field<QCheckBox>(d, "CheckAtis")->isChecked());
     field<QCheckBox>(d, "CheckExclusion")->setChecked(false);
     ASSERT_TRUE(d.check());
     d.store(s);
-    for (int c = 1; c <= 5; ++c) {
+    for (int c = cols::exclusion::Length; c <= cols::exclusion::Last; ++c) {
         EXPECT_TRUE(scene.cell(rows::scene::Exclusion, c).toText().empty()) << c;
     }
 }
@@ -476,12 +476,12 @@ TEST(IncludesDialog, NamesMustBeFilesOfTheProjectFolderAndLoseTheirSpaces)
     ASSERT_TRUE(d.check()) << lastMessage(prompter).toStdString();
     d.store(s);
 
-    EXPECT_EQ(s.record(Record::Inclure).cell(rows::inclure::Oavi, 1).toText(), "extra.mrv");
+    EXPECT_EQ(s.record(Record::Inclure).value(rows::inclure::Oavi).toText(), "extra.mrv");
     ASSERT_EQ(s.includes().size(), 2u);
     EXPECT_EQ(s.includes()[0].file.toText(), "lamp1.api");
     EXPECT_EQ(s.includes()[0].params.toText(), "a1   05");
     EXPECT_EQ(s.includes()[1].file.toText(), "windsk.api");
-    EXPECT_EQ(s.record(Record::Inclure).cell(rows::inclure::Max, 1).toNumber(), 2);
+    EXPECT_EQ(s.record(Record::Inclure).value(rows::inclure::Max).toNumber(), 2);
     EXPECT_TRUE(s.exists(Record::Inclure));
 
     // Shown again: the parameters four blanks apart, the lines packed.
@@ -504,7 +504,7 @@ TEST(IncludesDialog, NamesMustBeFilesOfTheProjectFolderAndLoseTheirSpaces)
     d.store(s);
     EXPECT_FALSE(s.exists(Record::Inclure));
     EXPECT_TRUE(s.includes().empty());
-    EXPECT_EQ(s.record(Record::Inclure).cell(rows::inclure::Max, 1).toNumber(), 0);
+    EXPECT_EQ(s.record(Record::Inclure).value(rows::inclure::Max).toNumber(), 0);
 }
 
 TEST(IncludesDialog, EditOpensTheFileInTheEditorAndWaits)
@@ -551,16 +551,16 @@ TEST(Distribution, ListsTheBglFilesAndTheTexturesInUse)
     auto road = [&s](const char* colour, int width, const char* type) {
         const int n = s.addInstance(Kind::Route);
         Object& r = s.object(Kind::Route, n);
-        r.cell(rows::route::Couleur, 1) = Cell(colour);
-        r.cell(rows::route::Largeur, 1) = Cell(width);
-        r.cell(rows::route::Type, 1) = Cell(type);
+        r.cell(rows::route::Couleur, cols::colours::Day) = Cell(colour);
+        r.value(rows::route::Largeur) = Cell(width);
+        r.value(rows::route::Type) = Cell(type);
     };
     road("", 0, "ROUTE");       // a line: no texture
     road("0F", 10, "ROUTE");    // coloured: no texture
     road("", 10, "FLEUVE");
     auto polygon = [&s](const char* texture) {
         const int n = s.addInstance(Kind::Polygone);
-        s.object(Kind::Polygone, n).cell(rows::polygone::Texture, 1) = Cell(texture);
+        s.object(Kind::Polygone, n).cell(rows::polygone::Texture, cols::texture::File) = Cell(texture);
     };
     polygon("gazon.r8");
     polygon("");
@@ -568,7 +568,7 @@ TEST(Distribution, ListsTheBglFilesAndTheTexturesInUse)
     polygon("beton.r8");
     auto object = [&s](const std::string& type) {
         const int n = s.addInstance(Kind::Poly3d);
-        s.object(Kind::Poly3d, n).cell(rows::poly3d::Type, 1) = Cell(type);
+        s.object(Kind::Poly3d, n).cell(rows::poly3d::Type, cols::objectType::Name) = Cell(type);
     };
     object(row.key);
     object(row.key);
@@ -594,7 +594,7 @@ TEST(Distribution, ListsTheBglFilesAndTheTexturesInUse)
     // A night road, the exclusion and an own macro.
     road("", 12, "ROUTENUIT");
     object("@c:\\macros\\tower.api");
-    s.record(Record::Scene).cell(rows::scene::Exclusion, 1) = Cell(1000);
+    s.record(Record::Scene).cell(rows::scene::Exclusion, cols::exclusion::Length) = Cell(1000);
     const QStringList en = distributionList(s, &catalogue, title, Language::English);
     EXPECT_EQ(en[2], QStringLiteral("   Bgl (exclude)        : airf_exc.bgl"));
     EXPECT_EQ(en[3], QStringLiteral("   Texture (roads)      : brnvk001.oav"));

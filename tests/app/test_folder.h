@@ -98,7 +98,7 @@ private:
 inline void touchProject(Form1& w)
 {
     w.document().edit(QStringLiteral("test change"), {ModelPart::single(Record::Scene)}, [&w] {
-        Cell& c = w.scenery().record(Record::Scene).cell(rows::scene::Comment, 1);
+        Cell& c = w.scenery().record(Record::Scene).value(rows::scene::Comment);
         c = Cell(c.toText() + "x");
     });
 }

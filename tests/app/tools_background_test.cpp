@@ -22,7 +22,7 @@
 #include "test_folder.h"
 #include "tools/background_map.h"
 #include "tools/background_picture.h"
-#include "tools/folder_lists.h"
+#include "kit/folder_lists.h"
 #include "tools/frm_map.h"
 
 namespace brv::test {

@@ -73,7 +73,7 @@ TEST(TileCalculator, FieldsFromTheReferencePointOrTheDefaults)
     Object& ref = s.record(Record::Reference);
     const Cell lat[] = {"S", 33, "D", 52, "M", 7.5, "S"};
     const Cell lon[] = {"W", 151, "D", 12, "M", 40, "S"};
-    for (int c = 1; c <= 7; ++c) {
+    for (int c = cols::latlon::Hemisphere; c <= cols::latlon::Last; ++c) {
         ref.cell(rows::reference::Latitude, c) = lat[c - 1];
         ref.cell(rows::reference::Longitude, c) = lon[c - 1];
     }

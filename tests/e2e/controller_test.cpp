@@ -10,7 +10,7 @@
 
 #include "build/build_controller.h"
 #include "build/compile_result.h"
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 #include "build/progress_window.h"
 #include "e2e_util.h"
 #include "model/scenery.h"

@@ -10,7 +10,7 @@
 #include "build/batch_command.h"
 #include "build/build.h"
 #include "build/build_controller.h"
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 #include "e2e_util.h"
 #include "model/scenery.h"
 #include "platform/launcher.h"
@@ -90,9 +90,7 @@ TEST(Pipeline, TheDesignersBuildOptionOnTheCommandLine)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const e2e::ProgramRun help = e2e::runProgram(brenvik, {QStringLiteral("--help")}, pf.prog(), env);
-    if (!help.out.contains(QStringLiteral("--build"))) {
-        GTEST_SKIP() << "this brenvik has no --build option yet";
-    }
+    ASSERT_TRUE(help.out.contains(QStringLiteral("--build"))) << help.out.toStdString();
     const QString scenery = pf.folder(QStringLiteral("scenery"));
     pf.writeSettings(settingsWithScenery(scenery));
     pf.copySample(QStringLiteral("demo.brv"), QStringLiteral("demo.brv"));

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "build/batch_build.h"
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 #include "osm/osm_batch.h"
 #include "platform/program_folder.h"
 

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 #include "platform/pointer.h"
 #include "project/paths.h"
-#include "tools/folder_lists.h"
+#include "kit/folder_lists.h"
 
 namespace brv {
 

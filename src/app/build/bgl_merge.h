@@ -11,7 +11,7 @@
 
 #include "build/build.h"
 #include "platform/launcher.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QGroupBox;
 class QLineEdit;

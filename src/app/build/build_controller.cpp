@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "build/compile_result.h"
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 #include "gen/generate.h"
 #include "model/scenery.h"
 #include "platform/launcher.h"
@@ -14,7 +14,7 @@
 #include "settings/settings.h"
 #include "settings/work_folder.h"
 #include "shell/main_window.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 
 namespace brv {
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "shell/texts.h"
+#include "kit/texts.h"
 #include "text/cp1252.h"
 #include "text/language.h"
 

@@ -14,7 +14,7 @@
 #include "model/rows.h"
 #include "shell/main_window.h"
 #include "text/numbers.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -176,19 +176,19 @@ void frmBat::buildControls()
 void frmBat::load()
 {
     const Object& o = window_.scenery().object(Kind::Batiment, n_);
-    TextLongueur->setText(cellText(o.cell(row::Longueur, 1)));
-    TextLargeur->setText(cellText(o.cell(row::Largeur, 1)));
-    TextHauteur->setText(cellText(o.cell(row::Hauteur, 1)));
-    TextOrientation->setText(cellText(o.cell(row::Orientation, 1)));
-    TextAltitude->setText(cellText(o.cell(row::Altitude, 1)));
-    ComboAltitude->setCurrentIndex(unitPosition(o.cell(row::Altitude, 2)));
-    const BuildingType type = readBuildingType(cellString(o.cell(row::Type, 1)));
+    TextLongueur->setText(cellText(o.value(row::Longueur)));
+    TextLargeur->setText(cellText(o.value(row::Largeur)));
+    TextHauteur->setText(cellText(o.value(row::Hauteur)));
+    TextOrientation->setText(cellText(o.value(row::Orientation)));
+    TextAltitude->setText(cellText(o.value(row::Altitude)));
+    ComboAltitude->setCurrentIndex(unitPosition(o.distance(row::Altitude).unit));
+    const BuildingType type = readBuildingType(cellString(o.value(row::Type)));
     CheckMurIncl->setChecked(type.inclinedWalls);
     CheckToitIncl->setChecked(type.inclinedRoof);
     ComboTexture->setCurrentIndex(type.texture);
     showTexturePicture();
-    Detail->load(o.cell(row::Detail, 1));
-    TextComment->setText(cellString(o.cell(row::Comment, 1)));
+    Detail->load(o.value(row::Detail));
+    TextComment->setText(cellString(o.value(row::Comment)));
 }
 
 void frmBat::showTexturePicture()
@@ -242,21 +242,21 @@ bool frmBat::check()
 void frmBat::store()
 {
     Object& o = window_.scenery().object(Kind::Batiment, n_);
-    storeField(o.cell(row::Longueur, 1), TextLongueur->text(), language());
-    storeField(o.cell(row::Largeur, 1), TextLargeur->text(), language());
-    storeField(o.cell(row::Hauteur, 1), TextHauteur->text(), language());
+    storeField(o.value(row::Longueur), TextLongueur->text(), language());
+    storeField(o.value(row::Largeur), TextLargeur->text(), language());
+    storeField(o.value(row::Hauteur), TextHauteur->text(), language());
     BuildingType type;
     type.inclinedWalls = CheckMurIncl->isChecked();
     type.inclinedRoof = CheckToitIncl->isChecked();
     type.texture = std::max(0, ComboTexture->currentIndex());
-    storeText(o.cell(row::Type, 1), buildingTypeCode(type));
-    storeField(o.cell(row::Orientation, 1), TextOrientation->text(), language());
-    storeField(o.cell(row::Altitude, 1), TextAltitude->text(), language());
-    storeText(o.cell(row::Altitude, 2), QString::fromLatin1(unitOfPosition(ComboAltitude->currentIndex())));
+    storeText(o.value(row::Type), buildingTypeCode(type));
+    storeField(o.value(row::Orientation), TextOrientation->text(), language());
+    storeField(o.value(row::Altitude), TextAltitude->text(), language());
+    storeText(o.distance(row::Altitude).unit, QString::fromLatin1(unitOfPosition(ComboAltitude->currentIndex())));
     if (const std::optional<std::string> kw = Detail->keyword()) {
-        storeText(o.cell(row::Detail, 1), QString::fromStdString(*kw));
+        storeText(o.value(row::Detail), QString::fromStdString(*kw));
     }
-    storeText(o.cell(row::Comment, 1), TextComment->text());
+    storeText(o.value(row::Comment), TextComment->text());
 }
 
 bool frmBat::confirm()

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "editors/object3d_fields.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "model/rows.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 #include "text/numbers.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -154,7 +154,7 @@ void frmDyn::load()
 {
     const Object& o = object();
     namespace d = rows::dyn;
-    const QString type = upperText(o.cell(d::Type, 1));
+    const QString type = upperText(o.value(d::Type));
     int index = -1;
     for (int i = 0; i < kTypeCount; ++i) {
         if (type == QLatin1String(kTypes[i].keyword)) {
@@ -172,12 +172,12 @@ void frmDyn::load()
         index = kTypeCount;
     }
     for (int i = 0; i < kColourBoxes; ++i) {
-        setBoxCode(i, QString::fromStdString(o.cell(d::Couleur, i + 1).toText()).trimmed());
+        setBoxCode(i, QString::fromStdString(o.cell(d::Couleur, cols::colours::First + i).toText()).trimmed());
     }
     ComboType->setCurrentIndex(index < 0 ? 0 : index);
     showTypeColours();
-    TextOrientation->setText(numberForField(o.cell(d::Orientation, 1)));
-    const QString density = upperText(o.cell(d::Detail, 1));
+    TextOrientation->setText(numberForField(o.value(d::Orientation)));
+    const QString density = upperText(o.value(d::Detail));
     int detail = 0;
     for (int i = 0; i < 5; ++i) {
         if (density == QLatin1String(kDetails[i].keyword)) {
@@ -185,7 +185,7 @@ void frmDyn::load()
         }
     }
     OptionDetail[detail]->setChecked(true);
-    TextComment->setText(textForField(o.cell(d::Comment, 1)));
+    TextComment->setText(textForField(o.value(d::Comment)));
 }
 
 void frmDyn::showTypeColours()
@@ -244,17 +244,17 @@ void frmDyn::store()
     namespace d = rows::dyn;
     const int t = ComboType->currentIndex();
     const std::string type = (t >= 0 && t < kTypeCount) ? kTypes[t].keyword : otherType_.toStdString();
-    o.cell(d::Type, 1) = Cell(type);
-    o.cell(d::Orientation, 1) = wholeTextCell(heading_);
+    o.value(d::Type) = Cell(type);
+    o.value(d::Orientation) = wholeTextCell(heading_);
     for (int i = 0; i < kColourBoxes; ++i) {
-        o.cell(d::Couleur, i + 1) = Cell(PicCouleur[i]->code().toStdString());
+        o.cell(d::Couleur, cols::colours::First + i) = Cell(PicCouleur[i]->code().toStdString());
     }
     for (int i = 0; i < 5; ++i) {
         if (OptionDetail[i]->isChecked()) {
-            o.cell(d::Detail, 1) = Cell(kDetails[i].keyword);
+            o.value(d::Detail) = Cell(kDetails[i].keyword);
         }
     }
-    o.cell(d::Comment, 1) = textCell(TextComment->text());
+    o.value(d::Comment) = textCell(TextComment->text());
 }
 
 }  // namespace brv

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "model/rows.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -51,9 +51,9 @@ frmFue::frmFue(Scenery& scenery, Language language, Prompter& prompter, HelpServ
 void frmFue::load()
 {
     const Object& o = scenery_.record(Record::Fuel);
-    TextLargeur->setText(numberForField(o.cell(rows::fuel::Largeur, 1)));
-    selectDistanceUnit(ComboLargeur, o.cell(rows::fuel::Largeur, 2));
-    TextComment->setText(textForField(o.cell(rows::fuel::Comment, 1)));
+    TextLargeur->setText(numberForField(o.value(rows::fuel::Largeur)));
+    selectDistanceUnit(ComboLargeur, o.distance(rows::fuel::Largeur).unit);
+    TextComment->setText(textForField(o.value(rows::fuel::Comment)));
 }
 
 bool frmFue::check()
@@ -78,9 +78,9 @@ void frmFue::store()
 {
     Object& o = scenery_.record(Record::Fuel);
     // A whole number, as the project file reads it back.
-    o.cell(rows::fuel::Largeur, 1) = Cell(width_);
-    o.cell(rows::fuel::Largeur, 2) = Cell(distanceUnitCode(ComboLargeur));
-    o.cell(rows::fuel::Comment, 1) = textCell(TextComment->text());
+    o.value(rows::fuel::Largeur) = Cell(width_);
+    o.distance(rows::fuel::Largeur).unit = Cell(distanceUnitCode(ComboLargeur));
+    o.value(rows::fuel::Comment) = textCell(TextComment->text());
 }
 
 }  // namespace brv

@@ -18,11 +18,11 @@
 #include "catalogue/object_rows.h"
 #include "model/rows.h"
 #include "project/paths.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 #include "shell/main_window.h"
 #include "text/numbers.h"
 #include "units/units.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -313,7 +313,7 @@ void frmP3d::load()
         row_ = t.kind == ObjectKind::UserMacro ? 0 : t.row;
     }
     const Object& o = s.object(Kind::Poly3d, n_);
-    typeAtOpening_ = cellString(o.cell(row::Type, 1));
+    typeAtOpening_ = cellString(o.cell(row::Type, cols::objectType::Name));
     switch (kind) {
     case ObjectKind::Shape:
         chooseMode(Mode::Adjustable);
@@ -325,13 +325,13 @@ void frmP3d::load()
         chooseMode(Mode::UserApi);
         break;
     }
-    TextOrientation->setText(cellText(o.cell(row::Orientation, 1)));
-    TextRange->setText(cellText(o.cell(row::Range, 1)));
-    ComboRange->setCurrentIndex(unitPosition(o.cell(row::Range, 2)));
-    TextAltitude->setText(cellText(o.cell(row::Altitude, 1)));
-    ComboAltitude->setCurrentIndex(unitPosition(o.cell(row::Altitude, 2)));
-    Detail->load(o.cell(row::Detail, 1));
-    TextComment->setText(cellString(o.cell(row::Comment, 1)));
+    TextOrientation->setText(cellText(o.value(row::Orientation)));
+    TextRange->setText(cellText(o.value(row::Range)));
+    ComboRange->setCurrentIndex(unitPosition(o.distance(row::Range).unit));
+    TextAltitude->setText(cellText(o.value(row::Altitude)));
+    ComboAltitude->setCurrentIndex(unitPosition(o.distance(row::Altitude).unit));
+    Detail->load(o.value(row::Detail));
+    TextComment->setText(cellString(o.value(row::Comment)));
 }
 
 const CatalogueRow* frmP3d::catalogueRow() const
@@ -367,7 +367,7 @@ void frmP3d::chooseMode(Mode mode)
     // A stored size factor of 0 marks a built-in shape; as a macro's scale
     // the field starts at 1.
     auto storedScale = [&o] {
-        const Cell& c = o.cell(row::Taille, 1);
+        const Cell& c = o.value(row::Taille);
         return c.equals("") || c.equalsNumber(0) ? QStringLiteral("1") : cellText(c);
     };
     switch (mode) {
@@ -383,9 +383,9 @@ void frmP3d::chooseMode(Mode mode)
         ComboP3d2Type->setCurrentIndex(-1);
         TextFichier->clear();
         setSizeFieldsEnabled(true);
-        TextLongueur->setText(cellText(o.cell(row::Longueur, 1)));
-        TextLargeur->setText(cellText(o.cell(row::Largeur, 1)));
-        TextHauteur1->setText(cellText(o.cell(row::Hauteur, 1)));
+        TextLongueur->setText(cellText(o.value(row::Longueur)));
+        TextLargeur->setText(cellText(o.value(row::Largeur)));
+        TextHauteur1->setText(cellText(o.distance(row::Hauteur, cols::heights::First).value));
         LabelTaille->hide();
         TextTaille->hide();
         TextTaille->clear();
@@ -425,7 +425,7 @@ void frmP3d::chooseMode(Mode mode)
     }
     case Mode::UserApi: {
         OptionP3d3->setChecked(true);
-        const QString stored = cellString(o.cell(row::Type, 1));
+        const QString stored = cellString(o.cell(row::Type, cols::objectType::Name));
         const QString name = stored.startsWith(QLatin1Char('@')) ? stored : QString::fromLatin1(kNoUserFile);
         CommandEdit->setEnabled(true);
         CommandSelect->setEnabled(true);
@@ -510,7 +510,7 @@ void frmP3d::setupHeights()
     } else {
         TextHauteur2->setEnabled(true);
         TextHauteur2->show();
-        TextHauteur2->setText(cellText(o.cell(row::Hauteur, 3)));
+        TextHauteur2->setText(cellText(o.distance(row::Hauteur, cols::heights::Second).value));
         LabelHauteur1->setText(text("Floor 1 height", "Hauteur étage 1"));
         LabelHauteur2->setText(text("Total height", "Hauteur totale"));
         LabelMetre2->show();
@@ -524,7 +524,7 @@ void frmP3d::setupParameters()
     for (int k = 0; k < 4; ++k) {
         QLabel* caption = LabelCouleur[static_cast<std::size_t>(k)];
         ParameterField* field = TextCouleur[static_cast<std::size_t>(k)];
-        const QString stored = cellString(o.cell(row::Couleur, k + 1));
+        const QString stored = cellString(o.cell(row::Couleur, cols::partColours::First + k));
         if (r == nullptr) {
             caption->setEnabled(true);
             caption->setText(text("Parameter ", "Paramètre ") + QString::number(k));
@@ -773,27 +773,27 @@ void frmP3d::store()
     } else if (r != nullptr) {
         type = QString::fromStdString(r->key);
     }
-    storeText(o.cell(row::Type, 1), type);
-    storeField(o.cell(row::Longueur, 1), TextLongueur->text(), language());
-    storeField(o.cell(row::Largeur, 1), TextLargeur->text(), language());
+    storeText(o.cell(row::Type, cols::objectType::Name), type);
+    storeField(o.value(row::Longueur), TextLongueur->text(), language());
+    storeField(o.value(row::Largeur), TextLargeur->text(), language());
     auto orZero = [this](const QString& t) { return t.trimmed().isEmpty() ? 0.0 : numericValue(t, language()); };
-    storeNumber(o.cell(row::Hauteur, 1), orZero(TextHauteur1->text()));
-    storeText(o.cell(row::Hauteur, 2), QStringLiteral("M"));
-    storeNumber(o.cell(row::Hauteur, 3), orZero(TextHauteur2->text()));
-    storeText(o.cell(row::Hauteur, 4), QStringLiteral("M"));
-    storeNumber(o.cell(row::Taille, 1), mode_ == Mode::Adjustable ? 0.0 : orZero(TextTaille->text()));
-    storeField(o.cell(row::Orientation, 1), TextOrientation->text(), language());
+    storeNumber(o.distance(row::Hauteur, cols::heights::First).value, orZero(TextHauteur1->text()));
+    storeText(o.distance(row::Hauteur, cols::heights::First).unit, QStringLiteral("M"));
+    storeNumber(o.distance(row::Hauteur, cols::heights::Second).value, orZero(TextHauteur2->text()));
+    storeText(o.distance(row::Hauteur, cols::heights::Second).unit, QStringLiteral("M"));
+    storeNumber(o.value(row::Taille), mode_ == Mode::Adjustable ? 0.0 : orZero(TextTaille->text()));
+    storeField(o.value(row::Orientation), TextOrientation->text(), language());
     for (int k = 0; k < 4; ++k) {
-        storeText(o.cell(row::Couleur, k + 1), TextCouleur[static_cast<std::size_t>(k)]->text());
+        storeText(o.cell(row::Couleur, cols::partColours::First + k), TextCouleur[static_cast<std::size_t>(k)]->text());
     }
-    storeField(o.cell(row::Range, 1), TextRange->text(), language());
-    storeText(o.cell(row::Range, 2), QString::fromLatin1(unitOfPosition(ComboRange->currentIndex())));
-    storeField(o.cell(row::Altitude, 1), TextAltitude->text(), language());
-    storeText(o.cell(row::Altitude, 2), QString::fromLatin1(unitOfPosition(ComboAltitude->currentIndex())));
+    storeField(o.value(row::Range), TextRange->text(), language());
+    storeText(o.distance(row::Range).unit, QString::fromLatin1(unitOfPosition(ComboRange->currentIndex())));
+    storeField(o.value(row::Altitude), TextAltitude->text(), language());
+    storeText(o.distance(row::Altitude).unit, QString::fromLatin1(unitOfPosition(ComboAltitude->currentIndex())));
     if (const std::optional<std::string> kw = Detail->keyword()) {
-        storeText(o.cell(row::Detail, 1), QString::fromStdString(*kw));
+        storeText(o.value(row::Detail), QString::fromStdString(*kw));
     }
-    storeText(o.cell(row::Comment, 1), TextComment->text());
+    storeText(o.value(row::Comment), TextComment->text());
 
     if (mode_ == Mode::Api) {
         SetCatalogueFootprint(s, n_);

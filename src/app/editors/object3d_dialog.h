@@ -11,7 +11,7 @@
 
 #include "catalogue/catalogue.h"
 #include "editors/object3d_fields.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QComboBox;
 class QLabel;

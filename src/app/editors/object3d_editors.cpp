@@ -7,7 +7,7 @@
 #include "model/kinds.h"
 #include "model/rows.h"
 #include "shell/main_window.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 
 namespace brv {
 
@@ -75,7 +75,7 @@ QWidget* openObject3dIn(Form1& window, frmP3d::Mode mode)
         return nullptr;
     }
     for (int p = 1; p <= count; ++p) {
-        const QString type = QString::fromStdString(window.scenery().object(Kind::Poly3d, p).cell(rows::poly3d::Type, 1).toText());
+        const QString type = QString::fromStdString(window.scenery().object(Kind::Poly3d, p).cell(rows::poly3d::Type, cols::objectType::Name).toText());
         const int row = window.catalogue().built() ? window.catalogue().findKey(type.toStdString()) : -1;
         const frmP3d::Mode found = type.startsWith(QLatin1Char('@')) ? frmP3d::Mode::UserApi
                                    : row >= 0 && row < Catalogue::kShapeRows ? frmP3d::Mode::Adjustable

@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "model/colours.h"
-#include "shell/designer_dialog.h"
-#include "shell/texts.h"
+#include "kit/designer_dialog.h"
+#include "kit/texts.h"
 #include "text/numbers.h"
 
 namespace brv {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "model/scenery.h"
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv {
 

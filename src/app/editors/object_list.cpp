@@ -15,7 +15,7 @@
 #include "platform/pointer.h"
 #include "settings/settings.h"
 #include "shell/main_window.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 
 namespace brv {
 
@@ -72,21 +72,21 @@ QString kindText(const Scenery& s, const Catalogue& cat, Language lang, const Ob
     const Object& o = s.object(kind.kind, n);
     switch (kind.kind) {
     case Kind::Polygone: {
-        const Cell& texture = o.cell(rows::polygone::Texture, 1);
+        const Cell& texture = o.cell(rows::polygone::Texture, cols::texture::File);
         if (!texture.equals("")) {
             return t(" textured (", " texturé (") + cellQ(texture) + QStringLiteral(") : ");
         }
         return t(" colored : ", " coloré : ");
     }
     case Kind::Route: {
-        if (!o.cell(rows::route::Poly3d, 1).equals("")) {
+        if (!o.cell(rows::route::Poly3d, cols::lineObject::Name).equals("")) {
             return t("3D object line : ", "ligne d'objets 3D : ");
         }
-        if (o.cell(rows::route::Largeur, 1).equalsNumber(0)) {
+        if (o.value(rows::route::Largeur).equalsNumber(0)) {
             return t("colored line : ", "ligne colorée : ");
         }
-        if (o.cell(rows::route::Couleur, 1).equals("")) {
-            const std::string type = upperAscii(o.cell(rows::route::Type, 1).toText());
+        if (o.cell(rows::route::Couleur, cols::colours::Day).equals("")) {
+            const std::string type = upperAscii(o.value(rows::route::Type).toText());
             if (type == "ROUTENUIT") {
                 return t("textured nightroad : ", "route-nuit texturée : ");
             }
@@ -102,7 +102,7 @@ QString kindText(const Scenery& s, const Catalogue& cat, Language lang, const Ob
     case Kind::Batiment:
         return {};
     case Kind::Poly3d: {
-        const QString type = cellQ(o.cell(rows::poly3d::Type, 1));
+        const QString type = cellQ(o.cell(rows::poly3d::Type, cols::objectType::Name));
         if (type.startsWith(QLatin1Char('@'))) {
             return type.mid(1) + QStringLiteral(" : ");
         }
@@ -111,18 +111,18 @@ QString kindText(const Scenery& s, const Catalogue& cat, Language lang, const Ob
         return name + QStringLiteral(" : ");
     }
     case Kind::Piste:
-        return cellQ(o.cell(rows::piste::Cap, 1)) + QStringLiteral(" deg. : ");
+        return cellQ(o.value(rows::piste::Cap)) + QStringLiteral(" deg. : ");
     case Kind::Dyn:
-        return cellQ(o.cell(rows::dyn::Type, 1)) + QStringLiteral(" : ");
+        return cellQ(o.value(rows::dyn::Type)) + QStringLiteral(" : ");
     case Kind::Position:
-        return cellQ(o.cell(rows::position::Nom, 1)) + QStringLiteral(" : ");
+        return cellQ(o.value(rows::position::Nom)) + QStringLiteral(" : ");
     case Kind::Atis:
-        return cellQ(o.cell(rows::atis::Frequence, 1)) + QStringLiteral(" Mhz : ");
+        return cellQ(o.value(rows::atis::Frequence)) + QStringLiteral(" Mhz : ");
     case Kind::Vor:
-        return cellQ(o.cell(rows::vor::Nom, 1)) + QStringLiteral("  ") + cellQ(o.cell(rows::vor::Frequence, 1)) +
+        return cellQ(o.cell(rows::vor::Nom, cols::stationName::Ident)) + QStringLiteral("  ") + cellQ(o.value(rows::vor::Frequence)) +
                QStringLiteral(" Mhz :  ");
     case Kind::Ndb:
-        return cellQ(o.cell(rows::ndb::Nom, 1)) + QStringLiteral("  ") + cellQ(o.cell(rows::ndb::Frequence, 1)) +
+        return cellQ(o.cell(rows::ndb::Nom, cols::stationName::Ident)) + QStringLiteral("  ") + cellQ(o.value(rows::ndb::Frequence)) +
                QStringLiteral(" Khz : ");
     }
     return {};
@@ -131,7 +131,7 @@ QString kindText(const Scenery& s, const Catalogue& cat, Language lang, const Ob
 QString commentOf(const Scenery& s, const ObjectListKind& kind, int n)
 {
     if (kind.fuel) {
-        return cellQ(s.record(Record::Fuel).cell(rows::fuel::Comment, 1));
+        return cellQ(s.record(Record::Fuel).value(rows::fuel::Comment));
     }
     const Object& o = s.object(kind.kind, n);
     int row = 0;
@@ -167,7 +167,7 @@ QString commentOf(const Scenery& s, const ObjectListKind& kind, int n)
         row = rows::dyn::Comment;
         break;
     }
-    return cellQ(o.cell(row, 1));
+    return cellQ(o.value(row));
 }
 
 // The map position the view centres on.
@@ -175,8 +175,8 @@ void positionOf(const Scenery& s, const ObjectListKind& kind, int n, double& x, 
 {
     if (kind.fuel) {
         const Object& f = s.record(Record::Fuel);
-        x = f.cell(rows::fuel::PosX, 1).toNumber();
-        y = f.cell(rows::fuel::PosY, 1).toNumber();
+        x = f.value(rows::fuel::PosX).toNumber();
+        y = f.value(rows::fuel::PosY).toNumber();
         return;
     }
     const Object& o = s.object(kind.kind, n);
@@ -185,8 +185,8 @@ void positionOf(const Scenery& s, const ObjectListKind& kind, int n, double& x, 
         y = o.point(1).y;
         return;
     }
-    x = o.cell(rows::PosX, 1).toNumber();
-    y = o.cell(rows::PosY, 1).toNumber();
+    x = o.value(rows::PosX).toNumber();
+    y = o.value(rows::PosY).toNumber();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "model/scenery.h"
 #include "model/selection.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QLabel;
 class QListWidget;

@@ -22,10 +22,10 @@
 #include "model/rows.h"
 #include "platform/pointer.h"
 #include "settings/settings.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 #include "shell/main_window.h"
 #include "text/numbers.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -272,11 +272,11 @@ void FrmPol::load()
 {
     loading_ = true;
     const Object& p = polygon(window_, number_);
-    const bool textured = !p.cell(row::Texture, 1).equals("");
+    const bool textured = !p.cell(row::Texture, cols::texture::File).equals("");
     if (textured) {
         optionTexture_->setChecked(true);
-        texture_->setText(QString::fromStdString(p.cell(row::Texture, 1).toText()));
-        resolution_->setText(fieldText(p.cell(row::Texture, 2)));
+        texture_->setText(QString::fromStdString(p.cell(row::Texture, cols::texture::File).toText()));
+        resolution_->setText(fieldText(p.cell(row::Texture, cols::texture::Resolution)));
         setTextureFields(true);
         setColourFields(false);
         etendu_->setChecked(false);
@@ -289,39 +289,39 @@ void FrmPol::load()
         resolution_->clear();
         setTextureFields(false);
         setColourFields(true);
-        couleur_[0]->setCode(p.cell(row::Couleur, 1), "");
-        const bool extended = !p.cell(row::Couleur, 2).equals("");
+        couleur_[0]->setCode(p.cell(row::Couleur, cols::colours::Day), "");
+        const bool extended = !p.cell(row::Couleur, cols::colours::Dusk).equals("");
         etendu_->setChecked(extended);
         for (int i = 1; i < 3; ++i) {
             couleur_[i]->setEnabled(extended);
             if (extended) {
-                couleur_[i]->setCode(p.cell(row::Couleur, i + 1), "");
+                couleur_[i]->setCode(p.cell(row::Couleur, cols::colours::First + i), "");
             } else {
                 couleur_[i]->clearCode();
             }
         }
     }
-    taxi_[0]->setCode(p.cell(row::Cltaxi, 1), "");
-    taxi_[1]->setCode(p.cell(row::Cltaxi, 2), "");
-    detail_->setKeyword(p.cell(row::Detail, 1).toText());
-    showDistance(range_, rangeUnit_, p.cell(row::Range, 1), p.cell(row::Range, 2));
-    layer_->setText(fieldText(p.cell(row::Layer, 1)));
+    taxi_[0]->setCode(p.cell(row::Cltaxi, cols::taxiColours::Day), "");
+    taxi_[1]->setCode(p.cell(row::Cltaxi, cols::taxiColours::Night), "");
+    detail_->setKeyword(p.value(row::Detail).toText());
+    showDistance(range_, rangeUnit_, p.distance(row::Range));
+    layer_->setText(fieldText(p.value(row::Layer)));
 
-    const double altitude = p.cell(row::Altitude, 1).toNumber();
+    const double altitude = p.value(row::Altitude).toNumber();
     const bool mountain = altitude != 0;
     altitudeCheck_->setChecked(mountain);
     for (QWidget* w : std::initializer_list<QWidget*>{altitude_, altitudeUnit_, base_}) {
         w->setEnabled(mountain);
     }
     if (mountain) {
-        showDistance(altitude_, altitudeUnit_, p.cell(row::Altitude, 1), p.cell(row::Altitude, 2));
-        base_->setText(fieldText(p.cell(row::Altitude, 3)));
+        showDistance(altitude_, altitudeUnit_, p.distance(row::Altitude));
+        base_->setText(fieldText(p.cell(row::Altitude, cols::mountain::Base)));
     } else {
         altitude_->clear();
         altitudeUnit_->setCurrentIndex(-1);
         base_->clear();
     }
-    comment_->setText(QString::fromStdString(p.cell(row::Comment, 1).toText()));
+    comment_->setText(QString::fromStdString(p.value(row::Comment).toText()));
     loading_ = false;
 
     if (textured) {
@@ -359,8 +359,8 @@ void FrmPol::chooseTexture()
     const Object& p = polygon(window_, number_);
     loading_ = true;
     optionTexture_->setChecked(true);
-    texture_->setText(QString::fromStdString(p.cell(row::Texture, 1).toText()));
-    const QString resolution = fieldText(p.cell(row::Texture, 2));
+    texture_->setText(QString::fromStdString(p.cell(row::Texture, cols::texture::File).toText()));
+    const QString resolution = fieldText(p.cell(row::Texture, cols::texture::Resolution));
     resolution_->setText(resolution.isEmpty() ? QStringLiteral("1") : resolution);
     setTextureFields(true);
     etendu_->setChecked(false);
@@ -382,8 +382,8 @@ void FrmPol::chooseColours()
     setTextureFields(false);
     hidePreview();
     previewOk_ = false;
-    couleur_[0]->setCode(p.cell(row::Couleur, 1), "00");
-    etendu_->setChecked(!p.cell(row::Couleur, 2).equals(""));
+    couleur_[0]->setCode(p.cell(row::Couleur, cols::colours::Day), "00");
+    etendu_->setChecked(!p.cell(row::Couleur, cols::colours::Dusk).equals(""));
     loading_ = false;
     extendedToggled(etendu_->isChecked());
     setColourFields(true);
@@ -395,7 +395,7 @@ void FrmPol::extendedToggled(bool on)
     for (int i = 1; i < 3; ++i) {
         couleur_[i]->setEnabled(on);
         if (on) {
-            couleur_[i]->setCode(p.cell(row::Couleur, i + 1), "00");
+            couleur_[i]->setCode(p.cell(row::Couleur, cols::colours::First + i), "00");
         } else {
             couleur_[i]->clearCode();
         }
@@ -411,9 +411,9 @@ void FrmPol::altitudeToggled(bool on)
     altitude_->clear();
     base_->clear();
     altitudeUnit_->setCurrentIndex(on ? 0 : -1);
-    if (on && p.cell(row::Altitude, 1).toNumber() != 0) {
-        showDistance(altitude_, altitudeUnit_, p.cell(row::Altitude, 1), p.cell(row::Altitude, 2));
-        base_->setText(fieldText(p.cell(row::Altitude, 3)));
+    if (on && p.value(row::Altitude).toNumber() != 0) {
+        showDistance(altitude_, altitudeUnit_, p.distance(row::Altitude));
+        base_->setText(fieldText(p.cell(row::Altitude, cols::mountain::Base)));
     }
 }
 
@@ -535,39 +535,39 @@ void FrmPol::store()
 {
     Object& p = polygon(window_, number_);
     if (optionTexture_->isChecked()) {
-        put(p.cell(row::Texture, 1), textCell(texture_));
-        put(p.cell(row::Texture, 2), numberCell(fieldNumber(resolution_).value_or(1)));
-        for (int c = 1; c <= 3; ++c) {
+        put(p.cell(row::Texture, cols::texture::File), textCell(texture_));
+        put(p.cell(row::Texture, cols::texture::Resolution), numberCell(fieldNumber(resolution_).value_or(1)));
+        for (int c = cols::colours::Day; c <= cols::colours::Night; ++c) {
             put(p.cell(row::Couleur, c), Cell());
         }
     } else {
-        put(p.cell(row::Texture, 1), Cell());
-        put(p.cell(row::Texture, 2), Cell());
-        for (int c = 1; c <= 3; ++c) {
-            const QString code = couleur_[c - 1]->code();
-            put(p.cell(row::Couleur, c), code.isEmpty() ? Cell() : Cell(code.toStdString()));
+        put(p.cell(row::Texture, cols::texture::File), Cell());
+        put(p.cell(row::Texture, cols::texture::Resolution), Cell());
+        for (int i = 0; i < 3; ++i) {
+            const QString code = couleur_[i]->code();
+            put(p.cell(row::Couleur, cols::colours::Day + i), code.isEmpty() ? Cell() : Cell(code.toStdString()));
         }
     }
-    for (int c = 1; c <= 2; ++c) {
-        const QString code = taxi_[c - 1]->code();
-        put(p.cell(row::Cltaxi, c), code.isEmpty() ? Cell() : Cell(code.toStdString()));
+    for (int i = 0; i < 2; ++i) {
+        const QString code = taxi_[i]->code();
+        put(p.cell(row::Cltaxi, cols::taxiColours::Day + i), code.isEmpty() ? Cell() : Cell(code.toStdString()));
     }
-    put(p.cell(row::Detail, 1), Cell(detail_->keyword()));
+    put(p.value(row::Detail), Cell(detail_->keyword()));
     const auto layer = fieldNumber(layer_);
-    put(p.cell(row::Layer, 1), layer ? numberCell(*layer) : Cell());
-    put(p.cell(row::Range, 1), numberCell(fieldNumber(range_).value_or(0)));
-    put(p.cell(row::Range, 2), Cell(unitCode(rangeUnit_)));
+    put(p.value(row::Layer), layer ? numberCell(*layer) : Cell());
+    put(p.value(row::Range), numberCell(fieldNumber(range_).value_or(0)));
+    put(p.distance(row::Range).unit, Cell(unitCode(rangeUnit_)));
     if (altitudeCheck_->isChecked()) {
-        put(p.cell(row::Altitude, 1), numberCell(num::wholePart(fieldNumber(altitude_).value_or(0))));
-        put(p.cell(row::Altitude, 2), Cell(altitudeUnit_->currentIndex() == 1 ? "FT" : "M"));
-        put(p.cell(row::Altitude, 3), numberCell(fieldNumber(base_).value_or(0)));
+        put(p.value(row::Altitude), numberCell(num::wholePart(fieldNumber(altitude_).value_or(0))));
+        put(p.distance(row::Altitude).unit, Cell(altitudeUnit_->currentIndex() == 1 ? "FT" : "M"));
+        put(p.cell(row::Altitude, cols::mountain::Base), numberCell(fieldNumber(base_).value_or(0)));
     } else {
         // A polygon on the ground, as a new one is.
-        put(p.cell(row::Altitude, 1), Cell::whole(0));
-        put(p.cell(row::Altitude, 2), Cell("KM"));
-        put(p.cell(row::Altitude, 3), Cell());
+        put(p.value(row::Altitude), Cell::whole(0));
+        put(p.distance(row::Altitude).unit, Cell("KM"));
+        put(p.cell(row::Altitude, cols::mountain::Base), Cell());
     }
-    put(p.cell(row::Comment, 1), textCell(comment_));
+    put(p.value(row::Comment), textCell(comment_));
 }
 
 void FrmPol::okClicked()

@@ -10,7 +10,7 @@
 
 #include "editors/polygon_fields.h"
 #include "editors/texture_preview.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "model/colours.h"
-#include "shell/designer_dialog.h"
-#include "shell/texts.h"
+#include "kit/designer_dialog.h"
+#include "kit/texts.h"
 #include "text/numbers.h"
 #include "units/units.h"
 
@@ -138,8 +138,10 @@ int unitIndex(const std::string& unit)
     return -1;
 }
 
-void showDistance(QLineEdit* field, QComboBox* units, const Cell& value, const Cell& unit)
+void showDistance(QLineEdit* field, QComboBox* units, ConstDistanceCells distance)
 {
+    const Cell& value = distance.value;
+    const Cell& unit = distance.unit;
     const int i = unitIndex(unit.toText());
     if (i >= units->count() && !value.equals("")) {
         // Kilometres or nautical miles in a list of metres and feet.
@@ -237,11 +239,6 @@ std::string DetailOptions::keyword() const
 void setNumberLength(QLineEdit* field, int characters)
 {
     field->setMaxLength(characters + 3);
-}
-
-std::optional<double> fieldNumber(const QLineEdit* field)
-{
-    return readUserNumber(field, field->text());
 }
 
 void setWholePart(QLineEdit* field)

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/designer_dialog.h"
 #include "model/cell.h"
+#include "model/scenery.h"
 #include "text/language.h"
 
 class QComboBox;
@@ -81,7 +83,7 @@ int unitIndex(const std::string& unit);
 // unit the list does not hold (kilometres in a list of metres and feet) is
 // shown converted to metres, so that the distance stays what it was; an
 // empty or unknown unit selects the first entry.
-void showDistance(QLineEdit* field, QComboBox* units, const Cell& value, const Cell& unit);
+void showDistance(QLineEdit* field, QComboBox* units, ConstDistanceCells distance);
 
 // The text of a cell in a field: numbers with the system's decimal
 // separator, other texts as they are.
@@ -126,10 +128,6 @@ bool checkLayer(DesignerDialog& dialog, QLineEdit* field);
 // three-character field reaches the check whole rather than being cut to
 // "359" and accepted.
 void setNumberLength(QLineEdit* field, int characters);
-
-// The number in a field (read with the system's separator), nothing when
-// the field does not hold one.
-std::optional<double> fieldNumber(const QLineEdit* field);
 
 // Sets the field to the whole part of its number.
 void setWholePart(QLineEdit* field);

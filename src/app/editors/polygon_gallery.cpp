@@ -88,26 +88,26 @@ std::vector<GalleryEntry> polygonRoadGallery()
     std::vector<GalleryEntry> g;
     g.push_back(polygonEntry("FrmPol",
                              [](const Object& o) {
-                                 return o.cell(pol::Texture, 1).equals("") && !o.cell(pol::Couleur, 2).equals("") &&
-                                        o.cell(pol::Altitude, 1).toNumber() == 0;
+                                 return o.cell(pol::Texture, cols::texture::File).equals("") && !o.cell(pol::Couleur, cols::colours::Dusk).equals("") &&
+                                        o.value(pol::Altitude).toNumber() == 0;
                              },
                              false));
-    g.push_back(polygonEntry("FrmPol_texture", [](const Object& o) { return !o.cell(pol::Texture, 1).equals(""); },
+    g.push_back(polygonEntry("FrmPol_texture", [](const Object& o) { return !o.cell(pol::Texture, cols::texture::File).equals(""); },
                              true));
-    g.push_back(polygonEntry("FrmPol_mountain", [](const Object& o) { return o.cell(pol::Altitude, 1).toNumber() != 0; },
+    g.push_back(polygonEntry("FrmPol_mountain", [](const Object& o) { return o.value(pol::Altitude).toNumber() != 0; },
                              false));
     g.push_back(roadEntry("FrmRte", [](const Object& o) {
-        return o.cell(rte::Poly3d, 1).equals("") && o.cell(rte::Largeur, 1).toNumber() == 0;
+        return o.cell(rte::Poly3d, cols::lineObject::Name).equals("") && o.value(rte::Largeur).toNumber() == 0;
     }));
     g.push_back(roadEntry("FrmRte_road", [](const Object& o) {
-        return o.cell(rte::Poly3d, 1).equals("") && o.cell(rte::Largeur, 1).toNumber() != 0 &&
-               !o.cell(rte::Couleur, 1).equals("");
+        return o.cell(rte::Poly3d, cols::lineObject::Name).equals("") && o.value(rte::Largeur).toNumber() != 0 &&
+               !o.cell(rte::Couleur, cols::colours::Day).equals("");
     }));
     g.push_back(roadEntry("FrmRte_texture", [](const Object& o) {
-        return o.cell(rte::Poly3d, 1).equals("") && o.cell(rte::Largeur, 1).toNumber() != 0 &&
-               o.cell(rte::Couleur, 1).equals("");
+        return o.cell(rte::Poly3d, cols::lineObject::Name).equals("") && o.value(rte::Largeur).toNumber() != 0 &&
+               o.cell(rte::Couleur, cols::colours::Day).equals("");
     }));
-    g.push_back(roadEntry("FrmRte_objects", [](const Object& o) { return !o.cell(rte::Poly3d, 1).equals(""); }));
+    g.push_back(roadEntry("FrmRte_objects", [](const Object& o) { return !o.cell(rte::Poly3d, cols::lineObject::Name).equals(""); }));
     g.push_back(viewerEntry("frmPolTx", frmPolTx::Mode::Chooser));
     g.push_back(viewerEntry("frmPolTx_viewer", frmPolTx::Mode::Viewer));
     return g;

@@ -8,7 +8,7 @@
 
 #include "model/rows.h"
 #include "text/numbers.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -105,14 +105,14 @@ void frmPos::load()
 {
     const Object& o = object();
     namespace p = rows::position;
-    TextNom->setText(textForField(o.cell(p::Nom, 1)));
-    TextCap->setText(numberForField(o.cell(p::Cap, 1)));
-    TextCom->setText(numberForField(o.cell(p::Com, 1)));
-    TextNav1->setText(numberForField(o.cell(p::Nav1, 1)));
-    TextObi1->setText(numberForField(o.cell(p::Obi1, 1)));
-    TextNav2->setText(numberForField(o.cell(p::Nav2, 1)));
-    TextObi2->setText(numberForField(o.cell(p::Obi2, 1)));
-    TextComment->setText(textForField(o.cell(p::Comment, 1)));
+    TextNom->setText(textForField(o.value(p::Nom)));
+    TextCap->setText(numberForField(o.value(p::Cap)));
+    TextCom->setText(numberForField(o.value(p::Com)));
+    TextNav1->setText(numberForField(o.value(p::Nav1)));
+    TextObi1->setText(numberForField(o.value(p::Obi1)));
+    TextNav2->setText(numberForField(o.value(p::Nav2)));
+    TextObi2->setText(numberForField(o.value(p::Obi2)));
+    TextComment->setText(textForField(o.value(p::Comment)));
 }
 
 bool frmPos::check()
@@ -157,18 +157,18 @@ void frmPos::store()
 {
     Object& o = object();
     namespace p = rows::position;
-    for (int c = 1; c <= 7; ++c) {
+    for (int c = cols::latlon::Hemisphere; c <= cols::latlon::Last; ++c) {
         o.cell(p::Latitude, c).clear();
         o.cell(p::Longitude, c).clear();
     }
-    o.cell(p::Nom, 1) = textCell(TextNom->text());
-    o.cell(p::Cap, 1) = wholeTextCell(heading_);
-    o.cell(p::Com, 1) = Cell(com_);
-    o.cell(p::Nav1, 1) = Cell(nav1_);
-    o.cell(p::Obi1, 1) = wholeTextCell(obi1_);
-    o.cell(p::Nav2, 1) = Cell(nav2_);
-    o.cell(p::Obi2, 1) = wholeTextCell(obi2_);
-    o.cell(p::Comment, 1) = textCell(TextComment->text());
+    o.value(p::Nom) = textCell(TextNom->text());
+    o.value(p::Cap) = wholeTextCell(heading_);
+    o.value(p::Com) = Cell(com_);
+    o.value(p::Nav1) = Cell(nav1_);
+    o.value(p::Obi1) = wholeTextCell(obi1_);
+    o.value(p::Nav2) = Cell(nav2_);
+    o.value(p::Obi2) = wholeTextCell(obi2_);
+    o.value(p::Comment) = textCell(TextComment->text());
 }
 
 }  // namespace brv

@@ -19,11 +19,11 @@
 #include "editors/object_editors.h"
 #include "model/kinds.h"
 #include "model/rows.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 #include "shell/main_window.h"
 #include "text/numbers.h"
 #include "units/units.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -377,11 +377,11 @@ void FrmRte::setColourChooser(const ColourField::Chooser& chooser)
 void FrmRte::load()
 {
     const Object& r = road(window_, number_);
-    const bool isRoad = r.cell(row::Largeur, 1).toNumber() != 0;
+    const bool isRoad = r.value(row::Largeur).toNumber() != 0;
     setWindowTitle((isRoad ? text("Road", "Route") : text("Line", "Ligne")) +
                    QString::fromStdString(num::strDouble(number_)));
     Mode m = Mode::Line;
-    if (!r.cell(row::Poly3d, 1).equals("")) {
+    if (!r.cell(row::Poly3d, cols::lineObject::Name).equals("")) {
         m = Mode::Objects;
     } else if (isRoad) {
         m = Mode::Road;
@@ -391,11 +391,11 @@ void FrmRte::load()
     loading_ = false;
     chooseMode(m);
 
-    showDistance(range_, rangeUnit_, r.cell(row::Range, 1), r.cell(row::Range, 2));
-    showDistance(vrange_, vrangeUnit_, r.cell(row::Vrange, 1), r.cell(row::Vrange, 2));
-    layer_->setText(fieldText(r.cell(row::Layer, 1)));
-    detail_->setKeyword(r.cell(row::Detail, 1).toText());
-    comment_->setText(QString::fromStdString(r.cell(row::Comment, 1).toText()));
+    showDistance(range_, rangeUnit_, r.distance(row::Range));
+    showDistance(vrange_, vrangeUnit_, r.distance(row::Vrange));
+    layer_->setText(fieldText(r.value(row::Layer)));
+    detail_->setKeyword(r.value(row::Detail).toText());
+    comment_->setText(QString::fromStdString(r.value(row::Comment).toText()));
 }
 
 void FrmRte::chooseMode(Mode mode)
@@ -463,12 +463,12 @@ void FrmRte::fillMode(Mode mode)
     switch (mode) {
     case Mode::Line: {
         lineColour_[0]->setEnabled(true);
-        lineColour_[0]->setCode(r.cell(row::Couleur, 1), "00");
-        const bool colours = !r.cell(row::Couleur, 2).equals("");
+        lineColour_[0]->setCode(r.cell(row::Couleur, cols::colours::Day), "00");
+        const bool colours = !r.cell(row::Couleur, cols::colours::Dusk).equals("");
         lineColoursExtended_->setChecked(colours);
-        showDistance(spacing_[0], spacingUnit_[0], r.cell(row::Espacement, 1), r.cell(row::Espacement, 2));
+        showDistance(spacing_[0], spacingUnit_[0], r.distance(row::Espacement));
         const bool spacings =
-            r.cell(row::Espacement, 3).toNumber() != 0 || r.cell(row::Espacement, 5).toNumber() != 0;
+            r.cell(row::Espacement, cols::spacing::Dusk).toNumber() != 0 || r.cell(row::Espacement, cols::spacing::Night).toNumber() != 0;
         spacingsExtended_->setChecked(spacings);
         loading_ = false;
         lineColoursToggled(colours);
@@ -476,19 +476,19 @@ void FrmRte::fillMode(Mode mode)
         return;
     }
     case Mode::Road: {
-        const Cell& w = r.cell(row::Largeur, 1);
+        const Cell& w = r.value(row::Largeur);
         if (w.toNumber() == 0) {
             width_->setText(QStringLiteral("10"));
-            widthUnit_->setCurrentIndex(std::max(0, std::min(1, unitIndex(r.cell(row::Largeur, 2).toText()))));
+            widthUnit_->setCurrentIndex(std::max(0, std::min(1, unitIndex(r.distance(row::Largeur).unit.toText()))));
         } else {
-            showDistance(width_, widthUnit_, w, r.cell(row::Largeur, 2));
+            showDistance(width_, widthUnit_, r.distance(row::Largeur));
         }
-        if (!r.cell(row::Couleur, 1).equals("")) {
+        if (!r.cell(row::Couleur, cols::colours::Day).equals("")) {
             roadColourOption_->setChecked(true);
-            roadColour_->setCode(r.cell(row::Couleur, 1), "00");
+            roadColour_->setCode(r.cell(row::Couleur, cols::colours::Day), "00");
         } else {
             roadTextureOption_->setChecked(true);
-            const QString type = QString::fromStdString(r.cell(row::Type, 1).toText()).trimmed().toUpper();
+            const QString type = QString::fromStdString(r.value(row::Type).toText()).trimmed().toUpper();
             int index = 0;
             for (int i = 0; i < 3; ++i) {
                 if (type == QLatin1String(kRoadTypes[i])) {
@@ -502,7 +502,7 @@ void FrmRte::fillMode(Mode mode)
         return;
     }
     case Mode::Objects: {
-        const std::string name = r.cell(row::Poly3d, 1).toText();
+        const std::string name = r.cell(row::Poly3d, cols::lineObject::Name).toText();
         const bool user = !name.empty() && name[0] == '@';
         int catalogueRow = user ? -1 : catalogue_.findKey(name);
         if (!user && (catalogueRow < kFirstMacroRow || catalogueRow >= catalogue_.rowCount())) {
@@ -518,11 +518,11 @@ void FrmRte::fillMode(Mode mode)
         }
         api_->setEnabled(!user);
         userApi_->setEnabled(user);
-        scale_->setText(fieldText(r.cell(row::Poly3d, 2)));
-        heading_->setText(fieldText(r.cell(row::Poly3d, 3)));
-        showDistance(distance_, distanceUnit_, r.cell(row::Distance, 1), r.cell(row::Distance, 2));
+        scale_->setText(fieldText(r.cell(row::Poly3d, cols::lineObject::Scale)));
+        heading_->setText(fieldText(r.cell(row::Poly3d, cols::lineObject::Heading)));
+        showDistance(distance_, distanceUnit_, r.distance(row::Distance));
         for (int k = 0; k < 4; ++k) {
-            paramValue_[k] = QString::fromStdString(r.cell(row::Poly3d, 4 + k).toText());
+            paramValue_[k] = QString::fromStdString(r.cell(row::Poly3d, cols::lineObject::FirstParameter + k).toText());
         }
         loading_ = false;
         relabelParameters(false);
@@ -538,7 +538,7 @@ void FrmRte::lineColoursToggled(bool on)
     for (int i = 1; i < 3; ++i) {
         lineColour_[i]->setEnabled(on);
         if (on) {
-            lineColour_[i]->setCode(r.cell(row::Couleur, i + 1), "00");
+            lineColour_[i]->setCode(r.cell(row::Couleur, cols::colours::First + i), "00");
         } else {
             lineColour_[i]->clearCode();
         }
@@ -552,8 +552,7 @@ void FrmRte::lineSpacingsToggled(bool on)
         spacing_[i]->setEnabled(on);
         spacingUnit_[i]->setEnabled(on);
         if (on) {
-            showDistance(spacing_[i], spacingUnit_[i], r.cell(row::Espacement, 2 * i + 1),
-                         r.cell(row::Espacement, 2 * i + 2));
+            showDistance(spacing_[i], spacingUnit_[i], r.distance(row::Espacement, cols::spacing::Each[i]));
         } else {
             spacing_[i]->clear();
             spacingUnit_[i]->setCurrentIndex(-1);
@@ -568,7 +567,7 @@ void FrmRte::roadKindToggled()
     roadTexture_->setEnabled(!colour);
     if (colour) {
         if (roadColour_->code().isEmpty()) {
-            roadColour_->setCode(road(window_, number_).cell(row::Couleur, 1), "00");
+            roadColour_->setCode(road(window_, number_).cell(row::Couleur, cols::colours::Day), "00");
         }
         roadTexture_->setCurrentIndex(-1);
     } else {
@@ -772,73 +771,74 @@ void FrmRte::store()
     };
     switch (mode_) {
     case Mode::Line:
-        for (int c = 1; c <= 3; ++c) {
-            put(r.cell(row::Couleur, c), codeCell(lineColour_[c - 1]));
-        }
-        put(r.cell(row::Largeur, 1), Cell::whole(0));
-        put(r.cell(row::Largeur, 2), Cell("M"));
-        clear(row::Type, 1, 1);
-        clear(row::Poly3d, 1, 7);
-        clear(row::Distance, 1, 2);
         for (int i = 0; i < 3; ++i) {
-            put(r.cell(row::Espacement, 2 * i + 1), numberCell(fieldNumber(spacing_[i]).value_or(0)));
-            put(r.cell(row::Espacement, 2 * i + 2), unitOr(spacingUnit_[i], "M"));
+            put(r.cell(row::Couleur, cols::colours::Day + i), codeCell(lineColour_[i]));
+        }
+        put(r.value(row::Largeur), Cell::whole(0));
+        put(r.distance(row::Largeur).unit, Cell("M"));
+        clear(row::Type, cols::Value, cols::Value);
+        clear(row::Poly3d, cols::lineObject::Name, cols::lineObject::Last);
+        clear(row::Distance, cols::Value, cols::Unit);
+        for (int i = 0; i < 3; ++i) {
+            const DistanceCells spacing = r.distance(row::Espacement, cols::spacing::Each[i]);
+            put(spacing.value, numberCell(fieldNumber(spacing_[i]).value_or(0)));
+            put(spacing.unit, unitOr(spacingUnit_[i], "M"));
         }
         break;
     case Mode::Road:
-        put(r.cell(row::Couleur, 1), roadColourOption_->isChecked() ? codeCell(roadColour_) : Cell());
-        clear(row::Couleur, 2, 3);
-        put(r.cell(row::Largeur, 1), numberCell(fieldNumber(width_).value_or(0)));
-        put(r.cell(row::Largeur, 2), unitOr(widthUnit_, "M"));
+        put(r.cell(row::Couleur, cols::colours::Day), roadColourOption_->isChecked() ? codeCell(roadColour_) : Cell());
+        clear(row::Couleur, cols::colours::Dusk, cols::colours::Night);
+        put(r.value(row::Largeur), numberCell(fieldNumber(width_).value_or(0)));
+        put(r.distance(row::Largeur).unit, unitOr(widthUnit_, "M"));
         if (roadTextureOption_->isChecked()) {
-            put(r.cell(row::Type, 1), Cell(kRoadTypes[std::max(0, roadTexture_->currentIndex())]));
+            put(r.value(row::Type), Cell(kRoadTypes[std::max(0, roadTexture_->currentIndex())]));
         } else {
-            clear(row::Type, 1, 1);
+            clear(row::Type, cols::Value, cols::Value);
         }
-        clear(row::Poly3d, 1, 7);
-        clear(row::Distance, 1, 2);
-        clear(row::Espacement, 1, 6);
+        clear(row::Poly3d, cols::lineObject::Name, cols::lineObject::Last);
+        clear(row::Distance, cols::Value, cols::Unit);
+        clear(row::Espacement, cols::spacing::Day, cols::spacing::Last);
         break;
     case Mode::Objects: {
-        clear(row::Couleur, 1, 3);
-        put(r.cell(row::Largeur, 1), Cell::whole(0));
-        clear(row::Largeur, 2, 2);
-        clear(row::Type, 1, 1);
+        clear(row::Couleur, cols::colours::Day, cols::colours::Night);
+        put(r.value(row::Largeur), Cell::whole(0));
+        clear(row::Largeur, cols::Unit, cols::Unit);
+        clear(row::Type, cols::Value, cols::Value);
         if (userApiOption_->isChecked()) {
-            put(r.cell(row::Poly3d, 1), Cell(userApi_->text().trimmed().toStdString()));
+            put(r.cell(row::Poly3d, cols::lineObject::Name), Cell(userApi_->text().trimmed().toStdString()));
         } else {
             const int cr = catalogueRow();
-            put(r.cell(row::Poly3d, 1), cr >= 0 ? Cell(catalogue_.row(cr).key) : Cell());
+            put(r.cell(row::Poly3d, cols::lineObject::Name), cr >= 0 ? Cell(catalogue_.row(cr).key) : Cell());
         }
-        put(r.cell(row::Poly3d, 2), numberCell(fieldNumber(scale_).value_or(0)));
-        put(r.cell(row::Poly3d, 3), numberCell(fieldNumber(heading_).value_or(0)));
-        for (int k = 0; k < 4; ++k) {
+        put(r.cell(row::Poly3d, cols::lineObject::Scale), numberCell(fieldNumber(scale_).value_or(0)));
+        put(r.cell(row::Poly3d, cols::lineObject::Heading), numberCell(fieldNumber(heading_).value_or(0)));
+        for (int k = 0; k < cols::lineObject::ParameterCount; ++k) {
             QString value;
             if (paramColour_[k]->isVisibleTo(this)) {
                 value = paramColour_[k]->code();
             } else if (paramText_[k]->isVisibleTo(this)) {
                 value = paramText_[k]->text();
             }
-            put(r.cell(row::Poly3d, 4 + k), value.isEmpty() ? Cell() : Cell(value.toStdString()));
+            put(r.cell(row::Poly3d, cols::lineObject::FirstParameter + k), value.isEmpty() ? Cell() : Cell(value.toStdString()));
         }
-        put(r.cell(row::Distance, 1), numberCell(fieldNumber(distance_).value_or(0)));
-        put(r.cell(row::Distance, 2), unitOr(distanceUnit_, "M"));
-        clear(row::Espacement, 1, 6);
+        put(r.value(row::Distance), numberCell(fieldNumber(distance_).value_or(0)));
+        put(r.distance(row::Distance).unit, unitOr(distanceUnit_, "M"));
+        clear(row::Espacement, cols::spacing::Day, cols::spacing::Last);
         break;
     }
     }
-    put(r.cell(row::Range, 1), numberCell(fieldNumber(range_).value_or(0)));
-    put(r.cell(row::Range, 2), Cell(unitCode(rangeUnit_)));
+    put(r.value(row::Range), numberCell(fieldNumber(range_).value_or(0)));
+    put(r.distance(row::Range).unit, Cell(unitCode(rangeUnit_)));
     if (const auto v = fieldNumber(vrange_)) {
-        put(r.cell(row::Vrange, 1), numberCell(*v));
-        put(r.cell(row::Vrange, 2), Cell(unitCode(vrangeUnit_)));
+        put(r.value(row::Vrange), numberCell(*v));
+        put(r.distance(row::Vrange).unit, Cell(unitCode(vrangeUnit_)));
     } else {
-        clear(row::Vrange, 1, 2);
+        clear(row::Vrange, cols::Value, cols::Unit);
     }
     const auto layer = fieldNumber(layer_);
-    put(r.cell(row::Layer, 1), layer ? numberCell(*layer) : Cell());
-    put(r.cell(row::Detail, 1), Cell(detail_->keyword()));
-    put(r.cell(row::Comment, 1), textCell(comment_));
+    put(r.value(row::Layer), layer ? numberCell(*layer) : Cell());
+    put(r.value(row::Detail), Cell(detail_->keyword()));
+    put(r.value(row::Comment), textCell(comment_));
 }
 
 void FrmRte::okClicked()

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "editors/polygon_fields.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -14,7 +14,7 @@
 #include "model/rows.h"
 #include "units/units.h"
 #include "model/upper.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -129,12 +129,12 @@ void FrmPisSe::tick(int i, bool on)
     }
     const Object& o = runway();
     const int row = kSeuilRows[static_cast<std::size_t>(i)];
-    const Cell& displaced = o.cell(row, 2);
+    const Cell& displaced = o.distance(row, cols::threshold::Displaced).value;
     // A displaced length of 0 is no displaced threshold.
     setFieldText(e.displaced, displaced.toText() == "0" ? QString() : cellText(displaced));
-    e.displacedUnit->setCurrentIndex(upper(o.cell(row, 3)) == "FT" ? 1 : 0);
-    setFieldText(e.stopway, cellText(o.cell(row, 4)));
-    e.stopwayUnit->setCurrentIndex(upper(o.cell(row, 5)) == "FT" ? 1 : 0);
+    e.displacedUnit->setCurrentIndex(upper(o.distance(row, cols::threshold::Displaced).unit) == "FT" ? 1 : 0);
+    setFieldText(e.stopway, cellText(o.distance(row, cols::threshold::Stopway).value));
+    e.stopwayUnit->setCurrentIndex(upper(o.distance(row, cols::threshold::Stopway).unit) == "FT" ? 1 : 0);
 }
 
 void FrmPisSe::load()
@@ -174,22 +174,23 @@ void FrmPisSe::store()
     for (int i = 0; i < 2; ++i) {
         const End& e = sides_[static_cast<std::size_t>(i)];
         const int row = kSeuilRows[static_cast<std::size_t>(i)];
-        std::array<Cell, 6> cells{};  // c1..c5 (index 0 unused)
+        namespace th = cols::threshold;
+        std::array<Cell, th::Last + 1> cells{};  // by column (index 0 unused)
         if (e.check->isChecked()) {
             const double displaced = isBlank(e.displaced->text()) ? 0 : fieldNumber(e.displaced).value_or(0);
             const double stopway = isBlank(e.stopway->text()) ? 0 : fieldNumber(e.stopway).value_or(0);
             const int kind = (displaced != 0 ? 1 : 0) + (stopway != 0 ? 2 : 0);
             if (kind != 0) {
-                cells[1] = Cell(std::to_string(kind));
-                cells[2] = numberCell(displaced);
-                cells[3] = Cell(e.displacedUnit->currentIndex() == 1 ? "FT" : "M");
+                cells[th::Kind] = Cell(std::to_string(kind));
+                cells[th::Displaced] = numberCell(displaced);
+                cells[th::Displaced + 1] = Cell(e.displacedUnit->currentIndex() == 1 ? "FT" : "M");
                 if (stopway != 0) {
-                    cells[4] = numberCell(stopway);
-                    cells[5] = Cell(e.stopwayUnit->currentIndex() == 1 ? "FT" : "M");
+                    cells[th::Stopway] = numberCell(stopway);
+                    cells[th::Stopway + 1] = Cell(e.stopwayUnit->currentIndex() == 1 ? "FT" : "M");
                 }
             }
         }
-        for (int c = 1; c <= 5; ++c) {
+        for (int c = cols::Value; c <= th::Last; ++c) {
             assign(o.cell(row, c), cells[static_cast<std::size_t>(c)]);
         }
     }
@@ -285,15 +286,15 @@ void FrmPisIl::tick(int i, bool on)
     const Object& o = runway();
     const int row = kIlsRows[static_cast<std::size_t>(i)];
     const int rangeRow = kIlsRangeRows[static_cast<std::size_t>(i)];
-    setFieldText(e.frequency, cellText(o.cell(row, 1)));
-    setFieldText(e.glide, cellText(o.cell(row, 3)));
-    setFieldText(e.id, QString::fromStdString(o.cell(row, 5).toText()));
-    setFieldText(e.name, QString::fromStdString(o.cell(row, 6).toText()));
-    setFieldText(e.range, cellText(o.cell(rangeRow, 1)));
-    e.rangeUnit->setCurrentIndex(upper(o.cell(rangeRow, 2)) == "NM" ? 1 : 0);
+    setFieldText(e.frequency, cellText(o.cell(row, cols::ils::Frequency)));
+    setFieldText(e.glide, cellText(o.cell(row, cols::ils::Glide)));
+    setFieldText(e.id, QString::fromStdString(o.cell(row, cols::ils::Ident).toText()));
+    setFieldText(e.name, QString::fromStdString(o.cell(row, cols::ils::Name).toText()));
+    setFieldText(e.range, cellText(o.distance(rangeRow).value));
+    e.rangeUnit->setCurrentIndex(upper(o.distance(rangeRow).unit) == "NM" ? 1 : 0);
     for (std::size_t k = 0; k < e.options.size(); ++k) {
         bool set = false;
-        for (int c = 7; c <= 10; ++c) {
+        for (int c = cols::ils::FirstOption; c <= cols::ils::Last; ++c) {
             set = set || upper(o.cell(row, c)) == kIlsOptions[k];
         }
         e.options[k]->setChecked(set);
@@ -368,29 +369,29 @@ void FrmPisIl::store()
         const End& e = sides_[static_cast<std::size_t>(i)];
         const int row = kIlsRows[static_cast<std::size_t>(i)];
         const int rangeRow = kIlsRangeRows[static_cast<std::size_t>(i)];
-        std::array<Cell, 11> ils{};  // c1..c10
-        std::array<Cell, 3> range{};  // c1, c2
+        namespace il = cols::ils;
+        std::array<Cell, il::Last + 1> ils{};  // by column (index 0 unused)
+        Cell range, rangeUnit;
         if (e.check->isChecked()) {
-            ils[1] = numberCell(fieldNumber(e.frequency).value_or(0));
-            ils[2] = Cell("MHZ");
-            ils[3] = numberCell(fieldNumber(e.glide).value_or(0));
-            ils[4] = Cell("D");
-            ils[5] = textCell(e.id->text().trimmed());
-            ils[6] = textCell(e.name->text());
+            ils[il::Frequency] = numberCell(fieldNumber(e.frequency).value_or(0));
+            ils[il::FrequencyMark] = Cell("MHZ");
+            ils[il::Glide] = numberCell(fieldNumber(e.glide).value_or(0));
+            ils[il::GlideMark] = Cell("D");
+            ils[il::Ident] = textCell(e.id->text().trimmed());
+            ils[il::Name] = textCell(e.name->text());
             for (std::size_t k = 0; k < e.options.size(); ++k) {
                 if (e.options[k]->isChecked()) {
-                    ils[7 + k] = Cell(kIlsOptions[k]);
+                    ils[il::FirstOption + k] = Cell(kIlsOptions[k]);
                 }
             }
-            range[1] = numberCell(fieldNumber(e.range).value_or(0));
-            range[2] = Cell(e.rangeUnit->currentIndex() == 1 ? "NM" : "KM");
+            range = numberCell(fieldNumber(e.range).value_or(0));
+            rangeUnit = Cell(e.rangeUnit->currentIndex() == 1 ? "NM" : "KM");
         }
-        for (int c = 1; c <= 10; ++c) {
+        for (int c = cols::Value; c <= il::Last; ++c) {
             assign(o.cell(row, c), ils[static_cast<std::size_t>(c)]);
         }
-        for (int c = 1; c <= 2; ++c) {
-            assign(o.cell(rangeRow, c), range[static_cast<std::size_t>(c)]);
-        }
+        assign(o.distance(rangeRow).value, range);
+        assign(o.distance(rangeRow).unit, rangeUnit);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "editors/runway_fields.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -13,13 +13,13 @@
 
 #include "editors/runway_dialogs.h"
 #include "model/rows.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 #include "shell/main_window.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 #include "text/numbers.h"
 #include "units/units.h"
 #include "model/upper.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -196,24 +196,24 @@ void frmPis::load()
 {
     loading_ = true;
     const Object& o = context_.object();
-    setFieldText(TextLongueur, cellText(o.cell(piste::Longueur, 1)));
-    ComboLongueur->setCurrentIndex(upper(o.cell(piste::Longueur, 2)) == "FT" ? 1 : 0);
-    setFieldText(TextLargeur, cellText(o.cell(piste::Largeur, 1)));
-    ComboLargeur->setCurrentIndex(upper(o.cell(piste::Largeur, 2)) == "FT" ? 1 : 0);
-    setFieldText(TextOrientation, cellText(o.cell(piste::Cap, 1)));
-    setFieldText(TextId1, QString::fromStdString(num::format(o.cell(piste::Id, 1).toNumber(), "00")));
+    setFieldText(TextLongueur, cellText(o.value(piste::Longueur)));
+    ComboLongueur->setCurrentIndex(upper(o.distance(piste::Longueur).unit) == "FT" ? 1 : 0);
+    setFieldText(TextLargeur, cellText(o.value(piste::Largeur)));
+    ComboLargeur->setCurrentIndex(upper(o.distance(piste::Largeur).unit) == "FT" ? 1 : 0);
+    setFieldText(TextOrientation, cellText(o.value(piste::Cap)));
+    setFieldText(TextId1, QString::fromStdString(num::format(o.cell(piste::Id, cols::runwayId::Number).toNumber(), "00")));
     int letter = 0;
     for (std::size_t i = 1; i < kLetters.size(); ++i) {
-        if (upper(o.cell(piste::Id, 2)) == kLetters[i]) letter = static_cast<int>(i);
+        if (upper(o.cell(piste::Id, cols::runwayId::Letter)) == kLetters[i]) letter = static_cast<int>(i);
     }
     ComboId2->setCurrentIndex(letter);
     int surface = 0;
     for (std::size_t i = 0; i < kSurfaces.size(); ++i) {
-        if (upper(o.cell(piste::Surface, 1)) == kSurfaces[i]) surface = static_cast<int>(i);
+        if (upper(o.value(piste::Surface)) == kSurfaces[i]) surface = static_cast<int>(i);
     }
     ComboSurface->setCurrentIndex(surface);
-    ComboType2->setCurrentIndex(lightEntry(o.cell(piste::Type, 2).toNumber()));
-    const std::string marks = o.cell(piste::Type, 1).toText();
+    ComboType2->setCurrentIndex(lightEntry(o.cell(piste::Type, cols::runwayType::Lights).toNumber()));
+    const std::string marks = o.cell(piste::Type, cols::runwayType::Markings).toText();
     std::array<bool, 7> marked{};
     for (std::size_t i = 0; i < marked.size(); ++i) {
         marked[i] = i < marks.size() && marks[i] == '1';
@@ -228,7 +228,7 @@ void frmPis::load()
         const QSignalBlocker block(CheckType1[i]);
         CheckType1[i]->setChecked(marked[i]);
     }
-    setFieldText(TextComment, QString::fromStdString(o.cell(piste::Comment, 1).toText()));
+    setFieldText(TextComment, QString::fromStdString(o.value(piste::Comment).toText()));
     updateEnds();
     // Cancel is the default button until a text field changes.
     ok_->setDefault(false);
@@ -293,24 +293,24 @@ void frmPis::store()
 {
     Object& o = context_.object();
     const auto unit = [](const QComboBox* c) { return Cell(c->currentIndex() == 1 ? "FT" : "M"); };
-    assign(o.cell(piste::Longueur, 1), numberCell(fieldNumber(TextLongueur).value_or(0.0)));
-    assign(o.cell(piste::Longueur, 2), unit(ComboLongueur));
-    assign(o.cell(piste::Largeur, 1), numberCell(fieldNumber(TextLargeur).value_or(0.0)));
-    assign(o.cell(piste::Largeur, 2), unit(ComboLargeur));
-    assign(o.cell(piste::Cap, 1), numberCell(fieldNumber(TextOrientation).value_or(0.0)));
-    assign(o.cell(piste::Id, 1), textCell(TextId1->text().trimmed()));
-    assign(o.cell(piste::Id, 2), textCell(QString::fromLatin1(kLetters[static_cast<std::size_t>(
+    assign(o.value(piste::Longueur), numberCell(fieldNumber(TextLongueur).value_or(0.0)));
+    assign(o.distance(piste::Longueur).unit, unit(ComboLongueur));
+    assign(o.value(piste::Largeur), numberCell(fieldNumber(TextLargeur).value_or(0.0)));
+    assign(o.distance(piste::Largeur).unit, unit(ComboLargeur));
+    assign(o.value(piste::Cap), numberCell(fieldNumber(TextOrientation).value_or(0.0)));
+    assign(o.cell(piste::Id, cols::runwayId::Number), textCell(TextId1->text().trimmed()));
+    assign(o.cell(piste::Id, cols::runwayId::Letter), textCell(QString::fromLatin1(kLetters[static_cast<std::size_t>(
                                      std::max(0, ComboId2->currentIndex()))])));
-    assign(o.cell(piste::Surface, 1),
+    assign(o.value(piste::Surface),
            Cell(kSurfaces[static_cast<std::size_t>(std::max(0, ComboSurface->currentIndex()))]));
-    assign(o.cell(piste::Type, 2),
+    assign(o.cell(piste::Type, cols::runwayType::Lights),
            numberCell(kLightCodes[static_cast<std::size_t>(std::max(0, ComboType2->currentIndex()))]));
     std::string marks;
     for (const QCheckBox* c : CheckType1) {
         marks += c->isChecked() ? '1' : '0';
     }
-    assign(o.cell(piste::Type, 1), Cell(marks));
-    assign(o.cell(piste::Comment, 1), textCell(TextComment->text()));
+    assign(o.cell(piste::Type, cols::runwayType::Markings), Cell(marks));
+    assign(o.value(piste::Comment), textCell(TextComment->text()));
 }
 
 void frmPis::ok()

@@ -11,7 +11,7 @@
 
 #include "editors/object_editors.h"
 #include "editors/runway_fields.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 #include "shell/gallery.h"
 
 class QCheckBox;

@@ -7,8 +7,8 @@
 #include <QStyleOptionFrame>
 #include <cmath>
 
-#include "shell/designer_dialog.h"
-#include "shell/texts.h"
+#include "kit/designer_dialog.h"
+#include "kit/texts.h"
 #include "text/numbers.h"
 
 namespace brv {
@@ -42,15 +42,6 @@ QString cellText(const Cell& cell)
         return showUserNumber(num::val(t));
     }
     return QString::fromStdString(t);
-}
-
-std::optional<double> fieldNumber(const QLineEdit* field)
-{
-    const std::optional<double> v = readUserNumber(field, field->text());
-    if (v && !std::isfinite(*v)) {
-        return std::nullopt;
-    }
-    return v;
 }
 
 void showWhole(QLineEdit* field, double value)

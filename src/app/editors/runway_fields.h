@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "kit/designer_dialog.h"
 #include "model/cell.h"
 #include "model/scenery.h"
 #include "text/language.h"
@@ -56,8 +57,6 @@ namespace runwayui {
 // separator, other texts as stored, nothing for an empty cell.
 QString cellText(const Cell& cell);
 
-// A number typed by the user (system separator), nothing when it is not one.
-std::optional<double> fieldNumber(const QLineEdit* field);
 // Puts the whole part of a number into the field.
 void showWhole(QLineEdit* field, double value);
 

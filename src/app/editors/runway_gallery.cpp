@@ -4,7 +4,7 @@
 #include "editors/runway_dialogs.h"
 #include "editors/runway_editor.h"
 #include "model/rows.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 #include "shell/main_window.h"
 
 namespace brv {
@@ -42,7 +42,7 @@ std::vector<GalleryEntry> runwayGallery()
     g.push_back({QStringLiteral("frmColor"),
                  [](Form1& w) -> QWidget* {
                      QString code = QString::fromStdString(
-                         w.scenery().record(Record::Dyn2).cell(rows::dyn2::Couleur, 1).toText());
+                         w.scenery().record(Record::Dyn2).cell(rows::dyn2::Couleur, cols::colours::First).toText());
                      if (code.isEmpty()) code = QStringLiteral("05");
                      return new frmColor(w.language(), &w.help(), code, &w);
                  },

@@ -174,23 +174,24 @@ void RunwaySlopeDialog::store()
 {
     const SlopeAid& a = slopeAid(aid_);
     Object& o = runway();
-    const int columns = aid_ == Aid::Vasi ? 4 : 2;
+    const int columns = aid_ == Aid::Vasi ? cols::vasi::Last : cols::glideLights::Last;
     for (int i = 0; i < 2; ++i) {
         const End& e = sides_[static_cast<std::size_t>(i)];
-        std::array<Cell, 5> cells{};  // c1..c4
+        std::array<Cell, cols::vasi::Last + 1> cells{};  // by column (index 0 unused)
         if (e.check->isChecked()) {
             const int kind = a.kinds[static_cast<std::size_t>(std::clamp(e.kind->currentIndex(), 0, a.entryCount - 1))];
             const Cell angle = numberCell(fieldNumber(e.angle).value_or(0));
-            cells[1] = numberCell(kind);
             if (aid_ == Aid::Vasi) {
-                cells[2] = Cell("B");
-                cells[3] = angle;
-                cells[4] = Cell("D");
+                cells[cols::vasi::Bars] = numberCell(kind);
+                cells[cols::vasi::BarsMark] = Cell("B");
+                cells[cols::vasi::Angle] = angle;
+                cells[cols::vasi::AngleMark] = Cell("D");
             } else {
-                cells[2] = angle;
+                cells[cols::glideLights::Kind] = numberCell(kind);
+                cells[cols::glideLights::Angle] = angle;
             }
         }
-        for (int c = 1; c <= columns; ++c) {
+        for (int c = cols::Value; c <= columns; ++c) {
             assign(o.cell(row(i), c), cells[static_cast<std::size_t>(c)]);
         }
     }
@@ -243,15 +244,15 @@ void frmPisSi::load()
     for (int i = 0; i < 2; ++i) {
         End& e = sides_[static_cast<std::size_t>(i)];
         const int row = kSignalRows[static_cast<std::size_t>(i)];
-        e.flash->setChecked(upper(o.cell(row, 1)).starts_with('O'));
+        e.flash->setChecked(upper(o.cell(row, cols::approach::Flash)).starts_with('O'));
         int entry = 0;
         for (std::size_t k = 0; k < kApproachKeywords.size(); ++k) {
-            if (upper(o.cell(row, 2)) == kApproachKeywords[k]) {
+            if (upper(o.cell(row, cols::approach::System)) == kApproachKeywords[k]) {
                 entry = static_cast<int>(k);
             }
         }
         e.lights->setCurrentIndex(entry);
-        setFieldText(e.strobes, cellText(o.cell(row, 3)));
+        setFieldText(e.strobes, cellText(o.cell(row, cols::approach::Strobes)));
     }
 }
 
@@ -276,12 +277,12 @@ void frmPisSi::store()
     for (int i = 0; i < 2; ++i) {
         const End& e = sides_[static_cast<std::size_t>(i)];
         const int row = kSignalRows[static_cast<std::size_t>(i)];
-        assign(o.cell(row, 1), Cell(e.flash->isChecked() ? "OUI" : "NON"));
+        assign(o.cell(row, cols::approach::Flash), Cell(e.flash->isChecked() ? "OUI" : "NON"));
         const int entry = std::clamp(e.lights->currentIndex(), 0, static_cast<int>(kApproachKeywords.size()) - 1);
-        assign(o.cell(row, 2), Cell(kApproachKeywords[static_cast<std::size_t>(entry)]));
+        assign(o.cell(row, cols::approach::System), Cell(kApproachKeywords[static_cast<std::size_t>(entry)]));
         // The count goes into the assembler's line as written: with "." as
         // the decimal point whatever the system's separator.
-        assign(o.cell(row, 3), Cell(num::plainDouble(fieldNumber(e.strobes).value_or(0) + 0.0)));
+        assign(o.cell(row, cols::approach::Strobes), Cell(num::plainDouble(fieldNumber(e.strobes).value_or(0) + 0.0)));
     }
 }
 
@@ -351,8 +352,8 @@ void frmPisMa::tick(int j, bool on)
     }
     const Object& o = runway();
     const int row = kMarkerRows[static_cast<std::size_t>(j)];
-    setFieldText(m.distance, cellText(o.cell(row, 1)));
-    m.unit->setCurrentIndex(upper(o.cell(row, 2)) == "NM" ? 1 : 0);
+    setFieldText(m.distance, cellText(o.distance(row).value));
+    m.unit->setCurrentIndex(upper(o.distance(row).unit) == "NM" ? 1 : 0);
 }
 
 void frmPisMa::load()
@@ -390,11 +391,11 @@ void frmPisMa::store()
         const Marker& m = markers_[static_cast<std::size_t>(j)];
         const int row = kMarkerRows[static_cast<std::size_t>(j)];
         if (m.check->isChecked()) {
-            assign(o.cell(row, 1), numberCell(fieldNumber(m.distance).value_or(0)));
-            assign(o.cell(row, 2), Cell(m.unit->currentIndex() == 1 ? "NM" : "KM"));
+            assign(o.distance(row).value, numberCell(fieldNumber(m.distance).value_or(0)));
+            assign(o.distance(row).unit, Cell(m.unit->currentIndex() == 1 ? "NM" : "KM"));
         } else {
-            assign(o.cell(row, 1), numberCell(0));
-            assign(o.cell(row, 2), Cell());
+            assign(o.distance(row).value, numberCell(0));
+            assign(o.distance(row).unit, Cell());
         }
     }
 }

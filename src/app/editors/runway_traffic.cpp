@@ -12,9 +12,9 @@
 
 #include "editors/runway_dialogs.h"
 #include "model/rows.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 #include "model/upper.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -159,22 +159,22 @@ void frmPisDy::load()
     int entry = 0;
     if (s.exists(Record::Dyn2)) {
         for (std::size_t k = 1; k < kTypes.size(); ++k) {
-            if (upper(r.cell(dyn2::Type, 1)) == kTypes[k]) {
+            if (upper(r.value(dyn2::Type)) == kTypes[k]) {
                 entry = static_cast<int>(k);
             }
         }
     }
     for (int i = 0; i < 5; ++i) {
-        colours_[static_cast<std::size_t>(i)]->setCode(colourCode(r.cell(dyn2::Couleur, i + 1)));
+        colours_[static_cast<std::size_t>(i)]->setCode(colourCode(r.cell(dyn2::Couleur, cols::colours::First + i)));
     }
     int density = 0;
     for (std::size_t k = 0; k < kDensities.size(); ++k) {
-        if (upper(r.cell(dyn2::Detail, 1)) == kDensities[k]) {
+        if (upper(r.value(dyn2::Detail)) == kDensities[k]) {
             density = static_cast<int>(k);
         }
     }
     density_[static_cast<std::size_t>(density)]->setChecked(true);
-    setFieldText(comment_, QString::fromStdString(r.cell(dyn2::Comment, 1).toText()));
+    setFieldText(comment_, QString::fromStdString(r.value(dyn2::Comment).toText()));
     {
         const QSignalBlocker block(type_);
         type_->setCurrentIndex(entry);
@@ -214,9 +214,9 @@ void frmPisDy::store()
     }
     s.setExists(Record::Dyn2, true);
     Object& r = s.record(Record::Dyn2);
-    assign(r.cell(dyn2::Type, 1), Cell(kTypes[static_cast<std::size_t>(entry)]));
+    assign(r.value(dyn2::Type), Cell(kTypes[static_cast<std::size_t>(entry)]));
     for (int i = 0; i < 5; ++i) {
-        assign(r.cell(dyn2::Couleur, i + 1), textCell(colours_[static_cast<std::size_t>(i)]->code()));
+        assign(r.cell(dyn2::Couleur, cols::colours::First + i), textCell(colours_[static_cast<std::size_t>(i)]->code()));
     }
     int density = 0;
     for (std::size_t k = 0; k < density_.size(); ++k) {
@@ -224,8 +224,8 @@ void frmPisDy::store()
             density = static_cast<int>(k);
         }
     }
-    assign(r.cell(dyn2::Detail, 1), Cell(kDensities[static_cast<std::size_t>(density)]));
-    assign(r.cell(dyn2::Comment, 1), textCell(comment_->text()));
+    assign(r.value(dyn2::Detail), Cell(kDensities[static_cast<std::size_t>(density)]));
+    assign(r.value(dyn2::Comment), textCell(comment_->text()));
 }
 
 }  // namespace brv

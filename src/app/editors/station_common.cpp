@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 #include "text/numbers.h"
 #include "units/units.h"
 

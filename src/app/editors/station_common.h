@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/cell.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QComboBox;
 class QLayout;

@@ -16,7 +16,7 @@
 #include "model/rows.h"
 #include "project/project.h"
 #include "text/numbers.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -96,20 +96,20 @@ bool StationDialog::checkRange(double& whole)
 void StationDialog::loadCommon(int frequenceRow, int porteeRow)
 {
     const Object& o = object();
-    TextFrequence->setText(numberForField(o.cell(frequenceRow, 1)));
-    TextPortee->setText(numberForField(o.cell(porteeRow, 1)));
-    selectDistanceUnit(ComboPortee, o.cell(porteeRow, 2));
+    TextFrequence->setText(numberForField(o.value(frequenceRow)));
+    TextPortee->setText(numberForField(o.value(porteeRow)));
+    selectDistanceUnit(ComboPortee, o.distance(porteeRow).unit);
 }
 
 void StationDialog::storeCommon(int frequenceRow, double frequency, int porteeRow, double range, int angleRow,
                                 int distanceRow)
 {
     Object& o = object();
-    o.cell(angleRow, 1).clear();
-    o.cell(distanceRow, 1).clear();
-    o.cell(frequenceRow, 1) = Cell(frequency);
-    o.cell(porteeRow, 1) = wholeTextCell(range);
-    o.cell(porteeRow, 2) = Cell(distanceUnitCode(ComboPortee));
+    o.distance(angleRow).value.clear();
+    o.distance(distanceRow).value.clear();
+    o.value(frequenceRow) = Cell(frequency);
+    o.value(porteeRow) = wholeTextCell(range);
+    o.distance(porteeRow).unit = Cell(distanceUnitCode(ComboPortee));
 }
 
 // ---------------------------------------------------------------------------
@@ -186,14 +186,14 @@ void NavaidDialog::load()
     const int comment = vor() ? rows::vor::Comment : rows::ndb::Comment;
     loadCommon(frequence, portee);
     const Object& o = object();
-    TextId->setText(textForField(o.cell(nom, 1)));
-    TextNom->setText(textForField(o.cell(nom, 2)));
-    CheckVisible->setChecked(flagTicked(o.cell(visible, 1)));
+    TextId->setText(textForField(o.cell(nom, cols::stationName::Ident)));
+    TextNom->setText(textForField(o.cell(nom, cols::stationName::Name)));
+    CheckVisible->setChecked(flagTicked(o.value(visible)));
     if (vor()) {
-        CheckDme->setChecked(flagTicked(o.cell(rows::vor::Dme, 1)));
-        CheckTacan->setChecked(flagTicked(o.cell(rows::vor::Tacan, 1)));
+        CheckDme->setChecked(flagTicked(o.value(rows::vor::Dme)));
+        CheckTacan->setChecked(flagTicked(o.value(rows::vor::Tacan)));
     }
-    TextComment->setText(textForField(o.cell(comment, 1)));
+    TextComment->setText(textForField(o.value(comment)));
 }
 
 bool NavaidDialog::check()
@@ -242,15 +242,15 @@ void NavaidDialog::store()
     if (vor()) {
         storeCommon(rows::vor::Frequence, frequency_, rows::vor::Portee, range_, rows::vor::Angle,
                     rows::vor::Distance);
-        o.cell(rows::vor::Dme, 1) = flag(CheckDme);
-        o.cell(rows::vor::Tacan, 1) = flag(CheckTacan);
+        o.value(rows::vor::Dme) = flag(CheckDme);
+        o.value(rows::vor::Tacan) = flag(CheckTacan);
     } else {
         storeCommon(rows::ndb::Frequence, frequency_, rows::ndb::Portee, range_, rows::ndb::Angle,
                     rows::ndb::Distance);
     }
     const int nom = vor() ? rows::vor::Nom : rows::ndb::Nom;
-    o.cell(nom, 1) = textCell(TextId->text().trimmed());
-    o.cell(nom, 2) = textCell(TextNom->text());
+    o.cell(nom, cols::stationName::Ident) = textCell(TextId->text().trimmed());
+    o.cell(nom, cols::stationName::Name) = textCell(TextNom->text());
     o.cell(vor() ? rows::vor::Visible : rows::ndb::Visible, 1) = flag(CheckVisible);
     o.cell(vor() ? rows::vor::Comment : rows::ndb::Comment, 1) = textCell(TextComment->text());
 }
@@ -373,14 +373,14 @@ void frmATI::load()
     loadCommon(rows::atis::Frequence, rows::atis::Portee);
     const Object& o = object();
     for (int i = 0; i < 4; ++i) {
-        TextPistes[i]->setText(textForField(o.cell(rows::atis::Pistes, i + 1)));
+        TextPistes[i]->setText(textForField(o.cell(rows::atis::Pistes, cols::atisRunways::First + i)));
     }
     // Line breaks are kept as CR in the model.
-    QString message = textForField(o.cell(rows::atis::Texte, 1));
+    QString message = textForField(o.value(rows::atis::Texte));
     message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     TextTexte->setPlainText(message);
-    CheckVisible->setChecked(flagTicked(o.cell(rows::atis::Visible, 1)));
-    TextComment->setText(textForField(o.cell(rows::atis::Comment, 1)));
+    CheckVisible->setChecked(flagTicked(o.value(rows::atis::Visible)));
+    TextComment->setText(textForField(o.value(rows::atis::Comment)));
 }
 
 bool frmATI::check()
@@ -417,13 +417,13 @@ void frmATI::store()
     storeCommon(rows::atis::Frequence, frequency_, rows::atis::Portee, range_, rows::atis::Angle,
                 rows::atis::Distance);
     for (int i = 0; i < 4; ++i) {
-        o.cell(rows::atis::Pistes, i + 1) = wholeTextCell(runways_[i]);
+        o.cell(rows::atis::Pistes, cols::atisRunways::First + i) = wholeTextCell(runways_[i]);
     }
     QString message = TextTexte->toPlainText();
     message.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    o.cell(rows::atis::Texte, 1) = textCell(QString::fromStdString(FoldAccents(message.toStdString())));
-    o.cell(rows::atis::Visible, 1) = Cell(CheckVisible->isChecked() ? "O" : "N");
-    o.cell(rows::atis::Comment, 1) = textCell(TextComment->text());
+    o.value(rows::atis::Texte) = textCell(QString::fromStdString(FoldAccents(message.toStdString())));
+    o.value(rows::atis::Visible) = Cell(CheckVisible->isChecked() ? "O" : "N");
+    o.value(rows::atis::Comment) = textCell(TextComment->text());
 }
 
 }  // namespace brv

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 #include "platform/program_folder.h"
 #include "project/paths.h"
 #include "settings/settings.h"

@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 #include "platform/pointer.h"
 #include "platform/program_folder.h"
 #include "project/paths.h"

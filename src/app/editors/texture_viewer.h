@@ -11,7 +11,7 @@
 #include <QStringList>
 
 #include "editors/texture_preview.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QComboBox;
 class QLabel;

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QLabel>
 
-#include "commands/add_object_command.h"
-#include "commands/model_change_command.h"
-#include "commands/move_command.h"
+#include "document/add_object_command.h"
+#include "document/model_change_command.h"
+#include "document/move_command.h"
 #include "editors/object_editors.h"
 #include "map/create_tool.h"
 #include "map/hit_test.h"
@@ -18,7 +18,7 @@
 #include "model/kinds.h"
 #include "model/rows.h"
 #include "shell/main_window.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 
 namespace brv {
 

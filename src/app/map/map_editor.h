@@ -16,7 +16,7 @@
 #include "map/map_edits.h"
 #include "model/scenery.h"
 #include "model/selection.h"
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv {
 

@@ -12,7 +12,7 @@
 #include "model/colours.h"
 #include "platform/prompter.h"
 #include "preview/preview_window.h"
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv {
 

@@ -12,7 +12,7 @@
 
 #include "shell/main_window.h"
 #include "shell/splash.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 
 namespace brv {
 

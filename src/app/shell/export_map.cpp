@@ -13,7 +13,7 @@
 #include "project/paths.h"
 #include "project/project.h"
 #include "settings/settings.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 #include "tools/background_picture.h"
 
 namespace brv {

@@ -48,7 +48,7 @@ QString Form1::sceneName() const
     if (row <= 0) {
         return {};
     }
-    return QString::fromStdString(scenery().record(Record::Scene).cell(row, 1).toText());
+    return QString::fromStdString(scenery().record(Record::Scene).value(row).toText());
 }
 
 void Form1::addRecentFile(const QString& path)

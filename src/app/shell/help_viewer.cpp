@@ -24,8 +24,8 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "shell/designer_dialog.h"
-#include "shell/texts.h"
+#include "kit/designer_dialog.h"
+#include "kit/texts.h"
 
 namespace brv {
 

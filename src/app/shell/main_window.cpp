@@ -21,7 +21,7 @@
 #include "shell/recovery.h"
 #include "shell/shell_commands.h"
 #include "shell/splash.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 #include "shell/translations.h"
 #include "tools/tools_commands.h"
 

@@ -24,7 +24,7 @@
 #include "project/project.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
-#include "shell/project_document.h"
+#include "document/project_document.h"
 #include "shell/splash.h"
 
 class QLockFile;

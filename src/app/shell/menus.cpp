@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <array>
 
-#include "shell/texts.h"
+#include "kit/texts.h"
 
 namespace brv {
 

@@ -21,8 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "build/process_runner.h"
-#include "shell/texts.h"
+#include "platform/process_runner.h"
+#include "kit/texts.h"
 #include "text/numbers.h"
 
 namespace brv {

@@ -16,7 +16,7 @@
 #include "project/project.h"
 #include "project/recovery_file.h"
 #include "settings/work_folder.h"
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv {
 

@@ -11,7 +11,7 @@
 #include "gen/context.h"
 #include "model/rows.h"
 #include "project/paths.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 
 namespace brv {
 
@@ -46,7 +46,7 @@ QStringList distributionList(const Scenery& scenery, const Catalogue* catalogue,
                QStringLiteral(".bgl");
 
     // The exclusion BGL, named as the build names it.
-    if (!scenery.record(Record::Scene).cell(rows::scene::Exclusion, 1).toText().empty()) {
+    if (!scenery.record(Record::Scene).cell(rows::scene::Exclusion, cols::exclusion::Length).toText().empty()) {
         const std::string base = StripExtension(projectTitle.toStdString());
         const std::string exc = (utf8Length(base) >= 5 ? utf8Prefix(base, 4) : base) + "_exc.bgl";
         out << t("   Bgl (exclude)        : ", "   Bgl (exclusion)     : ") + QString::fromStdString(exc);
@@ -57,10 +57,10 @@ QStringList distributionList(const Scenery& scenery, const Catalogue* catalogue,
     bool rivers = false;
     for (int i = 1; i <= scenery.count(Kind::Route); ++i) {
         const Object& r = scenery.object(Kind::Route, i);
-        if (r.cell(rows::route::Largeur, 1).toNumber() == 0 || !r.cell(rows::route::Couleur, 1).toText().empty()) {
+        if (r.value(rows::route::Largeur).toNumber() == 0 || !r.cell(rows::route::Couleur, cols::colours::Day).toText().empty()) {
             continue;
         }
-        const QString type = upperText(r.cell(rows::route::Type, 1));
+        const QString type = upperText(r.value(rows::route::Type));
         roads = roads || type == QLatin1String("ROUTE") || type == QLatin1String("ROUTENUIT");
         rivers = rivers || type == QLatin1String("FLEUVE");
     }
@@ -75,7 +75,7 @@ QStringList distributionList(const Scenery& scenery, const Catalogue* catalogue,
     QStringList polygonTextures;
     for (int i = 1; i <= scenery.count(Kind::Polygone); ++i) {
         const QString file =
-            QString::fromStdString(scenery.object(Kind::Polygone, i).cell(rows::polygone::Texture, 1).toText()).trimmed();
+            QString::fromStdString(scenery.object(Kind::Polygone, i).cell(rows::polygone::Texture, cols::texture::File).toText()).trimmed();
         if (!file.isEmpty()) {
             addOnce(polygonTextures, file);
         }
@@ -88,7 +88,7 @@ QStringList distributionList(const Scenery& scenery, const Catalogue* catalogue,
     QStringList objectTextures;
     bool ownMacros = false;
     for (int i = 1; i <= scenery.count(Kind::Poly3d); ++i) {
-        const std::string type = scenery.object(Kind::Poly3d, i).cell(rows::poly3d::Type, 1).toText();
+        const std::string type = scenery.object(Kind::Poly3d, i).cell(rows::poly3d::Type, cols::objectType::Name).toText();
         if (type.empty()) {
             continue;
         }

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "model/scenery.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QPlainTextEdit;
 

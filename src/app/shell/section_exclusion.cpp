@@ -102,13 +102,13 @@ void frmSecEx::load(const Scenery& scenery)
 {
     const Object& scene = scenery.record(Record::Scene);
     const int row = rows::scene::Exclusion;
-    const bool on = !scene.cell(row, 1).toText().empty();
+    const bool on = !scene.cell(row, cols::exclusion::Length).toText().empty();
     CheckExclusion->setChecked(on);
-    TextLongueur->setText(fieldTextOf(scene.cell(row, 1)));
-    selectUnit(ComboLongueur, scene.cell(row, 2));
-    TextLargeur->setText(fieldTextOf(scene.cell(row, 3)));
-    selectUnit(ComboLargeur, scene.cell(row, 4));
-    const auto mask = static_cast<std::int64_t>(scene.cell(row, 5).toNumber());
+    TextLongueur->setText(fieldTextOf(scene.distance(row, cols::exclusion::Length).value));
+    selectUnit(ComboLongueur, scene.distance(row, cols::exclusion::Length).unit);
+    TextLargeur->setText(fieldTextOf(scene.distance(row, cols::exclusion::Width).value));
+    selectUnit(ComboLargeur, scene.distance(row, cols::exclusion::Width).unit);
+    const auto mask = static_cast<std::int64_t>(scene.cell(row, cols::exclusion::Mask).toNumber());
     CheckVisuel->setChecked((mask & kVisual) != 0);
     CheckVorIls->setChecked((mask & kVorIls) != 0);
     CheckNdb->setChecked((mask & kNdb) != 0);
@@ -146,18 +146,18 @@ void frmSecEx::store(Scenery& scenery) const
     Object& scene = scenery.record(Record::Scene);
     const int row = rows::scene::Exclusion;
     if (!CheckExclusion->isChecked()) {
-        for (int c = 1; c <= 5; ++c) {
+        for (int c = cols::exclusion::Length; c <= cols::exclusion::Last; ++c) {
             setCellText(scene.cell(row, c), std::string());
         }
         return;
     }
-    setCellNumber(scene.cell(row, 1), length_);
-    setCellText(scene.cell(row, 2), unitCode(ComboLongueur));
-    setCellNumber(scene.cell(row, 3), width_);
-    setCellText(scene.cell(row, 4), unitCode(ComboLargeur));
+    setCellNumber(scene.distance(row, cols::exclusion::Length).value, length_);
+    setCellText(scene.distance(row, cols::exclusion::Length).unit, unitCode(ComboLongueur));
+    setCellNumber(scene.distance(row, cols::exclusion::Width).value, width_);
+    setCellText(scene.distance(row, cols::exclusion::Width).unit, unitCode(ComboLargeur));
     const int mask = (CheckVisuel->isChecked() ? kVisual : 0) + (CheckVorIls->isChecked() ? kVorIls : 0) +
                      (CheckNdb->isChecked() ? kNdb : 0) + (CheckAtis->isChecked() ? kAtis : 0);
-    setCellNumber(scene.cell(row, 5), mask);
+    setCellNumber(scene.cell(row, cols::exclusion::Mask), mask);
 }
 
 }  // namespace brv

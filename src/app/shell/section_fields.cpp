@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/designer_dialog.h"
-#include "shell/texts.h"
+#include "kit/designer_dialog.h"
+#include "kit/texts.h"
 #include "text/numbers.h"
 #include "units/units.h"
 
@@ -34,11 +34,7 @@ std::optional<double> readNumberOrZero(const QString& text, Language language)
     if (text.trimmed().isEmpty()) {
         return 0.0;
     }
-    const std::optional<double> v = readUserNumber(text, language);
-    if (v && !std::isfinite(*v)) {
-        return std::nullopt;
-    }
-    return v;
+    return readUserNumber(text, language);
 }
 
 Cell numberCell(double value)

@@ -18,10 +18,10 @@
 
 #include "model/rows.h"
 #include "shell/section_fields.h"
-#include "shell/texts.h"
+#include "kit/texts.h"
 #include "text/numbers.h"
 #include "units/units.h"
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 namespace brv {
 
@@ -441,38 +441,38 @@ void frmSecGeneral::load(const Scenery& scenery)
     const Object& ref = scenery.record(Record::Reference);
     const Object& scn = scenery.record(Record::Scene);
 
-    TextAuteur->setText(QString::fromStdString(gen.cell(g::Auteur, 1).toText()));
-    TextComment->setPlainText(lineBreaksForEditing(gen.cell(g::Comment1, 1).toText()));
-    TextEchelle->setText(fieldTextOf(gen.cell(g::Echelle, 1)));
-    CheckCompatible->setChecked(!QString::fromStdString(gen.cell(g::Compatible, 1).toText()).trimmed().isEmpty());
-    TextRange->setText(fieldTextOf(gen.cell(g::Range, 1)));
-    selectUnit(ComboRange, gen.cell(g::Range, 2));
+    TextAuteur->setText(QString::fromStdString(gen.value(g::Auteur).toText()));
+    TextComment->setPlainText(lineBreaksForEditing(gen.value(g::Comment1).toText()));
+    TextEchelle->setText(fieldTextOf(gen.value(g::Echelle)));
+    CheckCompatible->setChecked(!QString::fromStdString(gen.value(g::Compatible).toText()).trimmed().isEmpty());
+    TextRange->setText(fieldTextOf(gen.value(g::Range)));
+    selectUnit(ComboRange, gen.distance(g::Range).unit);
 
     auto angle = [](const Object& o, int row, QComboBox* hemisphere, const char* second, QLineEdit* deg,
                     QLineEdit* min, QLineEdit* sec) {
-        const QString h = QString::fromStdString(o.cell(row, 1).toText()).trimmed();
+        const QString h = QString::fromStdString(o.cell(row, cols::latlon::Hemisphere).toText()).trimmed();
         hemisphere->setCurrentIndex(h.compare(QLatin1String(second), Qt::CaseInsensitive) == 0 ? 1 : 0);
-        deg->setText(fieldTextOf(o.cell(row, 2)));
-        min->setText(fieldTextOf(o.cell(row, 4)));
-        sec->setText(fieldTextOf(o.cell(row, 6)));
+        deg->setText(fieldTextOf(o.cell(row, cols::latlon::Degrees)));
+        min->setText(fieldTextOf(o.cell(row, cols::latlon::Minutes)));
+        sec->setText(fieldTextOf(o.cell(row, cols::latlon::Seconds)));
     };
     angle(ref, rf::Latitude, ComboLatitude, "S", TextLatDeg, TextLatMin, TextLatSec);
     angle(ref, rf::Longitude, ComboLongitude, "W", TextLonDeg, TextLonMin, TextLonSec);
 
-    TextNom->setText(QString::fromStdString(scn.cell(sc::Nom, 1).toText()));
-    TextAltitude->setText(fieldTextOf(scn.cell(sc::Altitude, 1)));
-    selectUnit(ComboAltitude, scn.cell(sc::Altitude, 2));
-    TextCormag->setText(fieldTextOf(scn.cell(sc::Cormag, 1)));
+    TextNom->setText(QString::fromStdString(scn.value(sc::Nom).toText()));
+    TextAltitude->setText(fieldTextOf(scn.value(sc::Altitude)));
+    selectUnit(ComboAltitude, scn.distance(sc::Altitude).unit);
+    TextCormag->setText(fieldTextOf(scn.value(sc::Cormag)));
 
-    loadedCode_ = QString::fromStdString(scn.cell(sc::Paysage, 1).toText()).trimmed();
-    const QString size = QString::fromStdString(scn.cell(sc::Paysage, 2).toText()).trimmed();
+    loadedCode_ = QString::fromStdString(scn.cell(sc::Paysage, cols::synthetic::Texture).toText()).trimmed();
+    const QString size = QString::fromStdString(scn.cell(sc::Paysage, cols::synthetic::Blocks).toText()).trimmed();
     int option = 0;
     if (loadedCode_.compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0) {
         option = size == QLatin1String("1") ? 1 : size == QLatin1String("3") ? 2 : 3;
     }
     TextType->setText(syntheticTypeLabel(option == 0 ? QStringLiteral("NO") : loadedCode_, language()));
     setBlocks(option);
-    TextCouverture->setText(fieldTextOf(scn.cell(sc::Paysage, 3)));
+    TextCouverture->setText(fieldTextOf(scn.cell(sc::Paysage, cols::synthetic::Coverage)));
 }
 
 void frmSecGeneral::setBlocks(int option)
@@ -647,27 +647,27 @@ void frmSecGeneral::store(Scenery& scenery)
     Object& scn = scenery.record(Record::Scene);
     const Checked& c = checked_;
 
-    setCellText(gen.cell(g::Auteur, 1), TextAuteur->text());
-    setCellText(gen.cell(g::Comment1, 1), lineBreaksForModel(TextComment->toPlainText()));
-    setCellNumber(gen.cell(g::Echelle, 1), c.scale);
-    setCellText(gen.cell(g::Compatible, 1), CheckCompatible->isChecked() ? std::string("europe1") : std::string());
-    setCellWhole(gen.cell(g::Range, 1), c.range);
-    setCellText(gen.cell(g::Range, 2), unitCode(ComboRange));
-    setCellNumber(scn.cell(sc::Paysage, 3), c.coverage);
+    setCellText(gen.value(g::Auteur), TextAuteur->text());
+    setCellText(gen.value(g::Comment1), lineBreaksForModel(TextComment->toPlainText()));
+    setCellNumber(gen.value(g::Echelle), c.scale);
+    setCellText(gen.value(g::Compatible), CheckCompatible->isChecked() ? std::string("europe1") : std::string());
+    setCellWhole(gen.value(g::Range), c.range);
+    setCellText(gen.distance(g::Range).unit, unitCode(ComboRange));
+    setCellNumber(scn.cell(sc::Paysage, cols::synthetic::Coverage), c.coverage);
 
     auto angle = [this](Object& o, int row, QComboBox* hemisphere, const char* first, const char* second,
                         const Angle& a, QLineEdit* deg, QLineEdit* min, QLineEdit* sec) {
-        setCellText(o.cell(row, 1), std::string(hemisphere->currentIndex() == 1 ? second : first));
-        setCellNumber(o.cell(row, 2), a.degrees);
-        setCellText(o.cell(row, 3), std::string("D"));
-        setCellNumber(o.cell(row, 4), a.minutes);
-        setCellText(o.cell(row, 5), std::string("M"));
+        setCellText(o.cell(row, cols::latlon::Hemisphere), std::string(hemisphere->currentIndex() == 1 ? second : first));
+        setCellNumber(o.cell(row, cols::latlon::Degrees), a.degrees);
+        setCellText(o.cell(row, cols::latlon::DegreesMark), std::string("D"));
+        setCellNumber(o.cell(row, cols::latlon::Minutes), a.minutes);
+        setCellText(o.cell(row, cols::latlon::MinutesMark), std::string("M"));
         if (a.emptySeconds) {
-            o.cell(row, 6) = Cell();
+            o.cell(row, cols::latlon::Seconds) = Cell();
         } else {
-            setCellNumber(o.cell(row, 6), a.seconds);
+            setCellNumber(o.cell(row, cols::latlon::Seconds), a.seconds);
         }
-        setCellText(o.cell(row, 7), std::string("S"));
+        setCellText(o.cell(row, cols::latlon::SecondsMark), std::string("S"));
         // The fields show what was kept.
         if (deg->text().trimmed().isEmpty() == false) {
             deg->setText(showUserNumber(a.degrees));
@@ -684,22 +684,22 @@ void frmSecGeneral::store(Scenery& scenery)
     angle(ref, rf::Latitude, ComboLatitude, "N", "S", c.lat, TextLatDeg, TextLatMin, TextLatSec);
     angle(ref, rf::Longitude, ComboLongitude, "E", "W", c.lon, TextLonDeg, TextLonMin, TextLonSec);
 
-    setCellText(scn.cell(sc::Nom, 1), TextNom->text());
-    setCellWhole(scn.cell(sc::Altitude, 1), c.altitude);
-    setCellText(scn.cell(sc::Altitude, 2), unitCode(ComboAltitude));
-    setCellNumber(scn.cell(sc::Cormag, 1), c.cormag);
+    setCellText(scn.value(sc::Nom), TextNom->text());
+    setCellWhole(scn.value(sc::Altitude), c.altitude);
+    setCellText(scn.distance(sc::Altitude).unit, unitCode(ComboAltitude));
+    setCellNumber(scn.value(sc::Cormag), c.cormag);
 
     const int option = blocks();
     if (option == 0) {
-        setCellText(scn.cell(sc::Paysage, 1), std::string("NO"));
-        setCellText(scn.cell(sc::Paysage, 2), std::string());
+        setCellText(scn.cell(sc::Paysage, cols::synthetic::Texture), std::string("NO"));
+        setCellText(scn.cell(sc::Paysage, cols::synthetic::Blocks), std::string());
     } else {
         static const char* const sizes[] = {"", "1", "3", "5"};
-        setCellText(scn.cell(sc::Paysage, 2), std::string(sizes[option]));
+        setCellText(scn.cell(sc::Paysage, cols::synthetic::Blocks), std::string(sizes[option]));
         // An unknown code read from the project stays as it was.
         const QString label = TextType->text();
         const QString code = label == QLatin1String(kUnknown) ? loadedCode_ : syntheticTypeCode(label);
-        setCellText(scn.cell(sc::Paysage, 1), code);
+        setCellText(scn.cell(sc::Paysage, cols::synthetic::Texture), code);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 #include "model/rows.h"
 #include "platform/launcher.h"
 #include "shell/section_fields.h"
@@ -133,7 +133,7 @@ frmSecIn::frmSecIn(Language language, Prompter& prompter, HelpService* help, Lau
 void frmSecIn::load(const Scenery& scenery)
 {
     const Object& inc = scenery.record(Record::Inclure);
-    TextOavi->setText(QString::fromStdString(inc.cell(rows::inclure::Oavi, 1).toText()));
+    TextOavi->setText(QString::fromStdString(inc.value(rows::inclure::Oavi).toText()));
     const std::vector<IncludeEntry>& list = scenery.includes();
     for (int i = 0; i < kLines; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -175,7 +175,7 @@ void frmSecIn::store(Scenery& scenery) const
 {
     Object& inc = scenery.record(Record::Inclure);
     const QString oavi = withoutSpaces(TextOavi->text());
-    setCellText(inc.cell(rows::inclure::Oavi, 1), oavi);
+    setCellText(inc.value(rows::inclure::Oavi), oavi);
     std::vector<IncludeEntry> list;
     for (int i = 0; i < kLines; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -192,7 +192,7 @@ void frmSecIn::store(Scenery& scenery) const
         }
         list.push_back(std::move(e));
     }
-    setCellNumber(inc.cell(rows::inclure::Max, 1), static_cast<double>(list.size()));
+    setCellNumber(inc.value(rows::inclure::Max), static_cast<double>(list.size()));
     scenery.setExists(Record::Inclure, !oavi.isEmpty() || !list.empty());
     scenery.includes() = std::move(list);
 }

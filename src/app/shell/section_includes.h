@@ -7,7 +7,7 @@
 #include <array>
 
 #include "model/scenery.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QLineEdit;
 class QPushButton;

@@ -37,7 +37,7 @@ bool present(QDialog& d)
 
 QString sceneNameOf(const Scenery& s)
 {
-    return QString::fromStdString(s.record(Record::Scene).cell(rows::scene::Nom, 1).toText());
+    return QString::fromStdString(s.record(Record::Scene).value(rows::scene::Nom).toText());
 }
 
 // The caption keeps showing the scene name when an undo or redo changes it.
@@ -243,7 +243,7 @@ std::vector<GalleryEntry> shellDialogsGallery()
     });
     dialog("frmSecPaysage", [](Form1& w) -> QWidget* {
         auto* d = new frmSecPaysage(w.language(), w.prompter(), &w.help(), &w);
-        d->choose(QString::fromStdString(w.scenery().record(Record::Scene).cell(rows::scene::Paysage, 1).toText()));
+        d->choose(QString::fromStdString(w.scenery().record(Record::Scene).cell(rows::scene::Paysage, cols::synthetic::Texture).toText()));
         return d;
     });
     dialog("frmSecIn", [](Form1& w) -> QWidget* {

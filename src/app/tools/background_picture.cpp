@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 namespace brv {
 

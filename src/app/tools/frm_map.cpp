@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "build/process_runner.h"
-#include "tools/folder_lists.h"
+#include "platform/process_runner.h"
+#include "kit/folder_lists.h"
 
 namespace brv {
 

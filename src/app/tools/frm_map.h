@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "background/bmp_info.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 class QLabel;
 class QLineEdit;

@@ -265,12 +265,12 @@ void frmOutSy::load(const Scenery* project)
         const Object& ref = project->record(Record::Reference);
         auto fill = [&ref](int row, QComboBox* hemisphere, const char* first, QLineEdit* d, QLineEdit* m,
                            QLineEdit* s) {
-            const std::string h = ref.cell(row, 1).toText();
+            const std::string h = ref.cell(row, cols::latlon::Hemisphere).toText();
             const bool firstOne = !h.empty() && (h[0] == first[0] || h[0] == first[0] + ('a' - 'A'));
             hemisphere->setCurrentIndex(firstOne ? 0 : 1);
-            d->setText(boxText(ref.cell(row, 2)));
-            m->setText(boxText(ref.cell(row, 4)));
-            s->setText(boxText(ref.cell(row, 6)));
+            d->setText(boxText(ref.cell(row, cols::latlon::Degrees)));
+            m->setText(boxText(ref.cell(row, cols::latlon::Minutes)));
+            s->setText(boxText(ref.cell(row, cols::latlon::Seconds)));
         };
         fill(rows::reference::Latitude, ComboLat, "N", TextLat1, TextLat2, TextLat3);
         fill(rows::reference::Longitude, ComboLon, "E", TextLon1, TextLon2, TextLon3);

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "model/scenery.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 #include "tiles/tiles.h"
 
 class QComboBox;

@@ -19,7 +19,7 @@
 
 #include "model/kinds.h"
 #include "shell/main_window.h"
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "osm/osm_import.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 #include "shell/gallery.h"
 
 class QCheckBox;

@@ -196,12 +196,13 @@ inline constexpr int Base = 3;
 
 // ROUTE -POLY3D: object name (empty: none), scale, heading, four parameters.
 namespace lineObject {
-inline constexpr int Name = 1, Scale = 2, Heading = 3, FirstParameter = 4, ParameterCount = 4;
+inline constexpr int Name = 1, Scale = 2, Heading = 3, FirstParameter = 4, ParameterCount = 4, Last = 7;
 }
 
 // ROUTE -ESPACEMENT: day, dusk and night dot spacing, three distances.
 namespace spacing {
 inline constexpr int Day = 1, Dusk = 3, Night = 5, Last = 6;
+inline constexpr int Each[] = {Day, Dusk, Night};
 }
 
 // POLY3D -TYPE: object name, catalogue slot, and what the macro scan found.

@@ -47,11 +47,11 @@ TEST(BuildingDialog, OpensWithTheRowsOfTheBuilding)
     OpenDesigner o;
     const int n = o.add(Kind::Batiment);
     Object& b = o.object(Kind::Batiment, n);
-    b.cell(row::Type, 1) = "00111";
-    b.cell(row::Altitude, 1) = 12;
-    b.cell(row::Altitude, 2) = "ft";
-    b.cell(row::Detail, 1) = "dense";
-    b.cell(row::Comment, 1) = "Old hangar";
+    b.value(row::Type) = "00111";
+    b.value(row::Altitude) = 12;
+    b.distance(row::Altitude).unit = "ft";
+    b.value(row::Detail) = "dense";
+    b.value(row::Comment) = "Old hangar";
     frmBat d(o.w(), n);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Building  1"));
     EXPECT_EQ(d.TextLongueur->text(), QStringLiteral("100"));
@@ -66,11 +66,11 @@ TEST(BuildingDialog, OpensWithTheRowsOfTheBuilding)
     EXPECT_TRUE(d.PictureBat->file().endsWith(QStringLiteral("resource/bat7.bmp")));
 
     // No detail option matches an unknown keyword; OK then keeps it.
-    b.cell(row::Detail, 1) = "THICK";
+    b.value(row::Detail) = "THICK";
     frmBat none(o.w(), n);
     EXPECT_FALSE(none.Detail->keyword().has_value());
     ASSERT_TRUE(none.confirm());
-    EXPECT_EQ(b.cell(row::Detail, 1).toText(), "THICK");
+    EXPECT_EQ(b.value(row::Detail).toText(), "THICK");
 }
 
 TEST(BuildingDialog, StoresTheTypeCodeAndTheFields)
@@ -91,14 +91,14 @@ TEST(BuildingDialog, StoresTheTypeCodeAndTheFields)
     EXPECT_EQ(d.result(), QDialog::Accepted);
 
     const Object& b = o.object(Kind::Batiment, n);
-    EXPECT_EQ(b.cell(row::Type, 1).toText(), "10101");
-    EXPECT_EQ(b.cell(row::Longueur, 1).toText(), "12");
+    EXPECT_EQ(b.value(row::Type).toText(), "10101");
+    EXPECT_EQ(b.value(row::Longueur).toText(), "12");
     EXPECT_EQ(d.TextLongueur->text(), QStringLiteral("12"));
-    EXPECT_EQ(b.cell(row::Orientation, 1).toText(), "270");
-    EXPECT_EQ(b.cell(row::Altitude, 1).toText(), "0");
-    EXPECT_EQ(b.cell(row::Altitude, 2).toText(), "NM");
-    EXPECT_EQ(b.cell(row::Detail, 1).toText(), "VERYDENSE");
-    EXPECT_EQ(b.cell(row::Comment, 1).toText(), "Tower block");
+    EXPECT_EQ(b.value(row::Orientation).toText(), "270");
+    EXPECT_EQ(b.value(row::Altitude).toText(), "0");
+    EXPECT_EQ(b.distance(row::Altitude).unit.toText(), "NM");
+    EXPECT_EQ(b.value(row::Detail).toText(), "VERYDENSE");
+    EXPECT_EQ(b.value(row::Comment).toText(), "Tower block");
     EXPECT_TRUE(o.prompter().messages().empty());
 }
 
@@ -197,12 +197,12 @@ TEST(BuildingDialog, OkIsOneStepThatUndoTakesBack)
     QUndoStack& stack = o.w().document().undoStack();
 
     // OK without a change leaves nothing to undo.
-    answerNextDialog([](QDialog& dialog) { static_cast<frmBat&>(dialog).confirm(); });
+    const auto answer1 = answerNextDialog([](QDialog& dialog) { static_cast<frmBat&>(dialog).confirm(); });
     openBuildingDialog(o.w(), n);
     EXPECT_EQ(stack.count(), 0);
     EXPECT_FALSE(o.w().document().isModified());
 
-    answerNextDialog([](QDialog& dialog) {
+    const auto answer2 = answerNextDialog([](QDialog& dialog) {
         auto& d = static_cast<frmBat&>(dialog);
         d.TextLongueur->setText(QStringLiteral("77"));
         d.CheckToitIncl->setChecked(true);
@@ -211,8 +211,8 @@ TEST(BuildingDialog, OkIsOneStepThatUndoTakesBack)
     openBuildingDialog(o.w(), n);
     EXPECT_EQ(stack.count(), 1);
     EXPECT_TRUE(o.w().document().isModified());
-    EXPECT_EQ(o.object(Kind::Batiment, n).cell(row::Longueur, 1).toText(), "77");
-    EXPECT_EQ(o.object(Kind::Batiment, n).cell(row::Type, 1).toText(), "01000");
+    EXPECT_EQ(o.object(Kind::Batiment, n).value(row::Longueur).toText(), "77");
+    EXPECT_EQ(o.object(Kind::Batiment, n).value(row::Type).toText(), "01000");
     stack.undo();
     EXPECT_EQ(o.fileText(), before);
     EXPECT_FALSE(o.w().document().isModified());
@@ -225,7 +225,7 @@ TEST(BuildingDialog, NewBuildingIsKeptByOkAndRemovedByCancel)
     const std::string before = o.fileText();
     QUndoStack& stack = o.w().document().undoStack();
 
-    answerNextDialog([](QDialog& dialog) { dialog.reject(); });
+    const auto answer3 = answerNextDialog([](QDialog& dialog) { dialog.reject(); });
     ASSERT_TRUE(CreateBat(o.w(), 120, -40));
     EXPECT_EQ(o.s().count(Kind::Batiment), 1);
     EXPECT_EQ(stack.count(), 0);
@@ -233,7 +233,7 @@ TEST(BuildingDialog, NewBuildingIsKeptByOkAndRemovedByCancel)
     EXPECT_TRUE(o.w().document().selection().empty());
     EXPECT_EQ(o.fileText(), before);
 
-    answerNextDialog([](QDialog& dialog) {
+    const auto answer4 = answerNextDialog([](QDialog& dialog) {
         auto& d = static_cast<frmBat&>(dialog);
         d.TextHauteur->setText(QStringLiteral("12"));
         d.confirm();
@@ -242,8 +242,8 @@ TEST(BuildingDialog, NewBuildingIsKeptByOkAndRemovedByCancel)
     ASSERT_EQ(o.s().count(Kind::Batiment), 2);
     EXPECT_EQ(stack.count(), 1);
     const Object& b = o.object(Kind::Batiment, 2);
-    EXPECT_EQ(b.cell(row::PosX, 1).toText(), "120");
-    EXPECT_EQ(b.cell(row::Hauteur, 1).toText(), "12");
+    EXPECT_EQ(b.value(row::PosX).toText(), "120");
+    EXPECT_EQ(b.value(row::Hauteur).toText(), "12");
     EXPECT_EQ(o.w().document().selection().of(Kind::Batiment), 2);
     stack.undo();
     EXPECT_EQ(o.s().count(Kind::Batiment), 1);

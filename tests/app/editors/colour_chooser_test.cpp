@@ -13,7 +13,7 @@
 
 #include "model/colours.h"
 #include "platform/help.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 
 namespace brv::test {
 namespace {

@@ -26,8 +26,8 @@ namespace row = rows::poly3d;
 int addObject(OpenDesigner& o, const char* type, double taille = 1)
 {
     const int n = o.add(Kind::Poly3d);
-    o.object(Kind::Poly3d, n).cell(row::Type, 1) = type;
-    o.object(Kind::Poly3d, n).cell(row::Taille, 1) = Cell::real(taille);
+    o.object(Kind::Poly3d, n).cell(row::Type, cols::objectType::Name) = type;
+    o.object(Kind::Poly3d, n).value(row::Taille) = Cell::real(taille);
     return n;
 }
 
@@ -90,7 +90,7 @@ TEST(Object3dDialog, UnknownKeyIsConvertedWithItsWarning)
     const int n = addObject(o, "&UNKNOWN");
     frmP3d d(o.w(), n);
     EXPECT_EQ(d.mode(), frmP3d::Mode::UserApi);
-    EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, 1).toText(), "@UNKNOWN.api");
+    EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, cols::objectType::Name).toText(), "@UNKNOWN.api");
     ASSERT_EQ(o.prompter().messages().size(), 1u);
     EXPECT_EQ(o.prompter().messages()[0],
               QStringLiteral("Invalid type for 3D object 1 . It will be converted to '@UNKNOWN.api'."));
@@ -103,9 +103,9 @@ TEST(Object3dDialog, ParameterFieldsFollowTheCatalogueLabels)
     OpenDesigner o;
     const int n = addObject(o, "&HANGAR1");
     Object& obj = o.object(Kind::Poly3d, n);
-    obj.cell(row::Couleur, 1) = "5";
-    obj.cell(row::Couleur, 2) = "FF";
-    obj.cell(row::Couleur, 4) = "o";
+    obj.cell(row::Couleur, cols::colours::Day) = "5";
+    obj.cell(row::Couleur, cols::colours::Dusk) = "FF";
+    obj.cell(row::Couleur, cols::partColours::Fourth) = "o";
     frmP3d d(o.w(), n);
     // "&Door", "&Walls", "&Roof", "Opened door (o/n)"
     EXPECT_EQ(d.LabelCouleur[0]->text(), QStringLiteral("Door"));
@@ -131,10 +131,10 @@ TEST(Object3dDialog, ParameterFieldsFollowTheCatalogueLabels)
 
     // What is shown is stored: the colour with two digits, hidden fields empty.
     ASSERT_TRUE(d.confirm());
-    EXPECT_EQ(obj.cell(row::Type, 1).toText(), "&FLAGFR");
-    EXPECT_EQ(obj.cell(row::Couleur, 1).toText(), "05");
-    EXPECT_TRUE(obj.cell(row::Couleur, 2).isEmpty());
-    EXPECT_TRUE(obj.cell(row::Couleur, 4).isEmpty());
+    EXPECT_EQ(obj.cell(row::Type, cols::objectType::Name).toText(), "&FLAGFR");
+    EXPECT_EQ(obj.cell(row::Couleur, cols::colours::Day).toText(), "05");
+    EXPECT_TRUE(obj.cell(row::Couleur, cols::colours::Dusk).isEmpty());
+    EXPECT_TRUE(obj.cell(row::Couleur, cols::partColours::Fourth).isEmpty());
 }
 
 TEST(Object3dDialog, ColourTextRuleOfTheBoxes)
@@ -181,7 +181,7 @@ TEST(Object3dDialog, SizeLabel)
         EXPECT_EQ(d.LabelTailleReelle2->text(), sizeLabelText(lang, 75, 30, 33));
 
         // Built-in shapes: the fields over the scale, the total height when set.
-        o.s().record(Record::General).cell(rows::general::Echelle, 1) = 2;
+        o.s().record(Record::General).value(rows::general::Echelle) = 2;
         o.s().scale = 2;
         d.chooseMode(frmP3d::Mode::Adjustable);
         d.chooseBuiltIn(3);  // HANGAR2
@@ -216,10 +216,10 @@ TEST(Object3dDialog, HeightsOfTheBuiltInShapes)
     d.TextHauteur2->setText(QStringLiteral("30"));
     EXPECT_TRUE(d.confirm());
     const Object& obj = o.object(Kind::Poly3d, n);
-    EXPECT_EQ(obj.cell(row::Hauteur, 1).toText(), "30");
-    EXPECT_EQ(obj.cell(row::Hauteur, 2).toText(), "M");
-    EXPECT_EQ(obj.cell(row::Hauteur, 3).toText(), "30");
-    EXPECT_EQ(obj.cell(row::Hauteur, 4).toText(), "M");
+    EXPECT_EQ(obj.cell(row::Hauteur, cols::heights::First).toText(), "30");
+    EXPECT_EQ(obj.distance(row::Hauteur).unit.toText(), "M");
+    EXPECT_EQ(obj.cell(row::Hauteur, cols::heights::Second).toText(), "30");
+    EXPECT_EQ(obj.distance(row::Hauteur, cols::heights::Second).unit.toText(), "M");
 
     // HANGAR1 has one height: the total height is hidden and stored as 0.
     frmP3d one(o.w(), n);
@@ -229,9 +229,9 @@ TEST(Object3dDialog, HeightsOfTheBuiltInShapes)
     EXPECT_EQ(one.LabelHauteur1->text(), QStringLiteral("Total height"));
     EXPECT_TRUE(one.LabelHauteur2->text().isEmpty());
     EXPECT_TRUE(one.confirm());
-    EXPECT_EQ(obj.cell(row::Type, 1).toText(), "HANGAR1");
-    EXPECT_EQ(obj.cell(row::Hauteur, 3).toText(), "0");
-    EXPECT_EQ(obj.cell(row::Taille, 1).toText(), "0");
+    EXPECT_EQ(obj.cell(row::Type, cols::objectType::Name).toText(), "HANGAR1");
+    EXPECT_EQ(obj.cell(row::Hauteur, cols::heights::Second).toText(), "0");
+    EXPECT_EQ(obj.value(row::Taille).toText(), "0");
 }
 
 struct P3dCheck {
@@ -300,14 +300,14 @@ TEST(Object3dDialog, ScaleAndRangeKeepTheirFractionAltitudeItsWholePart)
     d.ComboRange->setCurrentIndex(2);
     ASSERT_TRUE(d.confirm());
     const Object& obj = o.object(Kind::Poly3d, n);
-    EXPECT_EQ(obj.cell(row::Taille, 1).toText(), "0.5");
-    EXPECT_EQ(obj.cell(row::Range, 1).toText(), "0.5");
-    EXPECT_EQ(obj.cell(row::Range, 2).toText(), "KM");
-    EXPECT_EQ(obj.cell(row::Altitude, 1).toText(), "12");
+    EXPECT_EQ(obj.value(row::Taille).toText(), "0.5");
+    EXPECT_EQ(obj.value(row::Range).toText(), "0.5");
+    EXPECT_EQ(obj.distance(row::Range).unit.toText(), "KM");
+    EXPECT_EQ(obj.value(row::Altitude).toText(), "12");
     // The footprint of a catalogue macro: 0.5 x 40 by 0.5 x 16 m.
-    EXPECT_EQ(obj.cell(row::Longueur, 1).toNumber(), 20);
-    EXPECT_EQ(obj.cell(row::Largeur, 1).toNumber(), 8);
-    EXPECT_EQ(obj.cell(row::Hauteur, 1).toText(), "0");
+    EXPECT_EQ(obj.value(row::Longueur).toNumber(), 20);
+    EXPECT_EQ(obj.value(row::Largeur).toNumber(), 8);
+    EXPECT_EQ(obj.cell(row::Hauteur, cols::heights::First).toText(), "0");
 }
 
 TEST(Object3dDialog, NewObjectInEachModeAndCancel)
@@ -317,7 +317,7 @@ TEST(Object3dDialog, NewObjectInEachModeAndCancel)
 
     // The creation default "&hangar1" opens as a catalogue macro; switched to
     // a built-in shape it stores the upper-case key and the size factor 0.
-    answerNextDialog([](QDialog& dialog) {
+    const auto answer1 = answerNextDialog([](QDialog& dialog) {
         auto& d = static_cast<frmP3d&>(dialog);
         EXPECT_EQ(d.mode(), frmP3d::Mode::Api);
         d.chooseMode(frmP3d::Mode::Adjustable);
@@ -328,17 +328,17 @@ TEST(Object3dDialog, NewObjectInEachModeAndCancel)
     ASSERT_EQ(o.s().count(Kind::Poly3d), 1);
     EXPECT_EQ(stack.count(), 1);
     const Object& first = o.object(Kind::Poly3d, 1);
-    EXPECT_EQ(first.cell(row::Type, 1).toText(), "HANGAR1");
-    EXPECT_EQ(first.cell(row::Taille, 1).toText(), "0");
-    EXPECT_EQ(first.cell(row::Longueur, 1).toText(), "50");
+    EXPECT_EQ(first.cell(row::Type, cols::objectType::Name).toText(), "HANGAR1");
+    EXPECT_EQ(first.value(row::Taille).toText(), "0");
+    EXPECT_EQ(first.value(row::Longueur).toText(), "50");
 
-    answerNextDialog([](QDialog& dialog) { static_cast<frmP3d&>(dialog).confirm(); });
+    const auto answer2 = answerNextDialog([](QDialog& dialog) { static_cast<frmP3d&>(dialog).confirm(); });
     ASSERT_TRUE(CreateP3d(o.w(), 10, 20));
-    EXPECT_EQ(o.object(Kind::Poly3d, 2).cell(row::Type, 1).toText(), "&HANGAR1");
+    EXPECT_EQ(o.object(Kind::Poly3d, 2).cell(row::Type, cols::objectType::Name).toText(), "&HANGAR1");
     EXPECT_EQ(stack.count(), 2);
 
     const std::string before = o.fileText();
-    answerNextDialog([](QDialog& dialog) { dialog.reject(); });
+    const auto answer3 = answerNextDialog([](QDialog& dialog) { dialog.reject(); });
     ASSERT_TRUE(CreateP3d(o.w(), 10, 20));
     EXPECT_EQ(o.s().count(Kind::Poly3d), 2);
     EXPECT_EQ(stack.count(), 2);
@@ -350,7 +350,7 @@ TEST(Object3dDialog, CancelAfterSwitchingModesLeavesTheObject)
     OpenDesigner o;
     const int n = addObject(o, "TOURCT1", 0);
     const std::string before = o.fileText();
-    answerNextDialog([](QDialog& dialog) {
+    const auto answer4 = answerNextDialog([](QDialog& dialog) {
         auto& d = static_cast<frmP3d&>(dialog);
         d.chooseMode(frmP3d::Mode::Api);
         d.chooseApi(3);
@@ -374,7 +374,7 @@ TEST(Object3dDialog, OkIsOneStepThatUndoTakesBack)
     SetCatalogueFootprint(o.s(), n);
     const std::string before = o.fileText();
     QUndoStack& stack = o.w().document().undoStack();
-    answerNextDialog([](QDialog& dialog) {
+    const auto answer5 = answerNextDialog([](QDialog& dialog) {
         auto& d = static_cast<frmP3d&>(dialog);
         d.chooseApi(apiPosition(static_cast<Form1&>(*dialog.parentWidget()), "&TANK1"));
         d.TextOrientation->setText(QStringLiteral("45"));
@@ -382,8 +382,8 @@ TEST(Object3dDialog, OkIsOneStepThatUndoTakesBack)
     });
     openObject3dDialog(o.w(), n);
     ASSERT_EQ(stack.count(), 1);
-    EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, 1).toText(), "&TANK1");
-    EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Longueur, 1).toNumber(), 24);
+    EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, cols::objectType::Name).toText(), "&TANK1");
+    EXPECT_EQ(o.object(Kind::Poly3d, n).value(row::Longueur).toNumber(), 24);
     stack.undo();
     EXPECT_EQ(o.fileText(), before);
 }
@@ -400,7 +400,7 @@ TEST(Object3dDialog, UserMacroFileIsSelectedCheckedAndRead)
     OpenDesigner o;
     const QString macro = writeMacro(o, QStringLiteral("macros/tower.api"));
     const QString longName = o.folder.file(QStringLiteral("macros/verylongname.api"));
-    answerNextDialog([&](QDialog& dialog) {
+    const auto answer6 = answerNextDialog([&](QDialog& dialog) {
         auto& d = static_cast<frmP3d&>(dialog);
         d.chooseMode(frmP3d::Mode::UserApi);
         // Until a file is chosen the dialog names none.
@@ -425,13 +425,13 @@ TEST(Object3dDialog, UserMacroFileIsSelectedCheckedAndRead)
               QStringLiteral("API files (*.api)|*.api|All files (*.*)|*.*"));
 
     const Object& obj = o.object(Kind::Poly3d, 1);
-    EXPECT_EQ(obj.cell(row::Type, 1).toText(), "@" + macro.toStdString());
+    EXPECT_EQ(obj.cell(row::Type, cols::objectType::Name).toText(), "@" + macro.toStdString());
     // The new object's outline was read: the size header's rectangle.
-    const int slot = static_cast<int>(obj.cell(row::Type, 2).toNumber());
+    const int slot = static_cast<int>(obj.cell(row::Type, cols::objectType::Slot).toNumber());
     ASSERT_NE(o.w().macroOutlines().slot(slot), nullptr);
     EXPECT_EQ(o.w().macroOutlines().slot(slot)->x[1], -15);
-    EXPECT_EQ(obj.cell(row::Type, 4).toText(), "1");
-    EXPECT_EQ(obj.cell(row::Taille, 1).toText(), "1");
+    EXPECT_EQ(obj.cell(row::Type, cols::objectType::Polygons).toText(), "1");
+    EXPECT_EQ(obj.value(row::Taille).toText(), "1");
 }
 
 TEST(Object3dDialog, ChosenFileShowsItsPictureAndCancelKeepsTheField)
@@ -478,19 +478,19 @@ TEST(Object3dDialog, ExistingUserMacroIsReadAgainOnlyWhenItsFileChanged)
     const QString a = writeMacro(o, QStringLiteral("a.api"));
     const QString b = writeMacro(o, QStringLiteral("b.api"));
     const int n = addObject(o, ("@" + a.toStdString()).c_str());
-    o.object(Kind::Poly3d, n).cell(row::Type, 2) = 7;
+    o.object(Kind::Poly3d, n).cell(row::Type, cols::objectType::Slot) = 7;
     {
         frmP3d d(o.w(), n);
         ASSERT_TRUE(d.confirm());
-        EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, 2).toText(), "7");
+        EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, cols::objectType::Slot).toText(), "7");
     }
     {
         frmP3d d(o.w(), n);
         o.prompter().queueFile(b);
         d.selectFile();
         ASSERT_TRUE(d.confirm());
-        EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, 1).toText(), "@" + b.toStdString());
-        EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, 2).toNumber(), o.w().macroOutlines().count());
+        EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, cols::objectType::Name).toText(), "@" + b.toStdString());
+        EXPECT_EQ(o.object(Kind::Poly3d, n).cell(row::Type, cols::objectType::Slot).toNumber(), o.w().macroOutlines().count());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../dialog_answers.h"
 #include "../test_folder.h"
 #include "model/defaults.h"
 #include "model/rows.h"
@@ -46,28 +47,5 @@ struct OpenDesigner {
     TestFolder folder;
     std::unique_ptr<Designer> d;
 };
-
-// Runs `answer` on the modal dialog that the next step opens, as soon as it
-// is shown (the step itself runs the dialog's event loop).
-inline void answerNextDialog(std::function<void(QDialog&)> answer)
-{
-    auto attempt = std::make_shared<std::function<void()>>();
-    auto tries = std::make_shared<int>(0);
-    *attempt = [answer, attempt, tries] {
-        // The function holds itself; emptying it once done ends that cycle
-        // (the timer runs a copy, which keeps what it needs until it returns).
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            *attempt = nullptr;
-            answer(*dialog);
-            return;
-        }
-        if (++*tries < 500) {
-            QTimer::singleShot(10, *attempt);
-        } else {
-            *attempt = nullptr;
-        }
-    };
-    QTimer::singleShot(0, *attempt);
-}
 
 }  // namespace brv::test

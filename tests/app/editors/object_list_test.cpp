@@ -36,41 +36,41 @@ TEST(ObjectList, LinesByKind)
     // Polygons: coloured, then textured.
     o.add(Kind::Polygone);
     const int textured = o.add(Kind::Polygone);
-    s.object(Kind::Polygone, textured).cell(rows::polygone::Texture, 1) = "t1.r8";
-    s.object(Kind::Polygone, textured).cell(rows::polygone::Comment, 1) = "apron";
+    s.object(Kind::Polygone, textured).cell(rows::polygone::Texture, cols::texture::File) = "t1.r8";
+    s.object(Kind::Polygone, textured).value(rows::polygone::Comment) = "apron";
     // Roads: coloured road, coloured line, 3D object line, three textures, an unknown texture.
     for (int i = 0; i < 7; ++i) {
         o.add(Kind::Route);
     }
-    s.object(Kind::Route, 2).cell(rows::route::Largeur, 1) = 0;
-    s.object(Kind::Route, 3).cell(rows::route::Poly3d, 1) = "&AULNE";
+    s.object(Kind::Route, 2).value(rows::route::Largeur) = 0;
+    s.object(Kind::Route, 3).cell(rows::route::Poly3d, cols::lineObject::Name) = "&AULNE";
     const char* types[] = {"route", "ROUTENUIT", "FLEUVE", "CANAL"};
     for (int i = 0; i < 4; ++i) {
         Object& r = s.object(Kind::Route, 4 + i);
-        r.cell(rows::route::Couleur, 1).clear();
-        r.cell(rows::route::Type, 1) = types[i];
+        r.cell(rows::route::Couleur, cols::colours::Day).clear();
+        r.value(rows::route::Type) = types[i];
     }
-    s.object(Kind::Route, 1).cell(rows::route::Comment, 1) = "Main road";
+    s.object(Kind::Route, 1).value(rows::route::Comment) = "Main road";
     const int b = o.add(Kind::Batiment);
-    s.object(Kind::Batiment, b).cell(rows::batiment::Comment, 1) = "Terminal";
+    s.object(Kind::Batiment, b).value(rows::batiment::Comment) = "Terminal";
     o.add(Kind::Poly3d);
     const int user = o.add(Kind::Poly3d);
-    s.object(Kind::Poly3d, user).cell(rows::poly3d::Type, 1) = "@/tmp/m/tower.api";
-    s.object(Kind::Poly3d, user).cell(rows::poly3d::Comment, 1) = "Tower";
+    s.object(Kind::Poly3d, user).cell(rows::poly3d::Type, cols::objectType::Name) = "@/tmp/m/tower.api";
+    s.object(Kind::Poly3d, user).value(rows::poly3d::Comment) = "Tower";
     o.add(Kind::Piste);
     o.add(Kind::Dyn);
     const int pos = o.add(Kind::Position);
-    s.object(Kind::Position, pos).cell(rows::position::Nom, 1) = "Gate 1";
+    s.object(Kind::Position, pos).value(rows::position::Nom) = "Gate 1";
     const int atis = o.add(Kind::Atis);
-    s.object(Kind::Atis, atis).cell(rows::atis::Texte, 1) = "Runway 27 in use";
-    s.object(Kind::Atis, atis).cell(rows::atis::Comment, 1) = "not shown";
+    s.object(Kind::Atis, atis).value(rows::atis::Texte) = "Runway 27 in use";
+    s.object(Kind::Atis, atis).value(rows::atis::Comment) = "not shown";
     const int vor = o.add(Kind::Vor);
-    s.object(Kind::Vor, vor).cell(rows::vor::Nom, 1) = "BRV";
-    s.object(Kind::Vor, vor).cell(rows::vor::Frequence, 1) = 113.5;
+    s.object(Kind::Vor, vor).cell(rows::vor::Nom, cols::stationName::Ident) = "BRV";
+    s.object(Kind::Vor, vor).value(rows::vor::Frequence) = 113.5;
     const int ndb = o.add(Kind::Ndb);
-    s.object(Kind::Ndb, ndb).cell(rows::ndb::Nom, 1) = "KV";
+    s.object(Kind::Ndb, ndb).cell(rows::ndb::Nom, cols::stationName::Ident) = "KV";
     ASSERT_TRUE(CreateFuel(s, 5, 5));
-    s.record(Record::Fuel).cell(rows::fuel::Comment, 1) = "Fuel";
+    s.record(Record::Fuel).value(rows::fuel::Comment) = "Fuel";
 
     struct Case {
         const char* code;
@@ -175,7 +175,7 @@ TEST(ObjectList, SectionsEntriesOpenTheListOfTheirKind)
         QString title;
         QString header;
         int lines = -1;
-        answerNextDialog([&](QDialog& dialog) {
+        const auto answer1 = answerNextDialog([&](QDialog& dialog) {
             auto& list = static_cast<frmSelOb&>(dialog);
             title = list.windowTitle();
             header = list.LabelEntete->text();
@@ -194,7 +194,7 @@ TEST(ObjectList, UnknownCatalogueKeyIsConvertedAsOneStep)
 {
     OpenDesigner o;
     o.add(Kind::Poly3d);
-    o.object(Kind::Poly3d, 1).cell(rows::poly3d::Type, 1) = "&NOSUCH";
+    o.object(Kind::Poly3d, 1).cell(rows::poly3d::Type, cols::objectType::Name) = "&NOSUCH";
     frmSelOb list(o.w(), kindOf("p3d"));
     EXPECT_EQ(list.ListObjets->item(0)->text(), QStringLiteral("1  -  NOSUCH.api : "));
     ASSERT_EQ(o.prompter().messages().size(), 1u);
@@ -206,7 +206,7 @@ TEST(ObjectList, ACommentOfSeveralLinesStaysOnOneLine)
 {
     OpenDesigner o;
     const int b = o.add(Kind::Batiment);
-    o.s().object(Kind::Batiment, b).cell(rows::batiment::Comment, 1) = "Terminal\r\nnorth side\rgate";
+    o.s().object(Kind::Batiment, b).value(rows::batiment::Comment) = "Terminal\r\nnorth side\rgate";
     const QString l = line(o, "bat", b - 1);
     EXPECT_FALSE(l.contains(QLatin1Char('\r')) || l.contains(QLatin1Char('\n'))) << l.toStdString();
     EXPECT_TRUE(l.endsWith(QStringLiteral("Terminal north side gate"))) << l.toStdString();

@@ -91,9 +91,9 @@ TEST(PolygonChecks, LayerIsBlankOrFrom1To80AndZeroIsStoredEmpty)
         }
         EXPECT_EQ(fieldOf(d, "TextLayer").toStdString(), c.fieldAfter) << c.text;
         d.store();
-        EXPECT_EQ(b.polygon(1).cell(pol::Layer, 1).toText(), c.fieldAfter) << c.text;
+        EXPECT_EQ(b.polygon(1).value(pol::Layer).toText(), c.fieldAfter) << c.text;
     }
-    EXPECT_TRUE(b.polygon(1).cell(pol::Layer, 1).isNumber());
+    EXPECT_TRUE(b.polygon(1).value(pol::Layer).isNumber());
 }
 
 TEST(PolygonChecks, BasePolygonIsOneOfTheOthers)
@@ -172,7 +172,7 @@ TEST(PolygonChecks, TextureMustExistWhenTheDisplayOptionSaysSo)
         const Settings settings = sceneryIn(probe, checkTextures);
         PolygonBench b(Language::English, &settings);
         b.add(Kind::Polygone);
-        b.polygon(1).cell(pol::Texture, 1) = Cell("none.r8");
+        b.polygon(1).cell(pol::Texture, cols::texture::File) = Cell("none.r8");
         FrmPol d(b.w(), 1, &b.w());
         d.load();
         EXPECT_FALSE(d.previewOk());
@@ -195,7 +195,7 @@ TEST(PolygonChecks, TextureResolutionFromOneTenthTo255)
     b.w().settings() = settings;
     test::writeFile(b.folder.file(QStringLiteral("scen/texture/lawn.r8")), test::stripes(1));
     b.add(Kind::Polygone);
-    b.polygon(1).cell(pol::Texture, 1) = Cell("lawn.r8");
+    b.polygon(1).cell(pol::Texture, cols::texture::File) = Cell("lawn.r8");
     const Case cases[] = {{"", 0, true, "1"},         {"0.1", 0, true, "0.1"},   {"255", 0, true, "255"},
                           {"0.05", 0, false, nullptr}, {"256", 0, false, nullptr}, {"x", 0, false, nullptr}};
     for (const Case& c : cases) {
@@ -225,13 +225,13 @@ TEST(PolygonDialog, ShowsTheRowsOfEachKindOfPolygon)
     }
     // 1: coloured, one-character codes; 2: textured; 3: mountain top in
     // kilometres; 4: as created.
-    b.polygon(1).cell(pol::Couleur, 1) = Cell("A");
-    b.polygon(1).cell(pol::Couleur, 2) = Cell("b");
-    b.polygon(2).cell(pol::Texture, 1) = Cell("lawn.r8");
-    b.polygon(2).cell(pol::Texture, 2) = Cell(2.5);
-    b.polygon(3).cell(pol::Altitude, 1) = Cell(1.0);
-    b.polygon(3).cell(pol::Altitude, 2) = Cell("KM");
-    b.polygon(3).cell(pol::Altitude, 3) = Cell("4");
+    b.polygon(1).cell(pol::Couleur, cols::colours::Day) = Cell("A");
+    b.polygon(1).cell(pol::Couleur, cols::colours::Dusk) = Cell("b");
+    b.polygon(2).cell(pol::Texture, cols::texture::File) = Cell("lawn.r8");
+    b.polygon(2).cell(pol::Texture, cols::texture::Resolution) = Cell(2.5);
+    b.polygon(3).value(pol::Altitude) = Cell(1.0);
+    b.polygon(3).distance(pol::Altitude).unit = Cell("KM");
+    b.polygon(3).cell(pol::Altitude, cols::mountain::Base) = Cell("4");
 
     FrmPol one(b.w(), 1, &b.w());
     one.load();
@@ -250,7 +250,7 @@ TEST(PolygonDialog, ShowsTheRowsOfEachKindOfPolygon)
     EXPECT_FALSE(child<QLineEdit>(one, "TextAltitude")->isEnabled());
     EXPECT_TRUE(child<QRadioButton>(one, "OptionDetail0")->isChecked());
     one.store();
-    EXPECT_EQ(b.polygon(1).cell(pol::Couleur, 1).toText(), "0A");
+    EXPECT_EQ(b.polygon(1).cell(pol::Couleur, cols::colours::Day).toText(), "0A");
 
     FrmPol two(b.w(), 2, &b.w());
     two.load();
@@ -274,8 +274,8 @@ TEST(PolygonDialog, SwitchingTheSurfaceRefillsFromTheRows)
 {
     PolygonBench b;
     b.add(Kind::Polygone);
-    b.polygon(1).cell(pol::Couleur, 1).clear();
-    b.polygon(1).cell(pol::Texture, 2).clear();
+    b.polygon(1).cell(pol::Couleur, cols::colours::Day).clear();
+    b.polygon(1).cell(pol::Texture, cols::texture::Resolution).clear();
     FrmPol d(b.w(), 1, &b.w());
     d.load();
     EXPECT_EQ(codeOf(d, "PicCouleur1"), QString());
@@ -325,29 +325,29 @@ TEST(PolygonDialog, OkStoresEveryField)
     d.okClicked();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     const Object& p = b.polygon(2);
-    EXPECT_EQ(p.cell(pol::Couleur, 1).toText(), "00");
-    EXPECT_EQ(p.cell(pol::Couleur, 2).toText(), "00");
-    EXPECT_TRUE(p.cell(pol::Texture, 1).isEmpty());
-    EXPECT_TRUE(p.cell(pol::Texture, 2).isEmpty());
-    EXPECT_EQ(p.cell(pol::Cltaxi, 1).toText(), "2C");
-    EXPECT_EQ(p.cell(pol::Cltaxi, 2).toText(), "11");
-    EXPECT_EQ(p.cell(pol::Detail, 1).toText(), "DENSE");
-    EXPECT_EQ(p.cell(pol::Range, 1).toText(), "2000");
-    EXPECT_EQ(p.cell(pol::Range, 2).toText(), "M");
-    EXPECT_EQ(p.cell(pol::Layer, 1).toText(), "24");
-    EXPECT_EQ(p.cell(pol::Altitude, 1).toText(), "350");
-    EXPECT_EQ(p.cell(pol::Altitude, 2).toText(), "FT");
-    EXPECT_EQ(p.cell(pol::Altitude, 3).toText(), "1");
-    EXPECT_EQ(p.cell(pol::Comment, 1).toText(), "Hill top");
+    EXPECT_EQ(p.cell(pol::Couleur, cols::colours::Day).toText(), "00");
+    EXPECT_EQ(p.cell(pol::Couleur, cols::colours::Dusk).toText(), "00");
+    EXPECT_TRUE(p.cell(pol::Texture, cols::texture::File).isEmpty());
+    EXPECT_TRUE(p.cell(pol::Texture, cols::texture::Resolution).isEmpty());
+    EXPECT_EQ(p.cell(pol::Cltaxi, cols::taxiColours::Day).toText(), "2C");
+    EXPECT_EQ(p.cell(pol::Cltaxi, cols::taxiColours::Night).toText(), "11");
+    EXPECT_EQ(p.value(pol::Detail).toText(), "DENSE");
+    EXPECT_EQ(p.value(pol::Range).toText(), "2000");
+    EXPECT_EQ(p.distance(pol::Range).unit.toText(), "M");
+    EXPECT_EQ(p.value(pol::Layer).toText(), "24");
+    EXPECT_EQ(p.value(pol::Altitude).toText(), "350");
+    EXPECT_EQ(p.distance(pol::Altitude).unit.toText(), "FT");
+    EXPECT_EQ(p.cell(pol::Altitude, cols::mountain::Base).toText(), "1");
+    EXPECT_EQ(p.value(pol::Comment).toText(), "Hill top");
 
     // Back to the ground: no height, no base.
     FrmPol again(b.w(), 2, &b.w());
     again.load();
     child<QCheckBox>(again, "CheckAltitude")->setChecked(false);
     again.okClicked();
-    EXPECT_EQ(p.cell(pol::Altitude, 1).toText(), "0");
-    EXPECT_EQ(p.cell(pol::Altitude, 2).toText(), "KM");
-    EXPECT_TRUE(p.cell(pol::Altitude, 3).isEmpty());
+    EXPECT_EQ(p.value(pol::Altitude).toText(), "0");
+    EXPECT_EQ(p.distance(pol::Altitude).unit.toText(), "KM");
+    EXPECT_TRUE(p.cell(pol::Altitude, cols::mountain::Base).isEmpty());
 }
 
 TEST(PolygonDialog, FailedCheckKeepsTheDialogOpenAndTheModelAsItWas)
@@ -386,7 +386,7 @@ TEST(PolygonDialog, TextureViewerHandsItsChoiceToTheNameField)
     b.w().settings() = settings;
     test::writeFile(b.folder.file(QStringLiteral("scen/texture/lawn.r8")), test::stripes(3));
     b.add(Kind::Polygone);
-    b.polygon(1).cell(pol::Texture, 1) = Cell("other.r8");
+    b.polygon(1).cell(pol::Texture, cols::texture::File) = Cell("other.r8");
     FrmPol d(b.w(), 1, &b.w());
     d.load();
     EXPECT_FALSE(d.previewOk());
@@ -472,7 +472,7 @@ TEST(PolygonHistory, NewPolygonOkIsOneStepAndCancelLeavesNoTrace)
         return d.result() == QDialog::Accepted;
     });
     EXPECT_EQ(b.s().count(Kind::Polygone), 2);
-    EXPECT_EQ(b.polygon(2).cell(pol::Comment, 1).toText(), "new");
+    EXPECT_EQ(b.polygon(2).value(pol::Comment).toText(), "new");
     EXPECT_EQ(doc.undoStack().count(), steps + 1);
     doc.undoStack().undo();
     EXPECT_EQ(b.fileText(), before);
@@ -481,7 +481,7 @@ TEST(PolygonHistory, NewPolygonOkIsOneStepAndCancelLeavesNoTrace)
 TEST(PolygonHistory, CreatePolOpensTheDialogAndRefusesThe201st)
 {
     PolygonBench b;
-    test::answerNextDialog([](QDialog& d) {
+    const auto answer1 = test::answerNextDialog([](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("FrmPol"));
         d.reject();
     });
@@ -504,7 +504,7 @@ TEST(PolygonHistory, TheMapOpensPolygonsThroughTheRegistry)
 {
     PolygonBench b;
     b.add(Kind::Polygone);
-    test::answerNextDialog([](QDialog& d) {
+    const auto answer2 = test::answerNextDialog([](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Polygon  1"));
         d.reject();
     });

@@ -18,6 +18,7 @@
 
 #include "../../core/texture/sample_texture.h"
 #include "../../core/texture/texture_encoder.h"
+#include "../dialog_answers.h"
 #include "../test_folder.h"
 #include "editors/polygon_fields.h"
 #include "model/defaults.h"
@@ -114,29 +115,6 @@ inline std::string stripes(int seed)
         raw[i] = static_cast<char>((i / 256 / 8 + static_cast<std::size_t>(seed)) % 2 == 0 ? 10 + seed : 200);
     }
     return raw;
-}
-
-// Runs `answer` on the modal dialog that the next step opens, once it is
-// shown (the step itself runs the dialog's event loop).
-inline void answerNextDialog(std::function<void(QDialog&)> answer)
-{
-    auto attempt = std::make_shared<std::function<void()>>();
-    auto tries = std::make_shared<int>(0);
-    *attempt = [answer, attempt, tries] {
-        // The function holds itself; emptying it once done ends that cycle
-        // (the timer runs a copy, which keeps what it needs until it returns).
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            *attempt = nullptr;
-            answer(*dialog);
-            return;
-        }
-        if (++*tries < 500) {
-            QTimer::singleShot(10, *attempt);
-        } else {
-            *attempt = nullptr;
-        }
-    };
-    QTimer::singleShot(0, *attempt);
 }
 
 }  // namespace brv::test

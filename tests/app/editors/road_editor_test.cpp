@@ -167,12 +167,12 @@ TEST(RoadDialog, CatalogueLabelsMakeColourTextAndHiddenFields)
     d->okClicked();
     ASSERT_EQ(d->result(), QDialog::Accepted);
     const Object& r = b.road(4);
-    EXPECT_EQ(r.cell(rte::Poly3d, 1).toText(), "&HANGAR1");
-    EXPECT_EQ(r.cell(rte::Poly3d, 5).toText(), "1C");
-    EXPECT_EQ(r.cell(rte::Poly3d, 7).toText(), "o");
-    EXPECT_EQ(r.cell(rte::Distance, 1).toText(), "25");
-    EXPECT_EQ(r.cell(rte::Distance, 2).toText(), "M");
-    EXPECT_TRUE(r.cell(rte::Espacement, 1).isEmpty());
+    EXPECT_EQ(r.cell(rte::Poly3d, cols::lineObject::Name).toText(), "&HANGAR1");
+    EXPECT_EQ(r.cell(rte::Poly3d, cols::lineObject::FirstParameter + 1).toText(), "1C");
+    EXPECT_EQ(r.cell(rte::Poly3d, cols::lineObject::FirstParameter + 3).toText(), "o");
+    EXPECT_EQ(r.value(rte::Distance).toText(), "25");
+    EXPECT_EQ(r.distance(rte::Distance).unit.toText(), "M");
+    EXPECT_TRUE(r.cell(rte::Espacement, cols::spacing::Day).isEmpty());
 }
 
 TEST(RoadChecks, UserMacroMustBeAFileOfTheProjectFolder)
@@ -192,7 +192,7 @@ TEST(RoadChecks, UserMacroMustBeAFileOfTheProjectFolder)
     type(*d, "TextUserApi", QStringLiteral("TOWER.API"));
     EXPECT_TRUE(d->check());
     d->store();
-    EXPECT_EQ(b.road(4).cell(rte::Poly3d, 1).toText(), "@TOWER.API");
+    EXPECT_EQ(b.road(4).cell(rte::Poly3d, cols::lineObject::Name).toText(), "@TOWER.API");
 }
 
 TEST(RoadChecks, HeadingScaleAndSpacingOfALineOfObjects)
@@ -310,15 +310,15 @@ TEST(RoadDialog, EachModeStoresItsRowsAndEmptiesTheOthers)
         d->okClicked();
         ASSERT_EQ(d->result(), QDialog::Accepted);
         const Object& r = b.road(1);
-        EXPECT_TRUE(r.cell(rte::Couleur, 1).isEmpty());
-        EXPECT_TRUE(r.cell(rte::Couleur, 2).isEmpty());
-        EXPECT_EQ(r.cell(rte::Largeur, 1).toText(), "10");
-        EXPECT_EQ(r.cell(rte::Largeur, 2).toText(), "M");
-        EXPECT_EQ(r.cell(rte::Type, 1).toText(), "FLEUVE");
-        EXPECT_TRUE(r.cell(rte::Espacement, 1).isEmpty());
-        EXPECT_TRUE(r.cell(rte::Distance, 1).isEmpty());
-        EXPECT_TRUE(r.cell(rte::Vrange, 1).isEmpty());
-        EXPECT_TRUE(r.cell(rte::Vrange, 2).isEmpty());
+        EXPECT_TRUE(r.cell(rte::Couleur, cols::colours::Day).isEmpty());
+        EXPECT_TRUE(r.cell(rte::Couleur, cols::colours::Dusk).isEmpty());
+        EXPECT_EQ(r.value(rte::Largeur).toText(), "10");
+        EXPECT_EQ(r.distance(rte::Largeur).unit.toText(), "M");
+        EXPECT_EQ(r.value(rte::Type).toText(), "FLEUVE");
+        EXPECT_TRUE(r.cell(rte::Espacement, cols::spacing::Day).isEmpty());
+        EXPECT_TRUE(r.value(rte::Distance).isEmpty());
+        EXPECT_TRUE(r.value(rte::Vrange).isEmpty());
+        EXPECT_TRUE(r.distance(rte::Vrange).unit.isEmpty());
     }
     // The coloured road becomes a line: an empty dusk spacing is stored as 0.
     {
@@ -332,14 +332,14 @@ TEST(RoadDialog, EachModeStoresItsRowsAndEmptiesTheOthers)
         d->okClicked();
         ASSERT_EQ(d->result(), QDialog::Accepted);
         const Object& r = b.road(2);
-        EXPECT_EQ(r.cell(rte::Couleur, 1).toText(), "07");
-        EXPECT_EQ(r.cell(rte::Largeur, 1).toText(), "0");
-        EXPECT_EQ(r.cell(rte::Largeur, 2).toText(), "M");
-        EXPECT_EQ(r.cell(rte::Espacement, 1).toText(), "12");
-        EXPECT_EQ(r.cell(rte::Espacement, 3).toText(), "0");
-        EXPECT_EQ(r.cell(rte::Espacement, 5).toText(), "0");
-        EXPECT_EQ(r.cell(rte::Vrange, 1).toText(), "3");
-        EXPECT_EQ(r.cell(rte::Vrange, 2).toText(), "KM");
+        EXPECT_EQ(r.cell(rte::Couleur, cols::colours::Day).toText(), "07");
+        EXPECT_EQ(r.value(rte::Largeur).toText(), "0");
+        EXPECT_EQ(r.distance(rte::Largeur).unit.toText(), "M");
+        EXPECT_EQ(r.cell(rte::Espacement, cols::spacing::Day).toText(), "12");
+        EXPECT_EQ(r.cell(rte::Espacement, cols::spacing::Dusk).toText(), "0");
+        EXPECT_EQ(r.cell(rte::Espacement, cols::spacing::Night).toText(), "0");
+        EXPECT_EQ(r.value(rte::Vrange).toText(), "3");
+        EXPECT_EQ(r.distance(rte::Vrange).unit.toText(), "KM");
     }
     // The textured road becomes a line of catalogue objects.
     {
@@ -353,13 +353,13 @@ TEST(RoadDialog, EachModeStoresItsRowsAndEmptiesTheOthers)
         d->okClicked();
         ASSERT_EQ(d->result(), QDialog::Accepted);
         const Object& r = b.road(3);
-        EXPECT_EQ(r.cell(rte::Poly3d, 1).toText(), b.w().catalogue().row(9).key);
-        EXPECT_EQ(r.cell(rte::Poly3d, 2).toText(), "1.5");
-        EXPECT_EQ(r.cell(rte::Poly3d, 3).toText(), "0");
-        EXPECT_EQ(r.cell(rte::Largeur, 1).toText(), "0");
-        EXPECT_TRUE(r.cell(rte::Largeur, 2).isEmpty());
-        EXPECT_TRUE(r.cell(rte::Type, 1).isEmpty());
-        EXPECT_EQ(r.cell(rte::Distance, 1).toText(), "50");
+        EXPECT_EQ(r.cell(rte::Poly3d, cols::lineObject::Name).toText(), b.w().catalogue().row(9).key);
+        EXPECT_EQ(r.cell(rte::Poly3d, cols::lineObject::Scale).toText(), "1.5");
+        EXPECT_EQ(r.cell(rte::Poly3d, cols::lineObject::Heading).toText(), "0");
+        EXPECT_EQ(r.value(rte::Largeur).toText(), "0");
+        EXPECT_TRUE(r.distance(rte::Largeur).unit.isEmpty());
+        EXPECT_TRUE(r.value(rte::Type).isEmpty());
+        EXPECT_EQ(r.value(rte::Distance).toText(), "50");
     }
 }
 
@@ -374,7 +374,7 @@ TEST(RoadHistory, OkIsOneStepThatUndoTakesBackAndCancelOfANewRoadLeavesNoTrace)
         return d.result() == QDialog::Accepted;
     });
     EXPECT_EQ(doc.undoStack().count(), 1);
-    EXPECT_EQ(b.road(2).cell(rte::Comment, 1).toText(), "Access road");
+    EXPECT_EQ(b.road(2).value(rte::Comment).toText(), "Access road");
     doc.undoStack().undo();
     EXPECT_EQ(b.fileText(), before);
 
@@ -389,7 +389,7 @@ TEST(RoadHistory, OkIsOneStepThatUndoTakesBackAndCancelOfANewRoadLeavesNoTrace)
     EXPECT_EQ(b.fileText(), before);
 
     // CreateRte opens the dialog; Cancel takes the road away again.
-    test::answerNextDialog([](QDialog& d) {
+    const auto answer1 = test::answerNextDialog([](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("FrmRte"));
         d.reject();
     });

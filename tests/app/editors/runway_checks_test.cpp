@@ -19,7 +19,7 @@
 #include "model/rows.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 
 namespace brv::test {
 namespace {
@@ -52,6 +52,9 @@ struct Runway {
     }
     Object& rwy(int n = 1) { return s.object(Kind::Piste, n); }
     std::string cell(int row, int col, int n = 1) { return rwy(n).cell(row, col).toText(); }
+    std::string value(int row, int n = 1) { return rwy(n).value(row).toText(); }
+    // The unit text of the distance whose value is in column `col`.
+    std::string unit(int row, int col = cols::Value, int n = 1) { return rwy(n).distance(row, col).unit.toText(); }
     // The messages shown so far; clears them.
     std::vector<QString> messages()
     {
@@ -98,17 +101,17 @@ TEST(RunwayDialog, LoadsTheRunwayRows)
 {
     Runway r;
     Object& o = r.rwy();
-    o.cell(piste::Longueur, 1) = 16000.0;
-    o.cell(piste::Longueur, 2) = "FT";
-    o.cell(piste::Largeur, 1) = 45.0;
-    o.cell(piste::Largeur, 2) = "M";
-    o.cell(piste::Cap, 1) = 123.0;
-    o.cell(piste::Id, 1) = "9";
-    o.cell(piste::Id, 2) = "L";
-    o.cell(piste::Surface, 1) = "GOUDRON";
-    o.cell(piste::Type, 1) = "1101100";
-    o.cell(piste::Type, 2) = 3.0;
-    o.cell(piste::Comment, 1) = "Main runway\rboth ends";
+    o.value(piste::Longueur) = 16000.0;
+    o.distance(piste::Longueur).unit = "FT";
+    o.value(piste::Largeur) = 45.0;
+    o.distance(piste::Largeur).unit = "M";
+    o.value(piste::Cap) = 123.0;
+    o.cell(piste::Id, cols::runwayId::Number) = "9";
+    o.cell(piste::Id, cols::runwayId::Letter) = "L";
+    o.value(piste::Surface) = "GOUDRON";
+    o.cell(piste::Type, cols::runwayType::Markings) = "1101100";
+    o.cell(piste::Type, cols::runwayType::Lights) = 3.0;
+    o.value(piste::Comment) = "Main runway\rboth ends";
     frmPis d(r.context());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Runway  1"));
     EXPECT_EQ(field(d, "TextLongueur")->text(), QStringLiteral("16000"));
@@ -138,7 +141,7 @@ TEST(RunwayDialog, LightListEntriesFollowTheStoredCode)
     } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {5, 4}, {6, 0}, {7, 5}, {9, 0}};
     for (const auto& c : cases) {
         Runway r;
-        r.rwy().cell(piste::Type, 2) = c.code;
+        r.rwy().cell(piste::Type, cols::runwayType::Lights) = c.code;
         frmPis d(r.context());
         EXPECT_EQ(combo(d, "ComboType2")->currentIndex(), c.entry) << c.code;
     }
@@ -327,17 +330,17 @@ TEST(RunwayDialog, PassingFieldsBecomeTheirWholePartAndAreStored)
     EXPECT_EQ(field(d, "TextOrientation")->text(), QStringLiteral("1"));
     EXPECT_EQ(field(d, "TextLargeur")->text(), QStringLiteral("45"));
     d.store();
-    EXPECT_EQ(r.cell(piste::Longueur, 1), "25001");
-    EXPECT_EQ(r.cell(piste::Longueur, 2), "FT");
-    EXPECT_EQ(r.cell(piste::Largeur, 1), "45");
-    EXPECT_EQ(r.cell(piste::Largeur, 2), "M");
-    EXPECT_EQ(r.cell(piste::Cap, 1), "1");
-    EXPECT_EQ(r.cell(piste::Id, 1), "27");
-    EXPECT_EQ(r.cell(piste::Id, 2), "C");
-    EXPECT_EQ(r.cell(piste::Surface, 1), "TERRE");
-    EXPECT_EQ(r.cell(piste::Type, 2), "5");
-    EXPECT_EQ(r.cell(piste::Type, 1), "1010001");
-    EXPECT_EQ(r.cell(piste::Comment, 1), "Cross runway");
+    EXPECT_EQ(r.value(piste::Longueur), "25001");
+    EXPECT_EQ(r.unit(piste::Longueur), "FT");
+    EXPECT_EQ(r.value(piste::Largeur), "45");
+    EXPECT_EQ(r.unit(piste::Largeur), "M");
+    EXPECT_EQ(r.value(piste::Cap), "1");
+    EXPECT_EQ(r.cell(piste::Id, cols::runwayId::Number), "27");
+    EXPECT_EQ(r.cell(piste::Id, cols::runwayId::Letter), "C");
+    EXPECT_EQ(r.value(piste::Surface), "TERRE");
+    EXPECT_EQ(r.cell(piste::Type, cols::runwayType::Lights), "5");
+    EXPECT_EQ(r.cell(piste::Type, cols::runwayType::Markings), "1010001");
+    EXPECT_EQ(r.value(piste::Comment), "Cross runway");
 }
 
 TEST(RunwayDialog, LightAndSurfaceEntriesStoreTheirCodes)
@@ -352,9 +355,9 @@ TEST(RunwayDialog, LightAndSurfaceEntriesStoreTheirCodes)
         combo(d, "ComboId2")->setCurrentIndex(0);
         ASSERT_TRUE(d.check());
         d.store();
-        EXPECT_EQ(r.cell(piste::Type, 2), lights[i]);
-        EXPECT_EQ(r.cell(piste::Surface, 1), surfaces[i % 4]);
-        EXPECT_EQ(r.cell(piste::Id, 2), "");
+        EXPECT_EQ(r.cell(piste::Type, cols::runwayType::Lights), lights[i]);
+        EXPECT_EQ(r.value(piste::Surface), surfaces[i % 4]);
+        EXPECT_EQ(r.cell(piste::Id, cols::runwayId::Letter), "");
     }
 }
 
@@ -362,7 +365,7 @@ TEST(RunwayDialog, NumbersAreTypedWithTheSystemSeparator)
 {
     FrenchNumbers french;
     Runway r(Language::French);
-    r.rwy().cell(piste::Cap, 1) = 92.5;
+    r.rwy().value(piste::Cap) = 92.5;
     frmPis d(r.context());
     EXPECT_EQ(field(d, "TextOrientation")->text(), QStringLiteral("92,5"));
     field(d, "TextOrientation")->setText(QStringLiteral("3,5"));
@@ -370,8 +373,8 @@ TEST(RunwayDialog, NumbersAreTypedWithTheSystemSeparator)
     ASSERT_TRUE(d.check());
     EXPECT_EQ(field(d, "TextOrientation")->text(), QStringLiteral("3"));
     d.store();
-    EXPECT_EQ(r.cell(piste::Cap, 1), "3");
-    EXPECT_EQ(r.cell(piste::Largeur, 1), "45");
+    EXPECT_EQ(r.value(piste::Cap), "3");
+    EXPECT_EQ(r.value(piste::Largeur), "45");
 }
 
 TEST(RunwayDialog, HelpOpensTopic740AndEverySubDialogItsOwn)
@@ -402,14 +405,14 @@ TEST(RunwayThresholds, TickingLoadsAndUntickingEmpties)
 {
     Runway r;
     Object& o = r.rwy();
-    o.cell(piste::SeuilDebut, 1) = "3";
-    o.cell(piste::SeuilDebut, 2) = "150";
-    o.cell(piste::SeuilDebut, 3) = "FT";
-    o.cell(piste::SeuilDebut, 4) = "60";
-    o.cell(piste::SeuilDebut, 5) = "M";
-    o.cell(piste::SeuilFin, 2) = "0";  // not ticked: c1 is empty
-    o.cell(piste::SeuilFin, 4) = "200";
-    o.cell(piste::SeuilFin, 5) = "FT";
+    o.cell(piste::SeuilDebut, cols::threshold::Kind) = "3";
+    o.cell(piste::SeuilDebut, cols::threshold::Displaced) = "150";
+    o.distance(piste::SeuilDebut, cols::threshold::Displaced).unit = "FT";
+    o.cell(piste::SeuilDebut, cols::threshold::Stopway) = "60";
+    o.distance(piste::SeuilDebut, cols::threshold::Stopway).unit = "M";
+    o.cell(piste::SeuilFin, cols::threshold::Displaced) = "0";  // not ticked: c1 is empty
+    o.cell(piste::SeuilFin, cols::threshold::Stopway) = "200";
+    o.distance(piste::SeuilFin, cols::threshold::Stopway).unit = "FT";
     FrmPisSe d(r.context(), kEnds09);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Runway threshold"));
     EXPECT_TRUE(d.end(0).check->isChecked());
@@ -472,8 +475,8 @@ TEST(RunwayThresholds, ChecksEachLengthWithItsBoundaries)
     }
     // A stored length beyond the field's width is shown whole and checked.
     Runway r;
-    r.rwy().cell(piste::SeuilFin, 1) = "1";
-    r.rwy().cell(piste::SeuilFin, 2) = "10000";
+    r.rwy().cell(piste::SeuilFin, cols::threshold::Kind) = "1";
+    r.rwy().cell(piste::SeuilFin, cols::threshold::Displaced) = "10000";
     FrmPisSe d(r.context(), kEnds09);
     EXPECT_EQ(d.end(1).displaced->text(), QStringLiteral("10000"));
     EXPECT_FALSE(d.check());
@@ -484,9 +487,9 @@ TEST(RunwayThresholds, StoresTheKindOfEachTickedEnd)
 {
     Runway r;
     Object& o = r.rwy();
-    o.cell(piste::SeuilFin, 1) = "1";
-    o.cell(piste::SeuilFin, 2) = "40";
-    o.cell(piste::SeuilFin, 3) = "M";
+    o.cell(piste::SeuilFin, cols::threshold::Kind) = "1";
+    o.cell(piste::SeuilFin, cols::threshold::Displaced) = "40";
+    o.distance(piste::SeuilFin, cols::threshold::Displaced).unit = "M";
     {
         // Start end: a stopway only; far end: ticked with both lengths empty.
         FrmPisSe d(r.context(), kEnds09);
@@ -497,12 +500,12 @@ TEST(RunwayThresholds, StoresTheKindOfEachTickedEnd)
         ASSERT_TRUE(d.check());
         EXPECT_EQ(d.end(0).stopway->text(), QStringLiteral("200"));
         d.store();
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 1), "2");
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 2), "0");
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 3), "M");
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 4), "200");
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 5), "FT");
-        for (int c = 1; c <= 5; ++c) {
+        EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Kind), "2");
+        EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Displaced), "0");
+        EXPECT_EQ(r.unit(piste::SeuilDebut, cols::threshold::Displaced), "M");
+        EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Stopway), "200");
+        EXPECT_EQ(r.unit(piste::SeuilDebut, cols::threshold::Stopway), "FT");
+        for (int c = cols::threshold::Kind; c <= cols::threshold::Last; ++c) {
             EXPECT_TRUE(o.cell(piste::SeuilFin, c).isEmpty()) << c;
         }
     }
@@ -514,16 +517,16 @@ TEST(RunwayThresholds, StoresTheKindOfEachTickedEnd)
         d.end(0).stopwayUnit->setCurrentIndex(0);
         ASSERT_TRUE(d.check());
         d.store();
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 1), "3");
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 2), "150");
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 4), "60");
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 5), "M");
+        EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Kind), "3");
+        EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Displaced), "150");
+        EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Stopway), "60");
+        EXPECT_EQ(r.unit(piste::SeuilDebut, cols::threshold::Stopway), "M");
         FrmPisSe e(r.context(), kEnds09);
         e.end(0).check->setChecked(false);
         ASSERT_TRUE(e.check());
         e.store();
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 1), "");
-        EXPECT_EQ(r.cell(piste::SeuilDebut, 2), "");
+        EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Kind), "");
+        EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Displaced), "");
     }
 }
 
@@ -657,7 +660,7 @@ TEST(RunwayIls, AnIdentifierWithABlankInsideIsRefused)
         d.end(0).id->setText(QStringLiteral(" IBK "));
         ASSERT_TRUE(d.check());
         d.store();
-        EXPECT_EQ(r.cell(piste::IlsDebut, 5), "IBK");
+        EXPECT_EQ(r.cell(piste::IlsDebut, cols::ils::Ident), "IBK");
     }
 }
 
@@ -666,11 +669,11 @@ TEST(RunwayIls, LoadsAndStoresBothEnds)
     Runway r;
     Object& o = r.rwy();
     const char* far[] = {"109.9", "MHZ", "3.2", "D", "IBVW", "Brenvik ILS 27", "DMELOC", "", "NOGLIDE", ""};
-    for (int c = 1; c <= 10; ++c) {
+    for (int c = cols::ils::Frequency; c <= cols::ils::Last; ++c) {
         o.cell(piste::IlsFin, c) = far[c - 1];
     }
-    o.cell(piste::IlsFinRange, 1) = 25.0;
-    o.cell(piste::IlsFinRange, 2) = "NM";
+    o.value(piste::IlsFinRange) = 25.0;
+    o.distance(piste::IlsFinRange).unit = "NM";
     FrmPisIl d(r.context(), kEnds09);
     EXPECT_FALSE(d.end(0).check->isChecked());
     EXPECT_FALSE(d.end(0).frequency->isEnabled());
@@ -698,14 +701,14 @@ TEST(RunwayIls, LoadsAndStoresBothEnds)
     EXPECT_EQ(d.end(0).range->text(), QStringLiteral("18"));
     d.store();
     const char* start[] = {"110.3", "MHZ", "3", "D", "IBVK", "Brenvik ILS 09", "NODME", "NOLOC", "", ""};
-    for (int c = 1; c <= 10; ++c) {
+    for (int c = cols::ils::Frequency; c <= cols::ils::Last; ++c) {
         EXPECT_EQ(r.cell(piste::IlsDebut, c), start[c - 1]) << c;
         EXPECT_TRUE(o.cell(piste::IlsFin, c).isEmpty()) << c;
     }
-    EXPECT_EQ(r.cell(piste::IlsDebutRange, 1), "18");
-    EXPECT_EQ(r.cell(piste::IlsDebutRange, 2), "KM");
-    EXPECT_TRUE(o.cell(piste::IlsFinRange, 1).isEmpty());
-    EXPECT_TRUE(o.cell(piste::IlsFinRange, 2).isEmpty());
+    EXPECT_EQ(r.value(piste::IlsDebutRange), "18");
+    EXPECT_EQ(r.unit(piste::IlsDebutRange), "KM");
+    EXPECT_TRUE(o.value(piste::IlsFinRange).isEmpty());
+    EXPECT_TRUE(o.distance(piste::IlsFinRange).unit.isEmpty());
 }
 
 TEST(RunwayIls, FrequencyTypedWithADecimalComma)
@@ -716,8 +719,8 @@ TEST(RunwayIls, FrequencyTypedWithADecimalComma)
     fillIls(d, 0, "110,35", "2,5", "18");
     ASSERT_TRUE(d.check());
     d.store();
-    EXPECT_EQ(r.cell(piste::IlsDebut, 1), "110.35");
-    EXPECT_EQ(r.cell(piste::IlsDebut, 3), "2.5");
+    EXPECT_EQ(r.cell(piste::IlsDebut, cols::ils::Frequency), "110.35");
+    EXPECT_EQ(r.cell(piste::IlsDebut, cols::ils::Glide), "2.5");
     FrmPisIl again(r.context(), kEnds09);
     EXPECT_EQ(again.end(0).frequency->text(), QStringLiteral("110,35"));
 }
@@ -784,16 +787,16 @@ TEST(RunwaySlopes, TickedEndsOnOpeningAndTheirKind)
     Runway r;
     Object& o = r.rwy();
     // VASI: c1 "0" is no VASI; 3 bars at the far end.
-    o.cell(piste::VasiDebut, 1) = "0";
-    o.cell(piste::VasiFin, 1) = "3";
-    o.cell(piste::VasiFin, 3) = 2.5;
+    o.cell(piste::VasiDebut, cols::vasi::Bars) = "0";
+    o.cell(piste::VasiFin, cols::vasi::Bars) = "3";
+    o.cell(piste::VasiFin, cols::vasi::Angle) = 2.5;
     // PAPI: ticked when c1 is set and c2 is not "0".
-    o.cell(piste::PapiDebut, 1) = "1";
-    o.cell(piste::PapiDebut, 2) = 0.0;
-    o.cell(piste::PapiFin, 1) = "2";
+    o.cell(piste::PapiDebut, cols::glideLights::Kind) = "1";
+    o.cell(piste::PapiDebut, cols::glideLights::Angle) = 0.0;
+    o.cell(piste::PapiFin, cols::glideLights::Kind) = "2";
     // T-VASI: kind 2 is the left side.
-    o.cell(piste::TvasiDebut, 1) = "2";
-    o.cell(piste::TvasiDebut, 2) = 3.0;
+    o.cell(piste::TvasiDebut, cols::glideLights::Kind) = "2";
+    o.cell(piste::TvasiDebut, cols::glideLights::Angle) = 3.0;
     frmPisVa va(r.context(), kEnds09);
     EXPECT_EQ(va.windowTitle(), QStringLiteral("VASI"));
     EXPECT_FALSE(va.end(0).check->isChecked());
@@ -822,10 +825,10 @@ TEST(RunwaySlopes, PapiTickedWithAnEmptyAngleShowsAndStores3)
     d.end(0).kind->setCurrentIndex(1);
     ASSERT_TRUE(d.check());
     d.store();
-    EXPECT_EQ(r.cell(piste::PapiDebut, 1), "1");
-    EXPECT_EQ(r.cell(piste::PapiDebut, 2), "3");
-    EXPECT_EQ(r.cell(piste::PapiFin, 1), "");
-    EXPECT_EQ(r.cell(piste::PapiFin, 2), "");
+    EXPECT_EQ(r.cell(piste::PapiDebut, cols::glideLights::Kind), "1");
+    EXPECT_EQ(r.cell(piste::PapiDebut, cols::glideLights::Angle), "3");
+    EXPECT_EQ(r.cell(piste::PapiFin, cols::glideLights::Kind), "");
+    EXPECT_EQ(r.cell(piste::PapiFin, cols::glideLights::Angle), "");
 }
 
 TEST(RunwaySlopes, StoresTheKindNumberAndTheAngle)
@@ -876,9 +879,9 @@ TEST(RunwayApproach, LoadsChecksAndStores)
 {
     Runway r;
     Object& o = r.rwy();
-    o.cell(piste::SignalDebut, 1) = "OUI";
-    o.cell(piste::SignalDebut, 2) = "ALSF-2";
-    o.cell(piste::SignalDebut, 3) = "2";
+    o.cell(piste::SignalDebut, cols::approach::Flash) = "OUI";
+    o.cell(piste::SignalDebut, cols::approach::System) = "ALSF-2";
+    o.cell(piste::SignalDebut, cols::approach::Strobes) = "2";
     // The far end keeps the creation defaults: "N", "NON", "0".
     frmPisSi d(r.context(), kEnds09);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Approach lights"));
@@ -896,12 +899,12 @@ TEST(RunwayApproach, LoadsChecksAndStores)
     d.end(1).strobes->setText(QStringLiteral("9"));
     ASSERT_TRUE(d.check());
     d.store();
-    EXPECT_EQ(r.cell(piste::SignalDebut, 1), "NON");
-    EXPECT_EQ(r.cell(piste::SignalDebut, 2), "ICAOIII-2");
-    EXPECT_EQ(r.cell(piste::SignalDebut, 3), "2");
-    EXPECT_EQ(r.cell(piste::SignalFin, 1), "OUI");
-    EXPECT_EQ(r.cell(piste::SignalFin, 2), "STROBES");
-    EXPECT_EQ(r.cell(piste::SignalFin, 3), "9");
+    EXPECT_EQ(r.cell(piste::SignalDebut, cols::approach::Flash), "NON");
+    EXPECT_EQ(r.cell(piste::SignalDebut, cols::approach::System), "ICAOIII-2");
+    EXPECT_EQ(r.cell(piste::SignalDebut, cols::approach::Strobes), "2");
+    EXPECT_EQ(r.cell(piste::SignalFin, cols::approach::Flash), "OUI");
+    EXPECT_EQ(r.cell(piste::SignalFin, cols::approach::System), "STROBES");
+    EXPECT_EQ(r.cell(piste::SignalFin, cols::approach::Strobes), "9");
 }
 
 TEST(RunwayApproach, StrobesMustBeADigit)
@@ -928,7 +931,7 @@ TEST(RunwayApproach, StrobesMustBeADigit)
     }
     // A stored count beyond one digit is shown and refused.
     Runway r;
-    r.rwy().cell(piste::SignalFin, 3) = "12";
+    r.rwy().cell(piste::SignalFin, cols::approach::Strobes) = "12";
     frmPisSi d(r.context(), kEnds09);
     EXPECT_EQ(d.end(1).strobes->text(), QStringLiteral("12"));
     EXPECT_FALSE(d.check());
@@ -973,12 +976,12 @@ TEST(RunwayMarkers, LoadsAndStoresTheSixRows)
                                piste::ImFin,   piste::MmFin,   piste::OmFin};
     Runway r;
     Object& o = r.rwy();
-    o.cell(piste::MmDebut, 1) = 1.1;
-    o.cell(piste::MmDebut, 2) = "KM";
-    o.cell(piste::OmDebut, 1) = 4.0;
-    o.cell(piste::OmDebut, 2) = "NM";
-    o.cell(piste::OmFin, 1) = "7.4";
-    o.cell(piste::OmFin, 2) = "KM";
+    o.value(piste::MmDebut) = 1.1;
+    o.distance(piste::MmDebut).unit = "KM";
+    o.value(piste::OmDebut) = 4.0;
+    o.distance(piste::OmDebut).unit = "NM";
+    o.value(piste::OmFin) = "7.4";
+    o.distance(piste::OmFin).unit = "KM";
     frmPisMa d(r.context(), kEnds09);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Markers"));
     const bool ticked[] = {false, true, true, false, false, true};
@@ -999,8 +1002,8 @@ TEST(RunwayMarkers, LoadsAndStoresTheSixRows)
     const char* c1[] = {"0.3", "0", "4", "0", "0", "7.4"};
     const char* c2[] = {"KM", "", "NM", "", "", "KM"};
     for (int j = 0; j < 6; ++j) {
-        EXPECT_EQ(r.cell(rowsInOrder[j], 1), c1[j]) << j;
-        EXPECT_EQ(r.cell(rowsInOrder[j], 2), c2[j]) << j;
+        EXPECT_EQ(r.value(rowsInOrder[j]), c1[j]) << j;
+        EXPECT_EQ(r.unit(rowsInOrder[j]), c2[j]) << j;
     }
 }
 
@@ -1022,13 +1025,13 @@ TEST(RunwayTraffic, OpensOnTheRecordOrOnNone)
     Runway r(Language::French);
     Object& t = r.s.record(Record::Dyn2);
     r.s.setExists(Record::Dyn2, true);
-    t.cell(rows::dyn2::Type, 1) = "LEARJET";
+    t.value(rows::dyn2::Type) = "LEARJET";
     const char* colours[] = {"5", "0F", "0f", "05", ""};
     for (int i = 0; i < 5; ++i) {
         t.cell(rows::dyn2::Couleur, i + 1) = colours[i];
     }
-    t.cell(rows::dyn2::Detail, 1) = "DENSE";
-    t.cell(rows::dyn2::Comment, 1) = "Circuit traffic";
+    t.value(rows::dyn2::Detail) = "DENSE";
+    t.value(rows::dyn2::Comment) = "Circuit traffic";
     frmPisDy d(r.context(), kEnds09);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Avion en opérations"));
     EXPECT_EQ(d.typeBox()->currentText(), QStringLiteral("Learjet"));
@@ -1087,21 +1090,21 @@ TEST(RunwayTraffic, MilitaryJetStoresItsHiddenColours)
     d.store();
     ASSERT_TRUE(r.s.exists(Record::Dyn2));
     const Object& t = r.s.record(Record::Dyn2);
-    EXPECT_EQ(t.cell(rows::dyn2::Type, 1).toText(), "MILJET");
+    EXPECT_EQ(t.value(rows::dyn2::Type).toText(), "MILJET");
     const char* codes[] = {"00", "00", "2B", "00", "00"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(t.cell(rows::dyn2::Couleur, i + 1).toText(), codes[i]) << i;
     }
-    EXPECT_EQ(t.cell(rows::dyn2::Detail, 1).toText(), "VERYDENSE");
-    EXPECT_EQ(t.cell(rows::dyn2::Comment, 1).toText(), "F18 circuit");
+    EXPECT_EQ(t.value(rows::dyn2::Detail).toText(), "VERYDENSE");
+    EXPECT_EQ(t.value(rows::dyn2::Comment).toText(), "F18 circuit");
 }
 
 TEST(RunwayTraffic, NoneEmptiesTheCommentAndClearsTheRecord)
 {
     Runway r;
     r.s.setExists(Record::Dyn2, true);
-    r.s.record(Record::Dyn2).cell(rows::dyn2::Type, 1) = "BIGJET";
-    r.s.record(Record::Dyn2).cell(rows::dyn2::Comment, 1) = "Airliner";
+    r.s.record(Record::Dyn2).value(rows::dyn2::Type) = "BIGJET";
+    r.s.record(Record::Dyn2).value(rows::dyn2::Comment) = "Airliner";
     frmPisDy d(r.context(), kEnds09);
     EXPECT_EQ(d.typeBox()->currentIndex(), 4);
     d.typeBox()->setCurrentIndex(0);

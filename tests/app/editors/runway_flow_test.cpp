@@ -16,7 +16,7 @@
 #include "editors/runway_dialogs.h"
 #include "editors/runway_editor.h"
 #include "project/project.h"
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 #include "../test_folder.h"
 
 namespace brv::test {
@@ -103,7 +103,7 @@ TEST(RunwayEditing, OkIsOneStepThatUndoRestores)
     });
     EXPECT_EQ(o.history().count(), 1);
     EXPECT_TRUE(o.w().document().isModified());
-    EXPECT_EQ(o.s().object(Kind::Piste, 1).cell(piste::Largeur, 1).toText(), "60");
+    EXPECT_EQ(o.s().object(Kind::Piste, 1).value(piste::Largeur).toText(), "60");
     const std::string after = o.text();
     EXPECT_NE(after, before);
     o.history().undo();
@@ -151,10 +151,10 @@ TEST(RunwayEditing, SubDialogChangesKeptByCancelAreOneStep)
         d.cancelButton()->click();
     });
     const Object& r = o.s().object(Kind::Piste, 2);
-    EXPECT_EQ(r.cell(piste::SeuilDebut, 1).toText(), "1");
-    EXPECT_EQ(r.cell(piste::SeuilDebut, 2).toText(), "120");
-    EXPECT_EQ(r.cell(piste::OmDebut, 1).toText(), "7");
-    EXPECT_EQ(r.cell(piste::SignalDebut, 1).toText(), "N");
+    EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Kind).toText(), "1");
+    EXPECT_EQ(r.cell(piste::SeuilDebut, cols::threshold::Displaced).toText(), "120");
+    EXPECT_EQ(r.value(piste::OmDebut).toText(), "7");
+    EXPECT_EQ(r.cell(piste::SignalDebut, cols::approach::Flash).toText(), "N");
     EXPECT_EQ(o.history().count(), 1);
     o.history().undo();
     EXPECT_EQ(o.text(), before);
@@ -204,7 +204,7 @@ TEST(RunwayEditing, OkOfANewRunwayIsOneStep)
         d.okButton()->click();
     });
     ASSERT_EQ(o.s().count(Kind::Piste), 3);
-    EXPECT_EQ(o.s().object(Kind::Piste, 3).cell(piste::Id, 1).toText(), "14");
+    EXPECT_EQ(o.s().object(Kind::Piste, 3).cell(piste::Id, cols::runwayId::Number).toText(), "14");
     EXPECT_FALSE(o.w().document().newObject());
     EXPECT_EQ(o.history().count(), 1);
     o.history().undo();
@@ -258,7 +258,7 @@ TEST(RunwayEditing, TheAircraftOfANewRunwayGoesWithItsCreation)
             d.okButton()->click();
         });
         EXPECT_TRUE(w.scenery().exists(Record::Dyn2));
-        EXPECT_EQ(w.scenery().record(Record::Dyn2).cell(rows::dyn2::Type, 1).toText(), "CESSNA");
+        EXPECT_EQ(w.scenery().record(Record::Dyn2).value(rows::dyn2::Type).toText(), "CESSNA");
         EXPECT_EQ(w.document().undoStack().count(), 1);
         w.document().undoStack().undo();
         EXPECT_FALSE(w.scenery().exists(Record::Dyn2));
@@ -287,7 +287,7 @@ TEST(RunwayEditing, PlaneColourGoesThroughTheColourChooser)
         });
         d.okButton()->click();
     });
-    EXPECT_EQ(o.s().record(Record::Dyn2).cell(rows::dyn2::Couleur, 1).toText(), "3C");
+    EXPECT_EQ(o.s().record(Record::Dyn2).cell(rows::dyn2::Couleur, cols::colours::First).toText(), "3C");
     EXPECT_EQ(o.history().count(), 1);
 }
 

@@ -157,7 +157,7 @@ TEST_P(DialogHistory, OkWithoutChangeLeavesNoStep)
     if (e.dialog == Dlg::Pos) {
         // Position 2 of the sample is given by latitude and longitude, which
         // OK empties; position 1 has none.
-        ASSERT_TRUE(p.w().scenery().object(Kind::Position, 1).cell(rows::position::Latitude, 1).isEmpty());
+        ASSERT_TRUE(p.w().scenery().object(Kind::Position, 1).cell(rows::position::Latitude, cols::latlon::Hemisphere).isEmpty());
     }
     whenShown([](FacilityDialog& d) { clickOk(d); });
     p.open(e.dialog);
@@ -165,7 +165,7 @@ TEST_P(DialogHistory, OkWithoutChangeLeavesNoStep)
         // The sample's runway numbers "09" and "03" are kept as whole numbers.
         const Object& atis = p.w().scenery().object(Kind::Atis, 1);
         const char* runways[] = {"9", "27", "3", "21"};
-        for (int c = 1; c <= 4; ++c) {
+        for (int c = cols::atisRunways::First; c < cols::atisRunways::First + cols::atisRunways::Count; ++c) {
             EXPECT_EQ(atis.cell(rows::atis::Pistes, c).toText(), runways[c - 1]);
         }
         EXPECT_EQ(p.steps(), 1);

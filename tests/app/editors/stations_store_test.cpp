@@ -22,9 +22,9 @@ TEST(VorDialog, StoresEveryRowAndEmptiesThePolarPosition)
 {
     StationBench bench;
     Object& vor = bench.s.object(Kind::Vor, 1);
-    vor.cell(rows::vor::Angle, 1) = Cell("45");
-    vor.cell(rows::vor::Distance, 1) = Cell(3.0);
-    vor.cell(rows::vor::Distance, 2) = Cell("KM");
+    vor.value(rows::vor::Angle) = Cell("45");
+    vor.value(rows::vor::Distance) = Cell(3.0);
+    vor.distance(rows::vor::Distance).unit = Cell("KM");
     auto d = bench.open(Dlg::Vor);
     setField(*d, "TextFrequence", "117.95");
     setField(*d, "TextPortee", "1.9");
@@ -39,19 +39,19 @@ TEST(VorDialog, StoresEveryRowAndEmptiesThePolarPosition)
     EXPECT_EQ(d->result(), QDialog::Accepted);
 
     namespace v = rows::vor;
-    EXPECT_TRUE(vor.cell(v::Angle, 1).isEmpty());
-    EXPECT_TRUE(vor.cell(v::Distance, 1).isEmpty());
-    EXPECT_EQ(vor.cell(v::Frequence, 1).toNumber(), 117.95);
+    EXPECT_TRUE(vor.value(v::Angle).isEmpty());
+    EXPECT_TRUE(vor.value(v::Distance).isEmpty());
+    EXPECT_EQ(vor.value(v::Frequence).toNumber(), 117.95);
     // The range keeps its whole part, in the field too.
-    EXPECT_EQ(cellText(vor, v::Portee, 1), "1");
-    EXPECT_EQ(cellText(vor, v::Portee, 2), "NM");
+    EXPECT_EQ(cellText(vor, v::Portee, cols::Value), "1");
+    EXPECT_EQ(cellText(vor, v::Portee, cols::Unit), "NM");
     EXPECT_EQ(fieldText(*d, "TextPortee"), "1");
-    EXPECT_EQ(cellText(vor, v::Nom, 1), "ABC");
-    EXPECT_EQ(cellText(vor, v::Nom, 2), "Saint Martin");
-    EXPECT_EQ(cellText(vor, v::Dme, 1), "N");
-    EXPECT_EQ(cellText(vor, v::Tacan, 1), "O");
-    EXPECT_EQ(cellText(vor, v::Visible, 1), "N");
-    EXPECT_EQ(cellText(vor, v::Comment, 1), "North of the field");
+    EXPECT_EQ(cellText(vor, v::Nom, cols::stationName::Ident), "ABC");
+    EXPECT_EQ(cellText(vor, v::Nom, cols::stationName::Name), "Saint Martin");
+    EXPECT_EQ(cellText(vor, v::Dme, cols::Value), "N");
+    EXPECT_EQ(cellText(vor, v::Tacan, cols::Value), "O");
+    EXPECT_EQ(cellText(vor, v::Visible, cols::Value), "N");
+    EXPECT_EQ(cellText(vor, v::Comment, cols::Value), "North of the field");
 }
 
 TEST(VorDialog, LoadsTheBoxesAndTheUnit)
@@ -69,9 +69,9 @@ TEST(VorDialog, LoadsTheBoxesAndTheUnit)
         StationBench bench;
         Object& vor = bench.s.object(Kind::Vor, 1);
         for (int row : {rows::vor::Dme, rows::vor::Visible, rows::vor::Tacan}) {
-            vor.cell(row, 1) = Cell(c.flag);
+            vor.value(row) = Cell(c.flag);
         }
-        vor.cell(rows::vor::Portee, 2) = Cell(c.unit);
+        vor.distance(rows::vor::Portee).unit = Cell(c.unit);
         auto d = bench.open(Dlg::Vor);
         for (const char* box : {"CheckDme", "CheckVisible", "CheckTacan"}) {
             EXPECT_EQ(d->findChild<QCheckBox*>(box)->isChecked(), c.ticked) << box;
@@ -91,10 +91,10 @@ TEST(NdbDialog, HasNoDmeNorVorTacAndStoresItsRows)
     setField(*d, "ComboPortee", "2");
     d->accept();
     const Object& ndb = bench.s.object(Kind::Ndb, 1);
-    EXPECT_EQ(cellText(ndb, rows::ndb::Frequence, 1), "1699.9");
-    EXPECT_EQ(cellText(ndb, rows::ndb::Portee, 1), "25");
-    EXPECT_EQ(cellText(ndb, rows::ndb::Portee, 2), "KM");
-    EXPECT_EQ(cellText(ndb, rows::ndb::Nom, 1), "BV");
+    EXPECT_EQ(cellText(ndb, rows::ndb::Frequence, cols::Value), "1699.9");
+    EXPECT_EQ(cellText(ndb, rows::ndb::Portee, cols::Value), "25");
+    EXPECT_EQ(cellText(ndb, rows::ndb::Portee, cols::Unit), "KM");
+    EXPECT_EQ(cellText(ndb, rows::ndb::Nom, cols::stationName::Ident), "BV");
 }
 
 TEST(AtisDialog, KeepsWholeRunwayNumbersAndFoldsTheMessage)
@@ -109,14 +109,14 @@ TEST(AtisDialog, KeepsWholeRunwayNumbersAndFoldsTheMessage)
     d->accept();
     ASSERT_EQ(d->result(), QDialog::Accepted);
     const Object& atis = bench.s.object(Kind::Atis, 1);
-    EXPECT_EQ(cellText(atis, rows::atis::Pistes, 1), "9");
-    EXPECT_EQ(cellText(atis, rows::atis::Pistes, 2), "27");
-    EXPECT_EQ(cellText(atis, rows::atis::Pistes, 3), "0");
-    EXPECT_EQ(cellText(atis, rows::atis::Pistes, 4), "9");
+    EXPECT_EQ(cellText(atis, rows::atis::Pistes, cols::atisRunways::First), "9");
+    EXPECT_EQ(cellText(atis, rows::atis::Pistes, cols::atisRunways::First + 1), "27");
+    EXPECT_EQ(cellText(atis, rows::atis::Pistes, cols::atisRunways::First + 2), "0");
+    EXPECT_EQ(cellText(atis, rows::atis::Pistes, cols::atisRunways::First + 3), "9");
     EXPECT_EQ(fieldText(*d, "TextPistes0"), "9");
     // Accents folded; the line break is kept as the model keeps it (CR).
-    EXPECT_EQ(cellText(atis, rows::atis::Texte, 1), "Piste fermee a l'est\rQNH 1013 (hPa)");
-    EXPECT_EQ(cellText(atis, rows::atis::Visible, 1), "O");
+    EXPECT_EQ(cellText(atis, rows::atis::Texte, cols::Value), "Piste fermee a l'est\rQNH 1013 (hPa)");
+    EXPECT_EQ(cellText(atis, rows::atis::Visible, cols::Value), "O");
 }
 
 TEST(AtisDialog, MessageHoldsAtMost255Characters)
@@ -137,9 +137,9 @@ TEST(FuelDialog, StoresTheWholeWidthAndItsUnit)
     setField(*d, "TextComment", "Pumps");
     d->accept();
     const Object& fuel = bench.s.record(Record::Fuel);
-    EXPECT_EQ(fuel.cell(rows::fuel::Largeur, 1).toNumber(), 10.0);
-    EXPECT_EQ(cellText(fuel, rows::fuel::Largeur, 2), "M");
-    EXPECT_EQ(cellText(fuel, rows::fuel::Comment, 1), "Pumps");
+    EXPECT_EQ(fuel.value(rows::fuel::Largeur).toNumber(), 10.0);
+    EXPECT_EQ(cellText(fuel, rows::fuel::Largeur, cols::Unit), "M");
+    EXPECT_EQ(cellText(fuel, rows::fuel::Comment, cols::Value), "Pumps");
 }
 
 TEST(FuelDialog, EmptyWidthBecomesZero)
@@ -156,7 +156,7 @@ TEST(PositionDialog, EmptiesLatitudeAndLongitudeAndStoresTheSettings)
     StationBench bench;
     Object& pos = bench.s.object(Kind::Position, 1);
     const char* lat[] = {"N", "46", "D", "12", "M", "24.8", "S"};
-    for (int c = 1; c <= 7; ++c) {
+    for (int c = cols::latlon::Hemisphere; c <= cols::latlon::Last; ++c) {
         pos.cell(rows::position::Latitude, c) = Cell(lat[c - 1]);
         pos.cell(rows::position::Longitude, c) = Cell(lat[c - 1]);
     }
@@ -171,19 +171,19 @@ TEST(PositionDialog, EmptiesLatitudeAndLongitudeAndStoresTheSettings)
     d->accept();
     ASSERT_EQ(d->result(), QDialog::Accepted);
     namespace p = rows::position;
-    for (int c = 1; c <= 7; ++c) {
+    for (int c = cols::latlon::Hemisphere; c <= cols::latlon::Last; ++c) {
         EXPECT_TRUE(pos.cell(p::Latitude, c).isEmpty());
         EXPECT_TRUE(pos.cell(p::Longitude, c).isEmpty());
     }
-    EXPECT_EQ(cellText(pos, p::Nom, 1), "Stand 4");
-    EXPECT_EQ(cellText(pos, p::Cap, 1), "2");
-    EXPECT_EQ(cellText(pos, p::Com, 1), "121.9");
-    EXPECT_EQ(cellText(pos, p::Nav1, 1), "110.3");
-    EXPECT_EQ(cellText(pos, p::Obi1, 1), "90");
-    EXPECT_EQ(cellText(pos, p::Nav2, 1), "117.95");
-    EXPECT_EQ(cellText(pos, p::Obi2, 1), "0");
+    EXPECT_EQ(cellText(pos, p::Nom, cols::Value), "Stand 4");
+    EXPECT_EQ(cellText(pos, p::Cap, cols::Value), "2");
+    EXPECT_EQ(cellText(pos, p::Com, cols::Value), "121.9");
+    EXPECT_EQ(cellText(pos, p::Nav1, cols::Value), "110.3");
+    EXPECT_EQ(cellText(pos, p::Obi1, cols::Value), "90");
+    EXPECT_EQ(cellText(pos, p::Nav2, cols::Value), "117.95");
+    EXPECT_EQ(cellText(pos, p::Obi2, cols::Value), "0");
     // Position and the other rows stay as they were.
-    EXPECT_EQ(pos.cell(p::PosX, 1).toNumber(), 100);
+    EXPECT_EQ(pos.value(p::PosX).toNumber(), 100);
 }
 
 // A French system writes and reads numbers with a decimal comma; the model
@@ -192,7 +192,7 @@ TEST(DecimalComma, FieldsShowAndReadTheLocaleSeparator)
 {
     LocaleScope french(QLocale(QLocale::French, QLocale::France));
     StationBench bench;
-    bench.s.object(Kind::Vor, 1).cell(rows::vor::Frequence, 1) = Cell(114.5);
+    bench.s.object(Kind::Vor, 1).value(rows::vor::Frequence) = Cell(114.5);
     auto vor = bench.open(Dlg::Vor, Language::French);
     EXPECT_EQ(fieldText(*vor, "TextFrequence"), QStringLiteral("114,5"));
     setField(*vor, "TextFrequence", "117,95");
@@ -200,8 +200,8 @@ TEST(DecimalComma, FieldsShowAndReadTheLocaleSeparator)
     setField(*vor, "ComboPortee", "2");
     vor->accept();
     ASSERT_EQ(vor->result(), QDialog::Accepted);
-    EXPECT_EQ(cellText(bench.s.object(Kind::Vor, 1), rows::vor::Frequence, 1), "117.95");
-    EXPECT_EQ(cellText(bench.s.object(Kind::Vor, 1), rows::vor::Portee, 1), "1");
+    EXPECT_EQ(cellText(bench.s.object(Kind::Vor, 1), rows::vor::Frequence, cols::Value), "117.95");
+    EXPECT_EQ(cellText(bench.s.object(Kind::Vor, 1), rows::vor::Portee, cols::Value), "1");
     EXPECT_NE(projectFileText(bench.s, "t.brv", "now").find("-FREQUENCE =  117.95 "), std::string::npos);
 
     // A comma beyond the band is refused like its point form.
@@ -215,13 +215,13 @@ TEST(DecimalComma, FieldsShowAndReadTheLocaleSeparator)
     pos->accept();
     ASSERT_EQ(pos->result(), QDialog::Accepted);
     EXPECT_EQ(fieldText(*pos, "TextCap"), "1");
-    EXPECT_EQ(cellText(bench.s.object(Kind::Position, 1), rows::position::Com, 1), "122.8");
+    EXPECT_EQ(cellText(bench.s.object(Kind::Position, 1), rows::position::Com, cols::Value), "122.8");
 
     // "1,5" is one and a half, never fifteen.
     auto fuel = bench.open(Dlg::Fuel, Language::French);
     setField(*fuel, "TextLargeur", "10,5");
     fuel->accept();
-    EXPECT_EQ(bench.s.record(Record::Fuel).cell(rows::fuel::Largeur, 1).toNumber(), 10.0);
+    EXPECT_EQ(bench.s.record(Record::Fuel).value(rows::fuel::Largeur).toNumber(), 10.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -297,13 +297,13 @@ TEST(DynamicDialog, LoadsAndStoresTypeColoursDensityAndHeading)
     StationBench bench;
     Object& dyn = bench.s.object(Kind::Dyn, 1);
     namespace y = rows::dyn;
-    dyn.cell(y::Type, 1) = Cell("learjet");
+    dyn.value(y::Type) = Cell("learjet");
     const char* codes[] = {"F", "0F", "5", "7e", "14"};
     for (int i = 0; i < 5; ++i) {
         dyn.cell(y::Couleur, i + 1) = Cell(codes[i]);
     }
-    dyn.cell(y::Detail, 1) = Cell("DENSE");
-    dyn.cell(y::Orientation, 1) = Cell("45");
+    dyn.value(y::Detail) = Cell("DENSE");
+    dyn.value(y::Orientation) = Cell("45");
     auto d = bench.open(Dlg::Dyn);
     EXPECT_EQ(d->findChild<QComboBox*>("ComboType")->currentIndex(), 2);
     EXPECT_TRUE(d->findChild<QRadioButton*>("OptionDetail3")->isChecked());
@@ -331,29 +331,29 @@ TEST(DynamicDialog, LoadsAndStoresTypeColoursDensityAndHeading)
     setField(*d, "TextComment", "Fuel truck");
     d->accept();
     ASSERT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_EQ(cellText(dyn, y::Type, 1), "TRUCK");
-    EXPECT_EQ(cellText(dyn, y::Orientation, 1), "1");
+    EXPECT_EQ(cellText(dyn, y::Type, cols::Value), "TRUCK");
+    EXPECT_EQ(cellText(dyn, y::Orientation, cols::Value), "1");
     const char* stored[] = {"0F", "7E", "05", "7e", "14"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(cellText(dyn, y::Couleur, i + 1), stored[i]) << i;
     }
-    EXPECT_EQ(cellText(dyn, y::Detail, 1), "VERYDENSE");
-    EXPECT_EQ(cellText(dyn, y::Comment, 1), "Fuel truck");
+    EXPECT_EQ(cellText(dyn, y::Detail, cols::Value), "VERYDENSE");
+    EXPECT_EQ(cellText(dyn, y::Comment, cols::Value), "Fuel truck");
 }
 
 TEST(DynamicDialog, KeepsATypeItDoesNotList)
 {
     StationBench bench;
     Object& dyn = bench.s.object(Kind::Dyn, 1);
-    dyn.cell(rows::dyn::Type, 1) = Cell("HELI");
+    dyn.value(rows::dyn::Type) = Cell("HELI");
     auto d = bench.open(Dlg::Dyn);
     auto* box = d->findChild<QComboBox*>("ComboType");
     EXPECT_EQ(box->currentText(), "HELI");
     EXPECT_TRUE(shownColourLabels(*d).isEmpty());
     setField(*d, "TextOrientation", "90");
     d->accept();
-    EXPECT_EQ(cellText(dyn, rows::dyn::Type, 1), "HELI");
-    EXPECT_EQ(cellText(dyn, rows::dyn::Orientation, 1), "90");
+    EXPECT_EQ(cellText(dyn, rows::dyn::Type, cols::Value), "HELI");
+    EXPECT_EQ(cellText(dyn, rows::dyn::Orientation, cols::Value), "90");
 }
 
 }  // namespace

@@ -44,12 +44,12 @@ struct StationBench {
             CreateObject(s, k, 100, 200);
         }
         CreateFuel(s, 5, 5);
-        s.object(Kind::Vor, 1).cell(rows::vor::Nom, 1) = Cell("BVK");
-        s.object(Kind::Vor, 1).cell(rows::vor::Nom, 2) = Cell("Brenvik VOR");
-        s.object(Kind::Ndb, 1).cell(rows::ndb::Nom, 1) = Cell("BV");
-        s.object(Kind::Ndb, 1).cell(rows::ndb::Nom, 2) = Cell("Locator");
-        s.object(Kind::Atis, 1).cell(rows::atis::Texte, 1) = Cell("Information alpha");
-        s.object(Kind::Position, 1).cell(rows::position::Nom, 1) = Cell("Holding point");
+        s.object(Kind::Vor, 1).cell(rows::vor::Nom, cols::stationName::Ident) = Cell("BVK");
+        s.object(Kind::Vor, 1).cell(rows::vor::Nom, cols::stationName::Name) = Cell("Brenvik VOR");
+        s.object(Kind::Ndb, 1).cell(rows::ndb::Nom, cols::stationName::Ident) = Cell("BV");
+        s.object(Kind::Ndb, 1).cell(rows::ndb::Nom, cols::stationName::Name) = Cell("Locator");
+        s.object(Kind::Atis, 1).value(rows::atis::Texte) = Cell("Information alpha");
+        s.object(Kind::Position, 1).value(rows::position::Nom) = Cell("Holding point");
     }
 
     std::unique_ptr<FacilityDialog> open(Dlg d, Language language = Language::English)

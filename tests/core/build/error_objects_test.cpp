@@ -278,7 +278,7 @@ TEST(SourceObjects, MarkerLinesBelongToTheRunwayThatSetsThem) {
     // Without the model, or with a model that wrote other markers, the
     // markers name no runway rather than a wrong one.
     EXPECT_EQ(SourceObjectMap(w.bytes()).objectAt(nthLineWith(lines, "Mm(", 1) + 1), SourceObject{});
-    s.object(Kind::Piste, 3).cell(rows::piste::MmDebut, 1) = Cell();
+    s.object(Kind::Piste, 3).value(rows::piste::MmDebut) = Cell();
     EXPECT_EQ(SourceObjectMap(w.bytes(), &s).objectAt(nthLineWith(lines, "Im(", 1) + 1), SourceObject{});
 }
 

@@ -326,7 +326,7 @@ TEST(Failures, UnknownDistanceUnitStopsAndKeepsTheModel) {
     // the markers meet the unknown unit.
     Scenery s = projectOf({"PISTE 1", "-LONGUEUR = 1000 M", "-OMDEBUT = 5 yards", "PISTE 2",
                            "-ILSDEBUT = 110.1 MHZ"});
-    s.object(Kind::Piste, 1).cell(15, 1) = Cell("0");
+    s.object(Kind::Piste, 1).cell(rows::piste::IlsDebut, cols::ils::Frequency) = Cell("0");
     SourceWriter w;
     const GenerateResult r = GenerateSourceText(s, fixedOptions(), w);
     EXPECT_EQ(r.status, GenerateStatus::UnknownUnit);
@@ -334,8 +334,8 @@ TEST(Failures, UnknownDistanceUnitStopsAndKeepsTheModel) {
     EXPECT_NE(r.message.find("yards"), std::string::npos);
     EXPECT_NE(r.message.find("runway 1 -OMDEBUT"), std::string::npos) << r.message;
     EXPECT_EQ(w.lineCount(), 0u);
-    EXPECT_EQ(s.object(Kind::Piste, 1).cell(15, 1), Cell("0"));
-    EXPECT_EQ(s.object(Kind::Piste, 1).cell(33, 2).toText(), "yards");
+    EXPECT_EQ(s.object(Kind::Piste, 1).cell(rows::piste::IlsDebut, cols::ils::Frequency), Cell("0"));
+    EXPECT_EQ(s.object(Kind::Piste, 1).distance(rows::piste::OmDebut).unit.toText(), "yards");
 
     Scenery french = projectOf({"GENERAL", "-RANGE = 30 miles"});
     const GenerateResult fr = GenerateSourceText(french, fixedOptions(Language::French), w);

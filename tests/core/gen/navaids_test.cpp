@@ -55,7 +55,7 @@ TEST(AtisLines, RangeInKilometresAndTransformedText) {
     EXPECT_EQ(lines, (std::vector<std::string>{
                          " ", " ", "Atis( 20 " + a.lat + " " + a.lon + " 126.25 18 27 00 09 Wind calm {gusts later} )",
                          "Atis( 37 " + b.lat + " " + b.lon + "       )"}));
-    EXPECT_EQ(s.object(Kind::Atis, 1).cell(8, 1).toText(), "Wind calm (gusts later)");
+    EXPECT_EQ(s.object(Kind::Atis, 1).value(rows::atis::Texte).toText(), "Wind calm (gusts later)");
 }
 
 TEST(VorLines, FlagsRangesAndEscapedName) {
@@ -80,7 +80,7 @@ TEST(VorLines, FlagsRangesAndEscapedName) {
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[2], std::string("Vor( 113.9 ") + c.written + " " + c.flags + " -2.5 SMT Saint_Martin " + p.lat +
                                 " " + p.lon + " 30  0 )");
-        EXPECT_EQ(s.object(Kind::Vor, 1).cell(8, 2).toText(), "Saint Martin");
+        EXPECT_EQ(s.object(Kind::Vor, 1).cell(rows::vor::Nom, cols::stationName::Name).toText(), "Saint Martin");
     }
 }
 
@@ -124,7 +124,7 @@ TEST(StationModels, VisibleStationsInOrderAtisVorNdb) {
                                          "-VISIBLE = oui", "ATIS 1", "-POSX = 1", "-POSY = 1", "ATIS 2",
                                          "-VISIBLE = non"}));
     // An empty -VISIBLE counts as visible; FillDefaults writes "O" anyway.
-    s.object(Kind::Atis, 1).cell(9, 1).clear();
+    s.object(Kind::Atis, 1).value(rows::atis::Visible).clear();
     const auto lines = run(WriteStationModels, s, Language::English, true);
     const LatLon a = latLon(s, 1, 1), v = latLon(s, 4, 4), n = latLon(s, 3, 3);
     EXPECT_EQ(lines, (std::vector<std::string>{
@@ -163,8 +163,8 @@ TEST(StartMenu, PositionGivenByLatitudeAndLongitude) {
     const LatLon p = latLon(s, -433, 308);
     EXPECT_EQ(entry.substr(0, 14 + p.lat.size() + 1 + p.lon.size()), "MenuEntry(    " + p.lat + " " + p.lon);
     EXPECT_EQ(entry.substr(14, 8), "45:30:09");
-    EXPECT_EQ(s.object(Kind::Position, 1).cell(4, 1), before.object(Kind::Position, 1).cell(4, 1));
-    EXPECT_TRUE(s.object(Kind::Position, 1).cell(1, 1).isEmpty());
+    EXPECT_EQ(s.object(Kind::Position, 1).cell(rows::position::Latitude, cols::latlon::Hemisphere), before.object(Kind::Position, 1).cell(rows::position::Latitude, cols::latlon::Hemisphere));
+    EXPECT_TRUE(s.object(Kind::Position, 1).value(rows::position::PosX).isEmpty());
 }
 
 }  // namespace

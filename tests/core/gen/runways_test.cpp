@@ -216,7 +216,7 @@ TEST(IlsLines, FlagsRangesAndBothEnds) {
     const LatLon zf = latLon(s, -475, 0), gf = latLon(s, 375, 0);
     EXPECT_EQ(lines[4], "Ils( 110.5 20 2 000 IXYZ Far " + zf.lat + " " + zf.lon + " 30 270 " + gf.lat + " " + gf.lon +
                             " 30 2.5  )");
-    EXPECT_EQ(s.object(Kind::Piste, 1).cell(15, 6).toText(), "Saint Martin");
+    EXPECT_EQ(s.object(Kind::Piste, 1).cell(rows::piste::IlsDebut, cols::ils::Name).toText(), "Saint Martin");
 }
 
 TEST(IlsLines, FlagsTable) {
@@ -233,12 +233,12 @@ TEST(IlsLines, FlagsTable) {
 
 TEST(IlsLines, ZeroFrequencyWritesOnlyTheComment) {
     Scenery s = runwayProject({});
-    s.object(Kind::Piste, 1).cell(rows::piste::IlsDebut, 1) = Cell("0");
+    s.object(Kind::Piste, 1).cell(rows::piste::IlsDebut, cols::ils::Frequency) = Cell("0");
     SourceWriter w;
     WriteIlsLines(s, test::contextOf(s), w, 1);
     EXPECT_EQ(w.linesUtf8(), (std::vector<std::string>{" ", " ", "; ILS rwy 1"}));
     // Generating leaves the model alone: a second run writes the same.
-    EXPECT_TRUE(s.object(Kind::Piste, 1).cell(rows::piste::IlsDebut, 1).equals("0"));
+    EXPECT_TRUE(s.object(Kind::Piste, 1).cell(rows::piste::IlsDebut, cols::ils::Frequency).equals("0"));
     SourceWriter again;
     WriteIlsLines(s, test::contextOf(s), again, 1);
     EXPECT_EQ(again.linesUtf8(), w.linesUtf8());

@@ -94,35 +94,35 @@ TEST(FillDefaults, ClearedModel) {
     Scenery s;
     ClearModel(s, Language::English);
     const Object& g = s.record(Record::General);
-    EXPECT_EQ(g.cell(1, 0).toText(), "-ECHELLE = ");
-    EXPECT_EQ(g.cell(1, 1).toNumber(), 1.0);
-    EXPECT_EQ(g.cell(1, 2).toText(), "CM");
-    EXPECT_EQ(g.cell(4, 1).toNumber(), 30.0);
-    EXPECT_EQ(g.cell(4, 2).toText(), "KM");
+    EXPECT_EQ(g.key(rows::general::Echelle).toText(), "-ECHELLE = ");
+    EXPECT_EQ(g.value(rows::general::Echelle).toNumber(), 1.0);
+    EXPECT_EQ(g.cell(rows::general::Echelle, cols::Unit).toText(), "CM");
+    EXPECT_EQ(g.value(rows::general::Range).toNumber(), 30.0);
+    EXPECT_EQ(g.distance(rows::general::Range).unit.toText(), "KM");
     const Object& r = s.record(Record::Reference);
     const std::vector<std::string> lat = {"N", "45", "D", "0", "M", "0", "S"};
     const std::vector<std::string> lon = {"W", "0", "D", "0", "M", "0", "S"};
-    for (int c = 1; c <= 7; ++c) {
-        EXPECT_EQ(r.cell(1, c).toText(), lat[c - 1]) << c;
-        EXPECT_EQ(r.cell(2, c).toText(), lon[c - 1]) << c;
+    for (int c = cols::latlon::Hemisphere; c <= cols::latlon::Last; ++c) {
+        EXPECT_EQ(r.cell(rows::reference::Latitude, c).toText(), lat[c - 1]) << c;
+        EXPECT_EQ(r.cell(rows::reference::Longitude, c).toText(), lon[c - 1]) << c;
     }
     const Object& sc = s.record(Record::Scene);
-    EXPECT_EQ(sc.cell(1, 1).toText(), "New scenery");
-    EXPECT_EQ(sc.cell(2, 1).toText(), "0");
-    EXPECT_EQ(sc.cell(2, 2).toText(), "M");
-    EXPECT_EQ(sc.cell(3, 1).toText(), "0");
-    EXPECT_EQ(sc.cell(3, 2).toText(), "D");
-    EXPECT_EQ(sc.cell(4, 1).toText(), "80");
-    EXPECT_EQ(sc.cell(4, 2).toText(), "5");
-    EXPECT_EQ(sc.cell(4, 3).toText(), "0.25");
-    EXPECT_EQ(s.record(Record::Inclure).cell(3, 1).toText(), "0");
-    EXPECT_EQ(s.record(Record::Fuel).cell(3, 2).toText(), "M");
+    EXPECT_EQ(sc.value(rows::scene::Nom).toText(), "New scenery");
+    EXPECT_EQ(sc.value(rows::scene::Altitude).toText(), "0");
+    EXPECT_EQ(sc.distance(rows::scene::Altitude).unit.toText(), "M");
+    EXPECT_EQ(sc.value(rows::scene::Cormag).toText(), "0");
+    EXPECT_EQ(sc.cell(rows::scene::Cormag, cols::Unit).toText(), "D");
+    EXPECT_EQ(sc.cell(rows::scene::Paysage, cols::synthetic::Texture).toText(), "80");
+    EXPECT_EQ(sc.cell(rows::scene::Paysage, cols::synthetic::Blocks).toText(), "5");
+    EXPECT_EQ(sc.cell(rows::scene::Paysage, cols::synthetic::Coverage).toText(), "0.25");
+    EXPECT_EQ(s.record(Record::Inclure).value(rows::inclure::Max).toText(), "0");
+    EXPECT_EQ(s.record(Record::Fuel).distance(rows::fuel::Largeur).unit.toText(), "M");
     EXPECT_FALSE(s.exists(Record::Fuel));
     EXPECT_EQ(s.scale, 1.0f);
 
     Scenery fr;
     ClearModel(fr, Language::French);
-    EXPECT_EQ(fr.record(Record::Scene).cell(1, 1).toText(), "Nouvelle scene");
+    EXPECT_EQ(fr.record(Record::Scene).value(rows::scene::Nom).toText(), "Nouvelle scene");
 }
 
 TEST(FillDefaults, PolarStationPositions) {
@@ -147,17 +147,18 @@ TEST(FillDefaults, PolarStationPositions) {
             s.scale = c.scale;
             const int n = s.addInstance(k);
             Object& o = s.object(k, n);
-            o.cell(3, 1) = Cell(c.angle);
-            o.cell(4, 1) = Cell(c.distance);
-            o.cell(4, 2) = Cell(c.unit);
+            // The three stations share their position rows: X, Y, angle, distance.
+            o.value(rows::atis::Angle) = Cell(c.angle);
+            o.value(rows::atis::Distance) = Cell(c.distance);
+            o.distance(rows::atis::Distance).unit = Cell(c.unit);
             FillDefaults(s, Language::English);
-            EXPECT_EQ(o.cell(1, 1).toNumber(), c.x) << kindInfo(k).keyword << " " << c.angle;
-            EXPECT_EQ(o.cell(2, 1).toNumber(), c.y) << kindInfo(k).keyword << " " << c.angle;
-            for (int row : {3, 4})
-                for (int col : {1, 2}) EXPECT_TRUE(o.cell(row, col).isEmpty());
-            EXPECT_EQ(o.cell(rowOfKey(k, "-VISIBLE"), 1).toText(), "O");
+            EXPECT_EQ(o.value(rows::PosX).toNumber(), c.x) << kindInfo(k).keyword << " " << c.angle;
+            EXPECT_EQ(o.value(rows::PosY).toNumber(), c.y) << kindInfo(k).keyword << " " << c.angle;
+            for (int row : {rows::atis::Angle, rows::atis::Distance})
+                for (int col : {cols::Value, cols::Unit}) EXPECT_TRUE(o.cell(row, col).isEmpty());
+            EXPECT_EQ(o.value(rowOfKey(k, "-VISIBLE")).toText(), "O");
             if (k == Kind::Vor) {
-                EXPECT_EQ(o.cell(10, 1).toText(), "N");
+                EXPECT_EQ(o.value(rows::vor::Tacan).toText(), "N");
             }
         }
     }
@@ -165,11 +166,11 @@ TEST(FillDefaults, PolarStationPositions) {
     Scenery s;
     ClearModel(s, Language::English);
     const int n = s.addInstance(Kind::Vor);
-    s.object(Kind::Vor, n).cell(1, 1) = Cell("12");
-    s.object(Kind::Vor, n).cell(3, 1) = Cell(45.0);
+    s.object(Kind::Vor, n).value(rows::vor::PosX) = Cell("12");
+    s.object(Kind::Vor, n).value(rows::vor::Angle) = Cell(45.0);
     FillDefaults(s, Language::English);
-    EXPECT_EQ(s.object(Kind::Vor, n).cell(1, 1).toText(), "12");
-    EXPECT_EQ(s.object(Kind::Vor, n).cell(3, 1).toNumber(), 45.0);
+    EXPECT_EQ(s.object(Kind::Vor, n).value(rows::vor::PosX).toText(), "12");
+    EXPECT_EQ(s.object(Kind::Vor, n).value(rows::vor::Angle).toNumber(), 45.0);
 }
 
 TEST(FillDefaults, ObjectRules) {
@@ -179,20 +180,20 @@ TEST(FillDefaults, ObjectRules) {
     // flat one gets "KM"; a texture without resolution gets 1.
     s.addInstance(Kind::Polygone);
     const int mountain = s.addInstance(Kind::Polygone);
-    s.object(Kind::Polygone, mountain).cell(5, 1) = Cell(120.7);
-    s.object(Kind::Polygone, mountain).cell(5, 2) = Cell("M");
+    s.object(Kind::Polygone, mountain).value(rows::polygone::Altitude) = Cell(120.7);
+    s.object(Kind::Polygone, mountain).distance(rows::polygone::Altitude).unit = Cell("M");
     const int flat = s.addInstance(Kind::Polygone);
-    s.object(Kind::Polygone, flat).cell(5, 1) = Cell("0");
-    s.object(Kind::Polygone, flat).cell(5, 2) = Cell("FT");
-    s.object(Kind::Polygone, flat).cell(2, 1) = Cell("grass.r8");
+    s.object(Kind::Polygone, flat).value(rows::polygone::Altitude) = Cell("0");
+    s.object(Kind::Polygone, flat).distance(rows::polygone::Altitude).unit = Cell("FT");
+    s.object(Kind::Polygone, flat).cell(rows::polygone::Texture, cols::texture::File) = Cell("grass.r8");
     // Runways: lengths truncated toward minus infinity.
     const int rwy = s.addInstance(Kind::Piste);
-    s.object(Kind::Piste, rwy).cell(3, 1) = Cell("1000.9");
-    s.object(Kind::Piste, rwy).cell(4, 1) = Cell(-2.5);
-    s.object(Kind::Piste, rwy).cell(17, 1) = Cell(0);
-    s.object(Kind::Piste, rwy).cell(17, 2) = Cell("KM");
-    s.object(Kind::Piste, rwy).cell(18, 1) = Cell(25);
-    s.object(Kind::Piste, rwy).cell(18, 2) = Cell("KM");
+    s.object(Kind::Piste, rwy).value(rows::piste::Longueur) = Cell("1000.9");
+    s.object(Kind::Piste, rwy).value(rows::piste::Largeur) = Cell(-2.5);
+    s.object(Kind::Piste, rwy).value(rows::piste::IlsDebutRange) = Cell(0);
+    s.object(Kind::Piste, rwy).distance(rows::piste::IlsDebutRange).unit = Cell("KM");
+    s.object(Kind::Piste, rwy).value(rows::piste::IlsFinRange) = Cell(25);
+    s.object(Kind::Piste, rwy).distance(rows::piste::IlsFinRange).unit = Cell("KM");
     s.addInstance(Kind::Route);
     s.addInstance(Kind::Batiment);
     s.addInstance(Kind::Poly3d);
@@ -200,41 +201,42 @@ TEST(FillDefaults, ObjectRules) {
     FillDefaults(s, Language::English);
 
     const Object& m = s.object(Kind::Polygone, mountain);
-    EXPECT_EQ(m.cell(5, 1).toNumber(), 120.0);
-    EXPECT_EQ(m.cell(5, 2).toText(), "M");
-    EXPECT_EQ(m.cell(5, 3).toNumber(), 3.0);
+    EXPECT_EQ(m.value(rows::polygone::Altitude).toNumber(), 120.0);
+    EXPECT_EQ(m.distance(rows::polygone::Altitude).unit.toText(), "M");
+    EXPECT_EQ(m.cell(rows::polygone::Altitude, cols::mountain::Base).toNumber(), 3.0);
     const Object& f = s.object(Kind::Polygone, flat);
-    EXPECT_EQ(f.cell(5, 2).toText(), "KM");
-    EXPECT_TRUE(f.cell(5, 3).isEmpty());
-    EXPECT_EQ(f.cell(2, 2).toNumber(), 1.0);
-    EXPECT_TRUE(s.object(Kind::Polygone, 1).cell(2, 2).isEmpty());
-    EXPECT_EQ(f.cell(3, 1).toNumber(), 20.0);
-    EXPECT_EQ(f.cell(4, 2).toText(), "11");
-    EXPECT_EQ(f.cell(7, 1).toText(), "VERYSPARSE");
+    EXPECT_EQ(f.distance(rows::polygone::Altitude).unit.toText(), "KM");
+    EXPECT_TRUE(f.cell(rows::polygone::Altitude, cols::mountain::Base).isEmpty());
+    EXPECT_EQ(f.cell(rows::polygone::Texture, cols::texture::Resolution).toNumber(), 1.0);
+    EXPECT_TRUE(s.object(Kind::Polygone, 1).cell(rows::polygone::Texture, cols::texture::Resolution).isEmpty());
+    EXPECT_EQ(f.value(rows::polygone::Range).toNumber(), 20.0);
+    EXPECT_EQ(f.cell(rows::polygone::Cltaxi, cols::taxiColours::Night).toText(), "11");
+    EXPECT_EQ(f.value(rows::polygone::Detail).toText(), "VERYSPARSE");
 
     const Object& p = s.object(Kind::Piste, rwy);
-    EXPECT_EQ(p.cell(3, 1).toNumber(), 1000.0);
-    EXPECT_EQ(p.cell(4, 1).toNumber(), -3.0);
-    EXPECT_EQ(p.cell(11, 2).toText(), "NON");
-    EXPECT_EQ(p.cell(12, 3).toText(), "0");
-    EXPECT_EQ(p.cell(17, 1).toNumber(), 10.0);
-    EXPECT_EQ(p.cell(17, 2).toText(), "NM");
-    EXPECT_EQ(p.cell(18, 1).toNumber(), 25.0);
-    EXPECT_EQ(p.cell(18, 2).toText(), "KM");
+    EXPECT_EQ(p.value(rows::piste::Longueur).toNumber(), 1000.0);
+    EXPECT_EQ(p.value(rows::piste::Largeur).toNumber(), -3.0);
+    EXPECT_EQ(p.cell(rows::piste::SignalDebut, cols::approach::System).toText(), "NON");
+    EXPECT_EQ(p.cell(rows::piste::SignalFin, cols::approach::Strobes).toText(), "0");
+    EXPECT_EQ(p.value(rows::piste::IlsDebutRange).toNumber(), 10.0);
+    EXPECT_EQ(p.distance(rows::piste::IlsDebutRange).unit.toText(), "NM");
+    EXPECT_EQ(p.value(rows::piste::IlsFinRange).toNumber(), 25.0);
+    EXPECT_EQ(p.distance(rows::piste::IlsFinRange).unit.toText(), "KM");
 
     const Object& r = s.object(Kind::Route, 1);
     const std::vector<std::string> spacing = {"0", "M", "0", "M", "0", "M"};
-    for (int c = 1; c <= 6; ++c) EXPECT_EQ(r.cell(6, c).toText(), spacing[c - 1]);
-    EXPECT_EQ(r.cell(5, 1).toNumber(), 100.0);
-    EXPECT_EQ(r.cell(7, 2).toText(), "KM");
-    EXPECT_EQ(s.object(Kind::Batiment, 1).cell(8, 1).toText(), "0");
-    EXPECT_EQ(s.object(Kind::Poly3d, 1).cell(11, 2).toText(), "M");
-    EXPECT_EQ(s.object(Kind::Dyn, 1).cell(6, 1).toText(), "VERYSPARSE");
+    for (int c = cols::spacing::Day; c <= cols::spacing::Last; ++c)
+        EXPECT_EQ(r.cell(rows::route::Espacement, c).toText(), spacing[c - 1]);
+    EXPECT_EQ(r.value(rows::route::Distance).toNumber(), 100.0);
+    EXPECT_EQ(r.distance(rows::route::Range).unit.toText(), "KM");
+    EXPECT_EQ(s.object(Kind::Batiment, 1).value(rows::batiment::Altitude).toText(), "0");
+    EXPECT_EQ(s.object(Kind::Poly3d, 1).distance(rows::poly3d::Altitude).unit.toText(), "M");
+    EXPECT_EQ(s.object(Kind::Dyn, 1).value(rows::dyn::Detail).toText(), "VERYSPARSE");
     // DYN2 is only filled while it exists.
-    EXPECT_TRUE(s.record(Record::Dyn2).cell(3, 1).isEmpty());
+    EXPECT_TRUE(s.record(Record::Dyn2).value(rows::dyn2::Detail).isEmpty());
     s.setExists(Record::Dyn2, true);
     FillDefaults(s, Language::English);
-    EXPECT_EQ(s.record(Record::Dyn2).cell(3, 1).toText(), "VERYSPARSE");
+    EXPECT_EQ(s.record(Record::Dyn2).value(rows::dyn2::Detail).toText(), "VERYSPARSE");
 }
 
 TEST(FillDefaults, CatalogueHooksRunAroundThe3dObjectFill) {
@@ -245,10 +247,10 @@ TEST(FillDefaults, CatalogueHooksRunAroundThe3dObjectFill) {
     std::vector<std::string> calls;
     CatalogueHooks hooks;
     hooks.resolveObject = [&](Scenery& sc, int n) {
-        calls.push_back("resolve " + std::to_string(n) + " " + sc.object(Kind::Poly3d, n).cell(12, 1).toText());
+        calls.push_back("resolve " + std::to_string(n) + " " + sc.object(Kind::Poly3d, n).value(rows::poly3d::Detail).toText());
     };
     hooks.deriveShape = [&](Scenery& sc, int n) {
-        calls.push_back("shape " + std::to_string(n) + " " + sc.object(Kind::Poly3d, n).cell(12, 1).toText());
+        calls.push_back("shape " + std::to_string(n) + " " + sc.object(Kind::Poly3d, n).value(rows::poly3d::Detail).toText());
     };
     FillDefaults(s, Language::English, &hooks);
     const std::vector<std::string> expected = {"resolve 1 ", "shape 1 VERYSPARSE", "resolve 2 ",
@@ -285,10 +287,10 @@ TEST(Create, FuelArea) {
     Scenery s;
     ClearModel(s, Language::English);
     ASSERT_TRUE(CreateFuel(s, 5, 6));
-    EXPECT_EQ(s.record(Record::Fuel).cell(1, 1).toText(), "5");
-    EXPECT_EQ(s.record(Record::Fuel).cell(3, 1).toText(), "100");
+    EXPECT_EQ(s.record(Record::Fuel).value(rows::fuel::PosX).toText(), "5");
+    EXPECT_EQ(s.record(Record::Fuel).value(rows::fuel::Largeur).toText(), "100");
     EXPECT_FALSE(CreateFuel(s, 1, 1));
-    EXPECT_EQ(s.record(Record::Fuel).cell(1, 1).toText(), "5");
+    EXPECT_EQ(s.record(Record::Fuel).value(rows::fuel::PosX).toText(), "5");
     EXPECT_STREQ(fuelExistsMessage(Language::English), "Only one fuel area is allowed.");
     EXPECT_STREQ(fuelExistsMessage(Language::French), "Il y a d\xC3\xA9j\xC3\xA0 une aire de carburant dans ce fichier.");
     // Once deleted, a new one can be created.
@@ -305,19 +307,20 @@ TEST(Create, DefaultsKeysSelectionAndCancel) {
     const int n = CreateObject(s, Kind::Piste, 120, -40);
     ASSERT_EQ(n, 1);
     const Object& p = s.object(Kind::Piste, n);
-    for (int row = 1; row <= 41; ++row) EXPECT_EQ(p.cell(row, 0).toText(), kindInfo(Kind::Piste).keys[row]);
-    EXPECT_EQ(p.cell(1, 1).toText(), "120");
-    EXPECT_EQ(p.cell(2, 1).toText(), "-40");
-    EXPECT_EQ(p.cell(3, 1).toText(), "1000");
-    EXPECT_EQ(p.cell(6, 1).toText(), "09");
-    EXPECT_EQ(p.cell(7, 1).toText(), "0000000");
-    EXPECT_EQ(p.cell(8, 1).toText(), "BETON");
-    EXPECT_EQ(p.cell(36, 1).toText(), "0");
-    EXPECT_TRUE(p.cell(17, 1).isEmpty());
+    for (int row = 1; row <= 41; ++row) EXPECT_EQ(p.key(row).toText(), kindInfo(Kind::Piste).keys[row]);
+    EXPECT_EQ(p.value(rows::piste::PosX).toText(), "120");
+    EXPECT_EQ(p.value(rows::piste::PosY).toText(), "-40");
+    EXPECT_EQ(p.value(rows::piste::Longueur).toText(), "1000");
+    EXPECT_EQ(p.cell(rows::piste::Id, cols::runwayId::Number).toText(), "09");
+    EXPECT_EQ(p.cell(rows::piste::Type, cols::runwayType::Markings).toText(), "0000000");
+    EXPECT_EQ(p.value(rows::piste::Surface).toText(), "BETON");
+    EXPECT_EQ(p.value(rows::piste::OmFin).toText(), "0");
+    EXPECT_TRUE(p.value(rows::piste::IlsDebutRange).isEmpty());
 
     const int d = CreateObject(s, Kind::Dyn, 0, 0);
-    for (int c = 1; c <= 5; ++c) EXPECT_EQ(s.object(Kind::Dyn, d).cell(5, c).toText(), "00");
-    EXPECT_EQ(s.object(Kind::Poly3d, CreateObject(s, Kind::Poly3d, 0, 0)).cell(3, 1).toText(), "&hangar1");
+    for (int c = cols::colours::First; c < cols::colours::First + 5; ++c)
+        EXPECT_EQ(s.object(Kind::Dyn, d).cell(rows::dyn::Couleur, c).toText(), "00");
+    EXPECT_EQ(s.object(Kind::Poly3d, CreateObject(s, Kind::Poly3d, 0, 0)).cell(rows::poly3d::Type, cols::objectType::Name).toText(), "&hangar1");
 
     // Cancel removes the new object again.
     const int before = s.count(Kind::Vor);
@@ -333,7 +336,7 @@ TEST(Create, PolygonAndRoadPointsFollowTheViewScale) {
     const int n = CreateObjectAt(s, Kind::Polygone, 100.4, 50.6, 2.5);
     ASSERT_EQ(n, 1);
     const Object& p = s.object(Kind::Polygone, n);
-    EXPECT_EQ(p.cell(9, 1).toText(), "3");
+    EXPECT_EQ(p.value(rows::polygone::Max).toText(), "3");
     EXPECT_EQ(p.point(1).x, 100);
     EXPECT_EQ(p.point(1).y, 101);
     EXPECT_EQ(p.point(2).x, 150);
@@ -343,11 +346,11 @@ TEST(Create, PolygonAndRoadPointsFollowTheViewScale) {
     const int r = CreateObjectAt(s, Kind::Route, -10.5, 0, 1.0);
     EXPECT_EQ(s.object(Kind::Route, r).point(1).x, -30);
     EXPECT_EQ(s.object(Kind::Route, r).point(2).x, 10);
-    EXPECT_EQ(s.object(Kind::Route, r).cell(12, 1).toText(), "2");
+    EXPECT_EQ(s.object(Kind::Route, r).value(rows::route::Max).toText(), "2");
     // Single-position objects take the whole part of the position.
     const int b = CreateObjectAt(s, Kind::Batiment, -10.5, 7.9, 1.0);
-    EXPECT_EQ(s.object(Kind::Batiment, b).cell(1, 1).toText(), "-11");
-    EXPECT_EQ(s.object(Kind::Batiment, b).cell(2, 1).toText(), "7");
+    EXPECT_EQ(s.object(Kind::Batiment, b).value(rows::batiment::PosX).toText(), "-11");
+    EXPECT_EQ(s.object(Kind::Batiment, b).value(rows::batiment::PosY).toText(), "7");
 }
 
 }  // namespace

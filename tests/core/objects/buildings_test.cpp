@@ -13,16 +13,16 @@ using test::freshModel;
 int addBuilding(Scenery& s) {
     const int i = s.addInstance(Kind::Batiment);
     Object& o = s.object(Kind::Batiment, i);
-    o.cell(1, 1) = Cell(0.0);
-    o.cell(2, 1) = Cell(0.0);
-    o.cell(3, 1) = Cell(100.0);
-    o.cell(4, 1) = Cell(50.0);
-    o.cell(5, 1) = Cell("5");
-    o.cell(6, 1) = Cell("00000");
-    o.cell(7, 1) = Cell("0");
-    o.cell(8, 1) = Cell(0.0);
-    o.cell(8, 2) = Cell("M");
-    o.cell(9, 1) = Cell("VERYSPARSE");
+    o.value(rows::batiment::PosX) = Cell(0.0);
+    o.value(rows::batiment::PosY) = Cell(0.0);
+    o.value(rows::batiment::Longueur) = Cell(100.0);
+    o.value(rows::batiment::Largeur) = Cell(50.0);
+    o.value(rows::batiment::Hauteur) = Cell("5");
+    o.value(rows::batiment::Type) = Cell("00000");
+    o.value(rows::batiment::Orientation) = Cell("0");
+    o.value(rows::batiment::Altitude) = Cell(0.0);
+    o.distance(rows::batiment::Altitude).unit = Cell("M");
+    o.value(rows::batiment::Detail) = Cell("VERYSPARSE");
     return i;
 }
 
@@ -64,7 +64,7 @@ TEST(BuildingBlock, DefaultBuildingLineByLine) {
 TEST(BuildingBlock, AreaRadiusFollowsRangeKm) {
     Scenery s = freshModel();
     addBuilding(s);
-    s.record(Record::General).cell(4, 1) = Cell(5.0);
+    s.record(Record::General).value(rows::general::Range) = Cell(5.0);
     EXPECT_EQ(buildings(s)[4].substr(buildings(s)[4].size() - 6), "  5  )");
 }
 
@@ -78,7 +78,7 @@ class BuildingType : public ::testing::TestWithParam<TypeCase> {};
 TEST_P(BuildingType, TypeValueAndFlagText) {
     Scenery s = freshModel();
     const int i = addBuilding(s);
-    s.object(Kind::Batiment, i).cell(6, 1) = Cell(GetParam().type);
+    s.object(Kind::Batiment, i).value(rows::batiment::Type) = Cell(GetParam().type);
     EXPECT_EQ(buildings(s)[16], std::string("    Building(    0  0  0  5  100  50  ") + GetParam().written + "  )");
 }
 
@@ -95,12 +95,12 @@ TEST(BuildingBlock, HeadingAltitudeAndDensity) {
          std::vector<std::pair<const char*, const char*>>{{"270", "    RotatedCall(  :R0  000 000 0   )"},
                                                           {"0", "    RotatedCall(  :R0  000 000 90   )"},
                                                           {"300", "    RotatedCall(  :R0  000 000 30   )"}}) {
-        o.cell(7, 1) = Cell(orientation);
+        o.value(rows::batiment::Orientation) = Cell(orientation);
         EXPECT_TRUE(test::contains(buildings(s), line)) << orientation;
     }
-    s.record(Record::Scene).cell(2, 1) = Cell(150.0);
-    o.cell(8, 1) = Cell(10.0);
-    o.cell(9, 1) = Cell("normal");
+    s.record(Record::Scene).value(rows::scene::Altitude) = Cell(150.0);
+    o.value(rows::batiment::Altitude) = Cell(10.0);
+    o.value(rows::batiment::Detail) = Cell("normal");
     const auto lines = buildings(s);
     const LatLon ll = latLon(s, 0, 0);
     EXPECT_TRUE(test::contains(lines, "    IfVarRange(  :  0346  2  4  )"));
@@ -112,13 +112,13 @@ TEST(BuildingBlock, HeadingAltitudeAndDensity) {
 int addShape(Scenery& s, const std::string& key, double length, double width, double h1, double h2) {
     const int i = test::addObject3d(s, key, 0);
     Object& o = s.object(Kind::Poly3d, i);
-    o.cell(4, 1) = Cell(length);
-    o.cell(5, 1) = Cell(width);
-    o.cell(6, 1) = Cell(h1);
-    o.cell(6, 3) = Cell(h2);
-    o.cell(9, 1) = Cell("1a");
-    o.cell(9, 2) = Cell("2b");
-    o.cell(9, 3) = Cell("3c");
+    o.value(rows::poly3d::Longueur) = Cell(length);
+    o.value(rows::poly3d::Largeur) = Cell(width);
+    o.cell(rows::poly3d::Hauteur, cols::heights::First) = Cell(h1);
+    o.cell(rows::poly3d::Hauteur, cols::heights::Second) = Cell(h2);
+    o.cell(rows::poly3d::Couleur, cols::partColours::First) = Cell("1a");
+    o.cell(rows::poly3d::Couleur, cols::partColours::Second) = Cell("2b");
+    o.cell(rows::poly3d::Couleur, cols::partColours::Third) = Cell("3c");
     return i;
 }
 
@@ -183,11 +183,11 @@ TEST(ShapeObject, BoxHangarBlockLineByLine) {
 TEST(ShapeObject, ReferenceScaleRotationAndHeight) {
     Scenery s = freshModel();
     const int gable = addShape(s, "HANGAR2", 20, 14, 8, 12);
-    s.object(Kind::Poly3d, gable).cell(8, 1) = Cell("300");
+    s.object(Kind::Poly3d, gable).value(rows::poly3d::Orientation) = Cell("300");
     const int tower = addShape(s, "TOURCT1", 10, 10, 20, 25);
-    s.object(Kind::Poly3d, tower).cell(8, 1) = Cell("45");
-    s.object(Kind::Poly3d, tower).cell(11, 1) = Cell(10.0);
-    s.record(Record::Scene).cell(2, 1) = Cell(150.0);
+    s.object(Kind::Poly3d, tower).value(rows::poly3d::Orientation) = Cell("45");
+    s.object(Kind::Poly3d, tower).value(rows::poly3d::Altitude) = Cell(10.0);
+    s.record(Record::Scene).value(rows::scene::Altitude) = Cell(150.0);
     const auto lines = shapes(s);
     const LatLon ll = latLon(s, 0, 0);
     EXPECT_TRUE(test::contains(lines, "    RefPoint(  7  :S1  1  " + ll.lat + "  " + ll.lon + "  V1= 20000  V2= 250  )"));

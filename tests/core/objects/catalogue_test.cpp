@@ -162,7 +162,7 @@ TEST_P(ResolveType, KindRowAndConversion) {
     const ObjectType t = ResolveObjectType(cat, s, p, Language::English);
     EXPECT_EQ(t.kind, c.kind);
     EXPECT_EQ(t.row, *c.rowKey ? cat.findKey(c.rowKey) : -1);
-    EXPECT_EQ(s.object(Kind::Poly3d, p).cell(3, 1).toText(), c.after);
+    EXPECT_EQ(s.object(Kind::Poly3d, p).cell(rows::poly3d::Type, cols::objectType::Name).toText(), c.after);
     EXPECT_EQ(t.warning.empty(), std::string(c.type) == c.after);
 }
 
@@ -182,7 +182,7 @@ TEST(ResolveType, WarningTextsInBothLanguages) {
     const int p = test::addObject3d(s, "&UNKNOWN", 1);
     EXPECT_EQ(ResolveObjectType(cat, s, p, Language::English).warning,
               "Invalid type for 3D object 2 . It will be converted to '@UNKNOWN.api'.");
-    s.object(Kind::Poly3d, p).cell(3, 1) = Cell("&UNKNOWN");
+    s.object(Kind::Poly3d, p).cell(rows::poly3d::Type, cols::objectType::Name) = Cell("&UNKNOWN");
     EXPECT_EQ(ResolveObjectType(cat, s, p, Language::French).warning,
               "Type invalide pour objet 3D n° 2 . Il sera transformé en '@UNKNOWN.api'.");
 }
@@ -208,15 +208,15 @@ TEST_P(Footprint, LengthAndWidthInMapUnits) {
     s.scale = c.scale;
     const int p = test::addObject3d(s, c.key, c.taille);
     Object& o = s.object(Kind::Poly3d, p);
-    if (*c.c1) o.cell(9, 1) = Cell(c.c1);
-    if (*c.c2) o.cell(9, 2) = Cell(c.c2);
-    if (*c.c3) o.cell(9, 3) = Cell(c.c3);
+    if (*c.c1) o.cell(rows::poly3d::Couleur, cols::partColours::First) = Cell(c.c1);
+    if (*c.c2) o.cell(rows::poly3d::Couleur, cols::partColours::Second) = Cell(c.c2);
+    if (*c.c3) o.cell(rows::poly3d::Couleur, cols::partColours::Third) = Cell(c.c3);
     SetCatalogueFootprint(s, p);
-    EXPECT_DOUBLE_EQ(o.cell(4, 1).toNumber(), c.length) << c.key;
-    EXPECT_DOUBLE_EQ(o.cell(5, 1).toNumber(), c.width) << c.key;
-    EXPECT_EQ(o.cell(9, 1).toText(), c.c1After) << c.key;
-    EXPECT_EQ(o.cell(9, 2).toText(), c.c2After) << c.key;
-    EXPECT_EQ(o.cell(9, 3).toText(), c.c3After) << c.key;
+    EXPECT_DOUBLE_EQ(o.value(rows::poly3d::Longueur).toNumber(), c.length) << c.key;
+    EXPECT_DOUBLE_EQ(o.value(rows::poly3d::Largeur).toNumber(), c.width) << c.key;
+    EXPECT_EQ(o.cell(rows::poly3d::Couleur, cols::partColours::First).toText(), c.c1After) << c.key;
+    EXPECT_EQ(o.cell(rows::poly3d::Couleur, cols::partColours::Second).toText(), c.c2After) << c.key;
+    EXPECT_EQ(o.cell(rows::poly3d::Couleur, cols::partColours::Third).toText(), c.c3After) << c.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,8 +252,8 @@ TEST(CatalogueHooks, ResolveAndFootprintDuringFillDefaults) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].severity, CatalogueMessage::Severity::Warning);
     EXPECT_EQ(messages[0].text, "Invalid type for 3D object 2 . It will be converted to '@NOPE.api'.");
-    EXPECT_DOUBLE_EQ(s.object(Kind::Poly3d, 1).cell(4, 1).toNumber(), 40);
-    EXPECT_DOUBLE_EQ(s.object(Kind::Poly3d, 2).cell(4, 1).toNumber(), 25);
+    EXPECT_DOUBLE_EQ(s.object(Kind::Poly3d, 1).value(rows::poly3d::Longueur).toNumber(), 40);
+    EXPECT_DOUBLE_EQ(s.object(Kind::Poly3d, 2).value(rows::poly3d::Longueur).toNumber(), 25);
 }
 
 }  // namespace

@@ -164,22 +164,22 @@ TEST(ParseMacroFile, SlotsPointsAndPolygonsOfTheObject) {
     MacroParseResult r = ParseMacroFile(s, p, outlines, Language::English);
     ASSERT_TRUE(r.opened) << r.error;
     Object& o = s.object(Kind::Poly3d, p);
-    EXPECT_EQ(o.cell(3, 2).toNumber(), 1);
-    EXPECT_EQ(o.cell(3, 3).toNumber(), 5);
-    EXPECT_EQ(o.cell(3, 4).toNumber(), 5);
+    EXPECT_EQ(o.cell(rows::poly3d::Type, cols::objectType::Slot).toNumber(), 1);
+    EXPECT_EQ(o.cell(rows::poly3d::Type, cols::objectType::Points).toNumber(), 5);
+    EXPECT_EQ(o.cell(rows::poly3d::Type, cols::objectType::Polygons).toNumber(), 5);
     ASSERT_NE(outlines.slot(1), nullptr);
     EXPECT_EQ(outlines.slot(1)->x[3], 5);
 
     r = ParseMacroFile(s, p, outlines, Language::English);
     EXPECT_EQ(r.slot, 2);
-    EXPECT_EQ(o.cell(3, 2).toNumber(), 2);
+    EXPECT_EQ(o.cell(rows::poly3d::Type, cols::objectType::Slot).toNumber(), 2);
     EXPECT_EQ(outlines.slot(3), nullptr);
 
     outlines.reset();
-    o.cell(3, 1) = Cell("@" + kFixtures + "/sized.api");
+    o.cell(rows::poly3d::Type, cols::objectType::Name) = Cell("@" + kFixtures + "/sized.api");
     r = ParseMacroFile(s, p, outlines, Language::English);
     EXPECT_EQ(r.slot, 1);
-    EXPECT_EQ(o.cell(3, 4).toNumber(), 1);
+    EXPECT_EQ(o.cell(rows::poly3d::Type, cols::objectType::Polygons).toNumber(), 1);
     EXPECT_EQ(outlines.slot(1)->x[1], -15);
 }
 
@@ -188,13 +188,13 @@ TEST(ParseMacroFile, MissingFileTellsTheUser) {
     test::addObject3d(s, "&HANGAR1", 1);
     const int p = test::addObject3d(s, "@/nowhere/gone.api", 1);
     Object& o = s.object(Kind::Poly3d, p);
-    o.cell(3, 3) = Cell("7");
+    o.cell(rows::poly3d::Type, cols::objectType::Points) = Cell("7");
     MacroOutlines outlines;
     MacroParseResult r = ParseMacroFile(s, p, outlines, Language::English);
     EXPECT_FALSE(r.opened);
     EXPECT_EQ(r.error, "3D object # 2 : the file /nowhere/gone.api does not exist.");
-    EXPECT_EQ(o.cell(3, 2).toNumber(), 1);
-    EXPECT_EQ(o.cell(3, 3).toText(), "7");
+    EXPECT_EQ(o.cell(rows::poly3d::Type, cols::objectType::Slot).toNumber(), 1);
+    EXPECT_EQ(o.cell(rows::poly3d::Type, cols::objectType::Points).toText(), "7");
     EXPECT_TRUE(outlines.slot(1)->outline.empty());
     r = ParseMacroFile(s, p, outlines, Language::French);
     EXPECT_EQ(r.error, "Objet 3D n° 2 : le fichier /nowhere/gone.api est inexistant.");
@@ -254,7 +254,7 @@ TEST(ParseMacroFile, ProjectReaderParsesUserMacrosBesideTheProject) {
     Scenery s;
     const LoadResult r = readProject(project, s, ctx);
     ASSERT_TRUE(r.ok()) << r.code;
-    EXPECT_EQ(s.object(Kind::Poly3d, 1).cell(3, 4).toNumber(), 5);
+    EXPECT_EQ(s.object(Kind::Poly3d, 1).cell(rows::poly3d::Type, cols::objectType::Polygons).toNumber(), 5);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].severity, CatalogueMessage::Severity::Error);
     EXPECT_NE(messages[0].text.find("absent.api does not exist."), std::string::npos) << messages[0].text;

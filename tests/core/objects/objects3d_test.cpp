@@ -77,7 +77,7 @@ TEST_P(MacroHeading, KeyDependentHeadings) {
     const HeadingCase c = GetParam();
     Scenery s = freshModel();
     const int i = addObject3d(s, c.key, 1);
-    s.object(Kind::Poly3d, i).cell(8, 1) = Cell(c.orientation);
+    s.object(Kind::Poly3d, i).value(rows::poly3d::Orientation) = Cell(c.orientation);
     const std::string line = macros(s).at(2);
     const std::string lon = latLon(s, 0, 0).lon;
     // The heading follows the radius and the scale.
@@ -102,14 +102,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, MacroHeading,
 TEST(MacroObject, DoorAnswersCollineTextureAndRunwayText) {
     Scenery s = freshModel();
     const int h7 = addObject3d(s, "&HANGAR7", 1);
-    s.object(Kind::Poly3d, h7).cell(9, 1) = Cell("o");
+    s.object(Kind::Poly3d, h7).cell(rows::poly3d::Couleur, cols::partColours::First) = Cell("o");
     const int h7closed = addObject3d(s, "&HANGAR7", 1);
-    s.object(Kind::Poly3d, h7closed).cell(9, 1) = Cell("00");
+    s.object(Kind::Poly3d, h7closed).cell(rows::poly3d::Couleur, cols::partColours::First) = Cell("00");
     const int h3 = addObject3d(s, "&HANGAR3", 1);
-    s.object(Kind::Poly3d, h3).cell(9, 3) = Cell("O");
+    s.object(Kind::Poly3d, h3).cell(rows::poly3d::Couleur, cols::partColours::Third) = Cell("O");
     const int hill = addObject3d(s, "&COLLINE1", 1);
     const int tee = addObject3d(s, "&T", 1);
-    s.object(Kind::Poly3d, tee).cell(9, 2) = Cell("27");
+    s.object(Kind::Poly3d, tee).cell(rows::poly3d::Couleur, cols::partColours::Second) = Cell("27");
     const auto lines = macros(s);
 
     MacroFields f = at(s, 0, 0);
@@ -141,9 +141,9 @@ class MacroRadius : public ::testing::TestWithParam<RadiusCase> {};
 TEST_P(MacroRadius, RadiusFromTheSceneryAndTheObjectRange) {
     const RadiusCase c = GetParam();
     Scenery s = freshModel();
-    s.record(Record::General).cell(4, 1) = Cell(c.general);
+    s.record(Record::General).value(rows::general::Range) = Cell(c.general);
     const int i = addObject3d(s, "&VOR1", 2);
-    s.object(Kind::Poly3d, i).cell(10, 1) = Cell(c.own);
+    s.object(Kind::Poly3d, i).value(rows::poly3d::Range) = Cell(c.own);
     const std::string line = macros(s).at(2);
     const std::string lon = latLon(s, 0, 0).lon;
     EXPECT_EQ(line.substr(line.find(lon) + lon.size(), std::string(c.radius).size() + 4),
@@ -158,16 +158,16 @@ INSTANTIATE_TEST_SUITE_P(Ranges, MacroRadius,
 
 TEST(MacroObject, AltitudeTexts) {
     Scenery s = freshModel();
-    s.record(Record::Scene).cell(2, 1) = Cell(150.0);
+    s.record(Record::Scene).value(rows::scene::Altitude) = Cell(150.0);
     const int ground = addObject3d(s, "&VILLA1", 1);
     const int raised = addObject3d(s, "&VILLA1", 1);
-    s.object(Kind::Poly3d, raised).cell(11, 1) = Cell(10.0);
+    s.object(Kind::Poly3d, raised).value(rows::poly3d::Altitude) = Cell(10.0);
     const int pylon = addObject3d(s, "&PYLONE1", 1);
-    s.object(Kind::Poly3d, pylon).cell(9, 1) = Cell("320");
+    s.object(Kind::Poly3d, pylon).cell(rows::poly3d::Couleur, cols::partColours::First) = Cell("320");
     const int antenna = addObject3d(s, "&ANTEN2", 1);
     const int antennaUp = addObject3d(s, "&ANTEN2", 1);
-    s.object(Kind::Poly3d, antennaUp).cell(9, 1) = Cell("320");
-    s.object(Kind::Poly3d, antennaUp).cell(11, 1) = Cell(5.0);
+    s.object(Kind::Poly3d, antennaUp).cell(rows::poly3d::Couleur, cols::partColours::First) = Cell("320");
+    s.object(Kind::Poly3d, antennaUp).value(rows::poly3d::Altitude) = Cell(5.0);
     const auto lines = macros(s);
     auto altitudeOf = [](const std::string& l) {
         // range, altitude and density stand before the V2 text.
@@ -192,7 +192,7 @@ TEST(MacroObject, SeasonFlagOfTreesFollowsTheHemisphere) {
     addObject3d(s, "&PALM", 1);
     EXPECT_TRUE(macros(s)[2].ends_with("  1    )"));
     EXPECT_TRUE(macros(s)[5].ends_with(" V2= 250      )"));
-    s.record(Record::Reference).cell(1, 1) = Cell("S");
+    s.record(Record::Reference).cell(rows::reference::Latitude, cols::latlon::Hemisphere) = Cell("S");
     UpdateReference(s);
     EXPECT_TRUE(macros(s)[2].ends_with("  0    )")) << macros(s)[2];
 }

@@ -29,16 +29,16 @@ inline GenContext contextFor(const Scenery& s, Language language = Language::Eng
 inline int addPolygon(Scenery& s, const std::vector<std::pair<int, int>>& points) {
     const int i = s.addInstance(Kind::Polygone);
     Object& o = s.object(Kind::Polygone, i);
-    o.cell(1, 1) = Cell("0A");
-    o.cell(2, 2) = Cell(1.0);
-    o.cell(3, 1) = Cell(2000.0);
-    o.cell(3, 2) = Cell("M");
-    o.cell(4, 1) = Cell("02");
-    o.cell(4, 2) = Cell("11");
-    o.cell(5, 1) = Cell(0.0);
-    o.cell(5, 2) = Cell("KM");
-    o.cell(7, 1) = Cell("VERYSPARSE");
-    o.cell(9, 1) = Cell(static_cast<double>(points.size()));
+    o.cell(rows::polygone::Couleur, cols::colours::Day) = Cell("0A");
+    o.cell(rows::polygone::Texture, cols::texture::Resolution) = Cell(1.0);
+    o.value(rows::polygone::Range) = Cell(2000.0);
+    o.distance(rows::polygone::Range).unit = Cell("M");
+    o.cell(rows::polygone::Cltaxi, cols::taxiColours::Day) = Cell("02");
+    o.cell(rows::polygone::Cltaxi, cols::taxiColours::Night) = Cell("11");
+    o.value(rows::polygone::Altitude) = Cell(0.0);
+    o.distance(rows::polygone::Altitude).unit = Cell("KM");
+    o.value(rows::polygone::Detail) = Cell("VERYSPARSE");
+    o.value(rows::polygone::Max) = Cell(static_cast<double>(points.size()));
     for (std::size_t k = 0; k < points.size(); ++k) {
         o.point(static_cast<int>(k) + 1).x = points[k].first;
         o.point(static_cast<int>(k) + 1).y = points[k].second;
@@ -50,19 +50,19 @@ inline int addPolygon(Scenery& s, const std::vector<std::pair<int, int>>& points
 inline int addRoute(Scenery& s, const std::vector<std::pair<int, int>>& points) {
     const int i = s.addInstance(Kind::Route);
     Object& o = s.object(Kind::Route, i);
-    o.cell(1, 1) = Cell("05");
-    o.cell(2, 1) = Cell(0.0);
-    o.cell(2, 2) = Cell("M");
-    o.cell(5, 1) = Cell(100.0);
-    o.cell(5, 2) = Cell("M");
-    for (int c = 1; c <= 5; c += 2) {
-        o.cell(6, c) = Cell(0.0);
-        o.cell(6, c + 1) = Cell("M");
+    o.cell(rows::route::Couleur, cols::colours::Day) = Cell("05");
+    o.value(rows::route::Largeur) = Cell(0.0);
+    o.distance(rows::route::Largeur).unit = Cell("M");
+    o.value(rows::route::Distance) = Cell(100.0);
+    o.distance(rows::route::Distance).unit = Cell("M");
+    for (int c : {cols::spacing::Day, cols::spacing::Dusk, cols::spacing::Night}) {
+        o.cell(rows::route::Espacement, c) = Cell(0.0);
+        o.distance(rows::route::Espacement, c).unit = Cell("M");
     }
-    o.cell(7, 1) = Cell(2000.0);
-    o.cell(7, 2) = Cell("M");
-    o.cell(10, 1) = Cell("VERYSPARSE");
-    o.cell(12, 1) = Cell(static_cast<double>(points.size()));
+    o.value(rows::route::Range) = Cell(2000.0);
+    o.distance(rows::route::Range).unit = Cell("M");
+    o.value(rows::route::Detail) = Cell("VERYSPARSE");
+    o.value(rows::route::Max) = Cell(static_cast<double>(points.size()));
     for (std::size_t k = 0; k < points.size(); ++k) {
         o.point(static_cast<int>(k) + 1).x = points[k].first;
         o.point(static_cast<int>(k) + 1).y = points[k].second;
@@ -73,22 +73,22 @@ inline int addRoute(Scenery& s, const std::vector<std::pair<int, int>>& points) 
 inline int addObject3d(Scenery& s, const std::string& type, double taille) {
     const int i = s.addInstance(Kind::Poly3d);
     Object& o = s.object(Kind::Poly3d, i);
-    o.cell(1, 1) = Cell(0.0);
-    o.cell(2, 1) = Cell(0.0);
-    o.cell(3, 1) = Cell(type);
-    o.cell(4, 1) = Cell(50.0);
-    o.cell(5, 1) = Cell(25.0);
-    o.cell(6, 1) = Cell(20.0);
-    o.cell(6, 2) = Cell("M");
-    o.cell(6, 3) = Cell(40.0);
-    o.cell(6, 4) = Cell("M");
-    o.cell(7, 1) = Cell(taille);
-    o.cell(8, 1) = Cell(0.0);
-    o.cell(10, 1) = Cell(20.0);
-    o.cell(10, 2) = Cell("KM");
-    o.cell(11, 1) = Cell(0.0);
-    o.cell(11, 2) = Cell("M");
-    o.cell(12, 1) = Cell("VERYSPARSE");
+    o.value(rows::poly3d::PosX) = Cell(0.0);
+    o.value(rows::poly3d::PosY) = Cell(0.0);
+    o.cell(rows::poly3d::Type, cols::objectType::Name) = Cell(type);
+    o.value(rows::poly3d::Longueur) = Cell(50.0);
+    o.value(rows::poly3d::Largeur) = Cell(25.0);
+    o.cell(rows::poly3d::Hauteur, cols::heights::First) = Cell(20.0);
+    o.distance(rows::poly3d::Hauteur).unit = Cell("M");
+    o.cell(rows::poly3d::Hauteur, cols::heights::Second) = Cell(40.0);
+    o.distance(rows::poly3d::Hauteur, cols::heights::Second).unit = Cell("M");
+    o.value(rows::poly3d::Taille) = Cell(taille);
+    o.value(rows::poly3d::Orientation) = Cell(0.0);
+    o.value(rows::poly3d::Range) = Cell(20.0);
+    o.distance(rows::poly3d::Range).unit = Cell("KM");
+    o.value(rows::poly3d::Altitude) = Cell(0.0);
+    o.distance(rows::poly3d::Altitude).unit = Cell("M");
+    o.value(rows::poly3d::Detail) = Cell("VERYSPARSE");
     return i;
 }
 

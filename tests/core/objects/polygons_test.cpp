@@ -21,8 +21,8 @@ TEST(PolygonBlock, ColouredPolygonWritesTheDocumentedBlockLineByLine) {
     addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     const int i = addPolygon(s, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
     Object& o = s.object(Kind::Polygone, i);
-    o.cell(1, 1) = Cell("0a");
-    o.cell(7, 1) = Cell("normal");
+    o.cell(rows::polygone::Couleur, cols::colours::Day) = Cell("0a");
+    o.value(rows::polygone::Detail) = Cell("normal");
     const GenContext ctx = contextFor(s);
     ASSERT_EQ(ctx.rangeKm, "30");
     SourceWriter out;
@@ -56,8 +56,8 @@ TEST(PolygonBlock, FrenchCommentAndDawnNightColours) {
     Scenery s = freshModel();
     const int i = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     Object& o = s.object(Kind::Polygone, i);
-    o.cell(1, 2) = Cell("1b");
-    o.cell(1, 3) = Cell("2c");
+    o.cell(rows::polygone::Couleur, cols::colours::Dusk) = Cell("1b");
+    o.cell(rows::polygone::Couleur, cols::colours::Night) = Cell("2c");
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s, Language::French), out, i);
     const auto lines = out.linesUtf8();
@@ -86,8 +86,8 @@ TEST_P(PolygonAreaRadius, RadiusAndAreaKindFollowTheRange) {
     const RadiusCase c = GetParam();
     Scenery s = freshModel();
     const int i = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
-    s.object(Kind::Polygone, i).cell(3, 1) = Cell(c.range);
-    s.object(Kind::Polygone, i).cell(3, 2) = Cell(c.unit);
+    s.object(Kind::Polygone, i).value(rows::polygone::Range) = Cell(c.range);
+    s.object(Kind::Polygone, i).distance(rows::polygone::Range).unit = Cell(c.unit);
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s), out, i);
     const std::string area = out.linesUtf8()[3];
@@ -148,8 +148,8 @@ TEST(PolygonBlock, TexturedPolygonUsesItsResolutionAsScale) {
     Scenery s = freshModel();
     const int i = addPolygon(s, {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
     Object& o = s.object(Kind::Polygone, i);
-    o.cell(2, 1) = Cell("grass.r8");
-    o.cell(2, 2) = Cell(2.0);
+    o.cell(rows::polygone::Texture, cols::texture::File) = Cell("grass.r8");
+    o.cell(rows::polygone::Texture, cols::texture::Resolution) = Cell(2.0);
     o.point(2).taxi = 1;
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s), out, i);
@@ -203,7 +203,7 @@ TEST(PolygonBlock, CompatibilityAndLayerCalls) {
     Scenery s = freshModel();
     const int plain = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     const int layered = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
-    s.object(Kind::Polygone, layered).cell(6, 1) = Cell("5");
+    s.object(Kind::Polygone, layered).value(rows::polygone::Layer) = Cell("5");
 
     SourceWriter none;
     WritePolygonBlock(s, contextFor(s), none, plain);
@@ -214,7 +214,7 @@ TEST(PolygonBlock, CompatibilityAndLayerCalls) {
     EXPECT_TRUE(test::contains(own.linesUtf8(), "    LayerCall(  :Taglayer  5  )"));
     EXPECT_TRUE(test::contains(own.linesUtf8(), "    Return"));
 
-    s.record(Record::General).cell(3, 1) = Cell("europe1");
+    s.record(Record::General).value(rows::general::Compatible) = Cell("europe1");
     SourceWriter europe;
     WritePolygonBlock(s, contextFor(s), europe, plain);
     const auto lines = europe.linesUtf8();
@@ -224,7 +224,7 @@ TEST(PolygonBlock, CompatibilityAndLayerCalls) {
     EXPECT_EQ(lines[at + 2], ":Taglayer  ");
     EXPECT_EQ(lines[lines.size() - 2], "    Return");
 
-    s.record(Record::General).cell(3, 1) = Cell("usa2");
+    s.record(Record::General).value(rows::general::Compatible) = Cell("usa2");
     SourceWriter other;
     WritePolygonBlock(s, contextFor(s), other, plain);
     EXPECT_TRUE(test::contains(other.linesUtf8(), "    LayerCall(  :Taglayer  usa2  )"));
@@ -233,8 +233,8 @@ TEST(PolygonBlock, CompatibilityAndLayerCalls) {
 TEST(PolygonBlock, RangeAbove32767DropsTheVisibilityText) {
     Scenery s = freshModel();
     const int i = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
-    s.object(Kind::Polygone, i).cell(3, 1) = Cell(40.0);
-    s.object(Kind::Polygone, i).cell(3, 2) = Cell("KM");
+    s.object(Kind::Polygone, i).value(rows::polygone::Range) = Cell(40.0);
+    s.object(Kind::Polygone, i).distance(rows::polygone::Range).unit = Cell("KM");
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s), out, i);
     for (const auto& l : out.linesUtf8()) EXPECT_EQ(l.find("V1="), std::string::npos) << l;
@@ -246,7 +246,7 @@ TEST(PolygonBlock, DensityTestOnlyForKnownKeywords) {
     for (const auto& [detail, line] : std::vector<std::pair<std::string, std::string>>{
              {"VERYSPARSE", ""}, {"SPARSE", "IfVarRange( :  0346  1 4   )"},
              {"dense", "IfVarRange( :  0346  3 4   )"}, {"VERYDENSE", "IfVarRange( :  0346  4 4   )"}}) {
-        s.object(Kind::Polygone, i).cell(7, 1) = Cell(detail);
+        s.object(Kind::Polygone, i).value(rows::polygone::Detail) = Cell(detail);
         SourceWriter out;
         WritePolygonBlock(s, contextFor(s), out, i);
         const std::string fifth = out.linesUtf8()[4];
@@ -262,9 +262,9 @@ TEST(PolygonBlock, TopPolygonsAreLeftOut) {
     Scenery s = freshModel();
     addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     const int orphan = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
-    s.object(Kind::Polygone, orphan).cell(5, 1) = Cell(100.0);
-    s.object(Kind::Polygone, orphan).cell(5, 2) = Cell("M");
-    s.object(Kind::Polygone, orphan).cell(5, 3) = Cell("9");
+    s.object(Kind::Polygone, orphan).value(rows::polygone::Altitude) = Cell(100.0);
+    s.object(Kind::Polygone, orphan).distance(rows::polygone::Altitude).unit = Cell("M");
+    s.object(Kind::Polygone, orphan).cell(rows::polygone::Altitude, cols::mountain::Base) = Cell("9");
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s), out, orphan);
     EXPECT_EQ(out.lineCount(), 0u);
@@ -277,10 +277,10 @@ Scenery mountain() {
     addPolygon(s, {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
     const int top = addPolygon(s, {{10, 50}, {50, 90}, {90, 50}, {50, 10}});
     Object& t = s.object(Kind::Polygone, top);
-    t.cell(1, 1) = Cell("1c");
-    t.cell(5, 1) = Cell(120.0);
-    t.cell(5, 2) = Cell("M");
-    t.cell(5, 3) = Cell("1");
+    t.cell(rows::polygone::Couleur, cols::colours::Day) = Cell("1c");
+    t.value(rows::polygone::Altitude) = Cell(120.0);
+    t.distance(rows::polygone::Altitude).unit = Cell("M");
+    t.cell(rows::polygone::Altitude, cols::mountain::Base) = Cell("1");
     return s;
 }
 
@@ -330,9 +330,9 @@ TEST(MountainBlock, GapsBetweenTopPointsGetFillingTriangles) {
     addPolygon(s, {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
     const int top = addPolygon(s, {{10, 50}, {40, 60}, {60, 60}, {90, 50}});
     Object& t = s.object(Kind::Polygone, top);
-    t.cell(5, 1) = Cell(50.0);
-    t.cell(5, 2) = Cell("M");
-    t.cell(5, 3) = Cell("1");
+    t.value(rows::polygone::Altitude) = Cell(50.0);
+    t.distance(rows::polygone::Altitude).unit = Cell("M");
+    t.cell(rows::polygone::Altitude, cols::mountain::Base) = Cell("1");
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s), out, 1);
     const auto lines = out.linesUtf8();
@@ -360,9 +360,9 @@ TEST(MountainBlock, TopRunningTheOtherWayWrapsDownward) {
     // get the tops 102, 105, 104, 103, 102, mostly counting down.
     const int top = addPolygon(s, {{100, 75}, {40, 20}, {185, 50}, {150, 110}, {50, 110}});
     Object& t = s.object(Kind::Polygone, top);
-    t.cell(5, 1) = Cell(30.0);
-    t.cell(5, 2) = Cell("M");
-    t.cell(5, 3) = Cell("1");
+    t.value(rows::polygone::Altitude) = Cell(30.0);
+    t.distance(rows::polygone::Altitude).unit = Cell("M");
+    t.cell(rows::polygone::Altitude, cols::mountain::Base) = Cell("1");
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s), out, 1);
     const auto lines = out.linesUtf8();
@@ -392,8 +392,8 @@ TEST(MountainBlock, FrenchCommentKeepsItsOwnBytes) {
 
 TEST(MountainBlock, TexturedBaseAndTopUseBitmapsAndSmoothing) {
     Scenery s = mountain();
-    s.object(Kind::Polygone, 1).cell(2, 1) = Cell("rock.r8");
-    s.object(Kind::Polygone, 2).cell(2, 1) = Cell("snow.r8");
+    s.object(Kind::Polygone, 1).cell(rows::polygone::Texture, cols::texture::File) = Cell("rock.r8");
+    s.object(Kind::Polygone, 2).cell(rows::polygone::Texture, cols::texture::File) = Cell("snow.r8");
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s), out, 1);
     const auto lines = out.linesUtf8();

@@ -33,8 +33,8 @@ TEST(LineBlock, SolidLineWithDawnAndNightColours) {
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {100, 0}, {100, 50}});
     Object& o = s.object(Kind::Route, i);
-    o.cell(1, 2) = Cell("0b");
-    o.cell(1, 3) = Cell("0c");
+    o.cell(rows::route::Couleur, cols::colours::Dusk) = Cell("0b");
+    o.cell(rows::route::Couleur, cols::colours::Night) = Cell("0c");
     const auto lines = allRoutes(s);
     EXPECT_EQ(lines[1], ";       line  1");
     const int at = test::indexOf(lines, "    LineColor(  05 F0  )");
@@ -60,8 +60,8 @@ TEST(LineBlock, NightSpacingZeroWritesOnlyTheDayPath) {
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     Object& o = s.object(Kind::Route, i);
-    o.cell(6, 1) = Cell(10.0);
-    o.cell(6, 3) = Cell(20.0);
+    o.cell(rows::route::Espacement, cols::spacing::Day) = Cell(10.0);
+    o.cell(rows::route::Espacement, cols::spacing::Dusk) = Cell(20.0);
     const auto lines = allRoutes(s);
     EXPECT_EQ(countStarting(lines, "    IfVarAnd(  :ligne"), 0);
     EXPECT_TRUE(test::contains(lines, "    DotLine(  -50 0 0   ; 1"));
@@ -72,8 +72,8 @@ TEST(LineBlock, ThreeVersionsWhenTheNightSpacingIsSet) {
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     Object& o = s.object(Kind::Route, i);
-    o.cell(6, 1) = Cell(10.0);
-    o.cell(6, 5) = Cell(200.0);  // longer than the segment: two dots
+    o.cell(rows::route::Espacement, cols::spacing::Day) = Cell(10.0);
+    o.cell(rows::route::Espacement, cols::spacing::Night) = Cell(200.0);  // longer than the segment: two dots
     const auto lines = allRoutes(s);
     const int at = test::indexOf(lines, "    IfVarAnd(  :ligneA1  028C  0001  )");
     ASSERT_GE(at, 0);
@@ -100,12 +100,12 @@ TEST(LineBlock, VisibilityBoxFromTheVerticalRange) {
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     Object& o = s.object(Kind::Route, i);
-    o.cell(7, 1) = Cell(500.0);
-    o.cell(8, 1) = Cell(300.0);
-    o.cell(8, 2) = Cell("M");
+    o.value(rows::route::Range) = Cell(500.0);
+    o.value(rows::route::Vrange) = Cell(300.0);
+    o.distance(rows::route::Vrange).unit = Cell("M");
     EXPECT_TRUE(test::contains(allRoutes(s), "Monitor3d( :TagPoly  -500  500  0  300 -500  500  )"));
-    o.cell(7, 1) = Cell(50.0);
-    o.cell(7, 2) = Cell("KM");
+    o.value(rows::route::Range) = Cell(50.0);
+    o.distance(rows::route::Range).unit = Cell("KM");
     EXPECT_TRUE(test::contains(allRoutes(s), "Monitor3d( :TagPoly  -32767  32767  0  300 -32767  32767  )"));
 }
 
@@ -121,7 +121,7 @@ TEST_P(RoadWidth, NarrowRoadsAreWrittenInTenthsOfAMetre) {
     const RoadWidthCase c = GetParam();
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
-    s.object(Kind::Route, i).cell(2, 1) = Cell(c.width);
+    s.object(Kind::Route, i).value(rows::route::Largeur) = Cell(c.width);
     const auto lines = allRoutes(s);
     EXPECT_EQ(lines[1], ";       colored road 1");
     EXPECT_EQ(countStarting(lines, std::string("    RefPoint( 7  :TagPoly  ") + c.scale + "  "), 1);
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, RoadWidth,
 TEST(RoadBlock, ColouredRoadBlock) {
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {100, 0}, {100, 100}});
-    s.object(Kind::Route, i).cell(2, 1) = Cell(10.0);
+    s.object(Kind::Route, i).value(rows::route::Largeur) = Cell(10.0);
     const auto lines = allRoutes(s);
     const int at = test::indexOf(lines, "    IfVarAnd(  :TagPoly  028c  0001  )");
     ASSERT_GE(at, 1);
@@ -158,7 +158,7 @@ TEST(RoadBlock, ColouredRoadBlock) {
 TEST(RoadBlock, LongRoadHasNoSecondVisibility) {
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {4000, 0}});
-    s.object(Kind::Route, i).cell(2, 1) = Cell(10.0);
+    s.object(Kind::Route, i).value(rows::route::Largeur) = Cell(10.0);
     for (const auto& l : allRoutes(s)) EXPECT_EQ(l.find("V2="), std::string::npos) << l;
     s.object(Kind::Route, i).point(2).x = 3999;
     EXPECT_EQ(countStarting(allRoutes(s), "    RefPoint( 7  :TagPoly   1  "), 1);
@@ -170,8 +170,8 @@ TEST(RoadBlock, TexturedRoadKinds) {
     const int night = addRoute(s, {{0, 0}, {100, 0}});
     const int river = addRoute(s, {{0, 0}, {100, 0}});
     for (auto [i, kind] : {std::pair{road, "route"}, std::pair{night, "ROUTENUIT"}, std::pair{river, "FLEUVE"}}) {
-        s.object(Kind::Route, i).cell(2, 1) = Cell(10.0);
-        s.object(Kind::Route, i).cell(3, 1) = Cell(kind);
+        s.object(Kind::Route, i).value(rows::route::Largeur) = Cell(10.0);
+        s.object(Kind::Route, i).value(rows::route::Type) = Cell(kind);
     }
     const auto lines = allRoutes(s);
     EXPECT_EQ(test::countOf(lines, "    Jump(  :TagPoly  )"), 2);
@@ -205,7 +205,7 @@ TEST(RoadBlock, TexturedRoadKinds) {
 TEST(RoadBlock, ZeroWidthWithATextureKindIsALine) {
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
-    s.object(Kind::Route, i).cell(3, 1) = Cell("ROUTE");
+    s.object(Kind::Route, i).value(rows::route::Type) = Cell("ROUTE");
     const auto lines = allRoutes(s);
     EXPECT_EQ(lines[1], ";       line  1");
     EXPECT_EQ(countStarting(lines, "    Taxi"), 0);
@@ -215,12 +215,12 @@ TEST(RoadBlock, FrenchComments) {
     Scenery s = freshModel();
     addRoute(s, {{0, 0}, {100, 0}});
     const int coloured = addRoute(s, {{0, 0}, {100, 0}});
-    s.object(Kind::Route, coloured).cell(2, 1) = Cell(10.0);
+    s.object(Kind::Route, coloured).value(rows::route::Largeur) = Cell(10.0);
     const int textured = addRoute(s, {{0, 0}, {100, 0}});
-    s.object(Kind::Route, textured).cell(2, 1) = Cell(10.0);
-    s.object(Kind::Route, textured).cell(3, 1) = Cell("FLEUVE");
+    s.object(Kind::Route, textured).value(rows::route::Largeur) = Cell(10.0);
+    s.object(Kind::Route, textured).value(rows::route::Type) = Cell("FLEUVE");
     const int objects = addRoute(s, {{0, 0}, {100, 0}});
-    s.object(Kind::Route, objects).cell(4, 1) = Cell("&SAPIN");
+    s.object(Kind::Route, objects).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&SAPIN");
     const auto lines = allRoutes(s, Language::French);
     EXPECT_TRUE(test::contains(lines, ";       ligne  1"));
     EXPECT_TRUE(test::contains(lines, ";       route colorée 2"));
@@ -246,7 +246,7 @@ std::vector<Placed> placedObjects(const std::vector<std::string>& lines) {
 TEST(ObjectLine, ObjectsStandAtTheSpacingAndCarryRoundTheBend) {
     Scenery s = freshModel();
     const int straight = addRoute(s, {{0, 0}, {250, 0}});
-    s.object(Kind::Route, straight).cell(4, 1) = Cell("&SAPIN");
+    s.object(Kind::Route, straight).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&SAPIN");
     auto placed = placedObjects(allRoutes(s));
     ASSERT_EQ(placed.size(), 3u);
     for (int k = 0; k < 3; ++k) {
@@ -254,7 +254,7 @@ TEST(ObjectLine, ObjectsStandAtTheSpacingAndCarryRoundTheBend) {
         EXPECT_EQ(placed[k].heading, " 90 ");
     }
 
-    s.object(Kind::Route, straight).cell(12, 1) = Cell(3.0);
+    s.object(Kind::Route, straight).value(rows::route::Max) = Cell(3.0);
     s.object(Kind::Route, straight).point(2).x = 150;
     s.object(Kind::Route, straight).point(3).x = 150;
     s.object(Kind::Route, straight).point(3).y = 100;
@@ -277,8 +277,8 @@ TEST_P(ObjectLineHeading, HeadingFollowsTheSegment) {
     const HeadingCase c = GetParam();
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {c.x2, c.y2}});
-    s.object(Kind::Route, i).cell(4, 1) = Cell("&SAPIN");
-    s.object(Kind::Route, i).cell(5, 1) = Cell(1000.0);
+    s.object(Kind::Route, i).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&SAPIN");
+    s.object(Kind::Route, i).value(rows::route::Distance) = Cell(1000.0);
     const auto placed = placedObjects(allRoutes(s));
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0].heading, c.heading);
@@ -292,13 +292,13 @@ INSTANTIATE_TEST_SUITE_P(Segments, ObjectLineHeading,
 TEST(ObjectLine, ZeroSpacingAndRepeatedPointsEndTheWalk) {
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {0, 0}, {300, 0}, {300, 0}});
-    s.object(Kind::Route, i).cell(4, 1) = Cell("&SAPIN");
+    s.object(Kind::Route, i).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&SAPIN");
     auto placed = placedObjects(allRoutes(s));
     ASSERT_EQ(placed.size(), 4u);  // 0, 100, 200 and 300 m; the repeated points add nothing
     EXPECT_EQ(placed[0].heading, " 90 ");
     EXPECT_EQ(placed[3].lon, LON(s, 300, 0));
 
-    s.object(Kind::Route, i).cell(5, 1) = Cell(0.0);
+    s.object(Kind::Route, i).value(rows::route::Distance) = Cell(0.0);
     placed = placedObjects(allRoutes(s));
     EXPECT_EQ(placed.size(), 1u);
 }
@@ -307,12 +307,12 @@ TEST(ObjectLine, MacroLineOfOneObject) {
     Scenery s = freshModel();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     Object& o = s.object(Kind::Route, i);
-    o.cell(4, 1) = Cell("&hangar1");
-    o.cell(4, 2) = Cell(2.0);
-    o.cell(4, 3) = Cell("300");
-    o.cell(4, 4) = Cell("1a");
-    o.cell(4, 7) = Cell("o");
-    o.cell(10, 1) = Cell("DENSE");
+    o.cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&hangar1");
+    o.cell(rows::route::Poly3d, cols::lineObject::Scale) = Cell(2.0);
+    o.cell(rows::route::Poly3d, cols::lineObject::Heading) = Cell("300");
+    o.cell(rows::route::Poly3d, cols::lineObject::FirstParameter) = Cell("1a");
+    o.cell(rows::route::Poly3d, cols::lineObject::FirstParameter + 3) = Cell("o");
+    o.value(rows::route::Detail) = Cell("DENSE");
     const GenContext ctx = contextFor(s);
     SourceWriter out;
     WriteLineObject(s, ctx, out, i, 10.7, 0.2, 90);
@@ -343,12 +343,12 @@ INSTANTIATE_TEST_SUITE_P(Names, LineObjectFactor,
 TEST(ObjectLine, UserMacroKeepsItsPathAndTreesGetTheSeasonFlag) {
     Scenery s = freshModel();
     const int user = addRoute(s, {{0, 0}, {10, 0}});
-    s.object(Kind::Route, user).cell(4, 1) = Cell("@/home/me/Trees.api");
-    s.object(Kind::Route, user).cell(4, 2) = Cell(1.0);
+    s.object(Kind::Route, user).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("@/home/me/Trees.api");
+    s.object(Kind::Route, user).cell(rows::route::Poly3d, cols::lineObject::Scale) = Cell(1.0);
     const int tree = addRoute(s, {{0, 0}, {10, 0}});
-    s.object(Kind::Route, tree).cell(4, 1) = Cell("&cheminee1");
+    s.object(Kind::Route, tree).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&cheminee1");
     const int pine = addRoute(s, {{0, 0}, {10, 0}});
-    s.object(Kind::Route, pine).cell(4, 1) = Cell("&sapin");
+    s.object(Kind::Route, pine).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&sapin");
     const auto lines = allRoutes(s);
     int macros = 0;
     for (const auto& l : lines) {

@@ -96,7 +96,7 @@ TEST(ProjectFile, SampleHoldsEveryKind) {
     EXPECT_TRUE(s.exists(Record::Dyn2));
     EXPECT_TRUE(s.exists(Record::Inclure));
     EXPECT_EQ(s.includes().size(), 2u);
-    EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "Brenvik Demo");
+    EXPECT_EQ(s.record(Record::Scene).value(rows::scene::Nom).toText(), "Brenvik Demo");
 }
 
 TEST(ProjectFile, WrittenHeaderAndEnd) {
@@ -125,28 +125,28 @@ TEST(ProjectFile, WrittenHeaderAndEnd) {
 TEST(ProjectFile, MultiLineCommentIsOneFileLine) {
     Scenery s;
     ClearModel(s, Language::English);
-    s.record(Record::General).cell(5, 1) = Cell("first line\r\nsecond line");
+    s.record(Record::General).value(rows::general::Comment1) = Cell("first line\r\nsecond line");
     const std::string text = projectFileText(s, "t.brv", "d - t");
     EXPECT_NE(text.find("-COMMENT1 =  first_line~\nsecond_line  \r\n"), std::string::npos);
     Scenery back;
     ASSERT_TRUE(load(text, back).ok());
-    EXPECT_EQ(back.record(Record::General).cell(5, 1).toText(), "first line\r\nsecond line");
+    EXPECT_EQ(back.record(Record::General).value(rows::general::Comment1).toText(), "first line\r\nsecond line");
 }
 
 TEST(ProjectFile, EscapedCellsAndModelAfterSave) {
     Scenery s;
     ClearModel(s, Language::English);
-    s.record(Record::Scene).cell(1, 1) = Cell("My airport");
+    s.record(Record::Scene).value(rows::scene::Nom) = Cell("My airport");
     const int v = s.addInstance(Kind::Vor);
-    s.object(Kind::Vor, v).cell(8, 1) = Cell("ABC");
-    s.object(Kind::Vor, v).cell(8, 2) = Cell("Big VOR");
+    s.object(Kind::Vor, v).cell(rows::vor::Nom, cols::stationName::Ident) = Cell("ABC");
+    s.object(Kind::Vor, v).cell(rows::vor::Nom, cols::stationName::Name) = Cell("Big VOR");
     const int p = s.addInstance(Kind::Piste);
-    s.object(Kind::Piste, p).cell(15, 1) = Cell("110.3");
-    s.object(Kind::Piste, p).cell(15, 6) = Cell("ILS one");
+    s.object(Kind::Piste, p).cell(rows::piste::IlsDebut, cols::ils::Frequency) = Cell("110.3");
+    s.object(Kind::Piste, p).cell(rows::piste::IlsDebut, cols::ils::Name) = Cell("ILS one");
     const int b = s.addInstance(Kind::Batiment);
-    s.object(Kind::Batiment, b).cell(10, 1) = Cell("snake_case name");
+    s.object(Kind::Batiment, b).value(rows::batiment::Comment) = Cell("snake_case name");
     // A cell that is not a free text keeps its characters.
-    s.object(Kind::Batiment, b).cell(6, 1) = Cell("a_b");
+    s.object(Kind::Batiment, b).value(rows::batiment::Type) = Cell("a_b");
     FillDefaults(s, Language::English);
     const std::string text = projectFileText(s, "t.brv", "d - t");
     EXPECT_TRUE(hasLine(text, "-NOM =  My_airport   "));
@@ -155,13 +155,13 @@ TEST(ProjectFile, EscapedCellsAndModelAfterSave) {
     EXPECT_TRUE(hasLine(text, "-COMMENT =  snake_case_name  "));
     EXPECT_TRUE(hasLine(text, "-TYPE =  a_b  "));
     // Writing leaves the model as it was; a reload reads "_" as a space.
-    EXPECT_EQ(s.object(Kind::Batiment, b).cell(10, 1).toText(), "snake_case name");
-    EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "My airport");
+    EXPECT_EQ(s.object(Kind::Batiment, b).value(rows::batiment::Comment).toText(), "snake_case name");
+    EXPECT_EQ(s.record(Record::Scene).value(rows::scene::Nom).toText(), "My airport");
     Scenery back;
     ASSERT_TRUE(load(text, back).ok());
-    EXPECT_EQ(back.object(Kind::Batiment, b).cell(10, 1).toText(), "snake case name");
-    EXPECT_EQ(back.object(Kind::Batiment, b).cell(6, 1).toText(), "a_b");
-    EXPECT_EQ(back.record(Record::Scene).cell(1, 1).toText(), "My airport");
+    EXPECT_EQ(back.object(Kind::Batiment, b).value(rows::batiment::Comment).toText(), "snake case name");
+    EXPECT_EQ(back.object(Kind::Batiment, b).value(rows::batiment::Type).toText(), "a_b");
+    EXPECT_EQ(back.record(Record::Scene).value(rows::scene::Nom).toText(), "My airport");
 }
 
 TEST(ProjectFile, AtisTextIsFoldedAndAccentsAreWindows1252) {
@@ -169,8 +169,8 @@ TEST(ProjectFile, AtisTextIsFoldedAndAccentsAreWindows1252) {
     const std::string bytes = project({"ATIS 1", "-POSX = 1", "-TEXTE = Piste_d\xE9g\xE9" "e", "-COMMENT = caf\xE9"});
     Scenery s;
     ASSERT_TRUE(load(bytes, s).ok());
-    EXPECT_EQ(s.object(Kind::Atis, 1).cell(8, 1).toText(), "Piste degee");
-    EXPECT_EQ(s.object(Kind::Atis, 1).cell(10, 1).toText(), "caf\xC3\xA9");
+    EXPECT_EQ(s.object(Kind::Atis, 1).value(rows::atis::Texte).toText(), "Piste degee");
+    EXPECT_EQ(s.object(Kind::Atis, 1).value(rows::atis::Comment).toText(), "caf\xC3\xA9");
     const std::string text = projectFileText(s, "t.brv", "d - t");
     EXPECT_TRUE(hasLine(text, "-COMMENT =  caf\xE9    "));
 }
@@ -220,10 +220,10 @@ TEST(TextOperations, UnkeptCharactersAndTheRoundTripOfTheRest) {
         if (!c.unkept.empty()) continue;
         Scenery s;
         ASSERT_TRUE(load("GENERAL\r\n-ECHELLE = 1 \r\nFIN\r\n", s).ok());
-        s.record(Record::General).cell(2, 1) = Cell(c.text);
+        s.record(Record::General).value(rows::general::Auteur) = Cell(c.text);
         Scenery again;
         ASSERT_TRUE(load(projectFileText(s, "t.brv", "d - t"), again).ok()) << c.text;
-        EXPECT_EQ(again.record(Record::General).cell(2, 1).toText(), c.text);
+        EXPECT_EQ(again.record(Record::General).value(rows::general::Auteur).toText(), c.text);
     }
 }
 
@@ -238,14 +238,14 @@ TEST(ProjectReader, LineEndsAndComments) {
     Scenery s;
     ASSERT_TRUE(load(bytes, s).ok());
     const Object& g = s.record(Record::General);
-    EXPECT_TRUE(g.cell(2, 1).isEmpty());  // "Jean;ignored" is cut whole
-    EXPECT_EQ(g.cell(5, 1).toText(), "one\r\ntwo");
+    EXPECT_TRUE(g.value(rows::general::Auteur).isEmpty());  // "Jean;ignored" is cut whole
+    EXPECT_EQ(g.value(rows::general::Comment1).toText(), "one\r\ntwo");
     // "SCENE\n-NOM = X" is one line whose first token is "SCENE\n-NOM": an
     // unknown section, so the rows that follow are ignored.
-    EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "New scenery");
-    EXPECT_TRUE(g.cell(3, 1).isEmpty());
+    EXPECT_EQ(s.record(Record::Scene).value(rows::scene::Nom).toText(), "New scenery");
+    EXPECT_TRUE(g.value(rows::general::Compatible).isEmpty());
     // Only the first cell token is stored by the default rule.
-    EXPECT_EQ(s.record(Record::Reference).cell(3, 1).toText(), "a");
+    EXPECT_EQ(s.record(Record::Reference).value(rows::reference::Comment).toText(), "a");
 }
 
 TEST(ProjectReader, LfOnlyFilesHaveTheirLinesEndedByLf) {
@@ -262,7 +262,7 @@ TEST(ProjectReader, LfOnlyFilesHaveTheirLinesEndedByLf) {
     ASSERT_TRUE(load(crlf, a).ok());
     ASSERT_TRUE(load(cr, b).ok());
     ASSERT_TRUE(load(lf, c).ok());
-    EXPECT_EQ(c.record(Record::Scene).cell(rows::scene::Nom, 1).toText(), "Field");
+    EXPECT_EQ(c.record(Record::Scene).value(rows::scene::Nom).toText(), "Field");
     EXPECT_EQ(c.count(Kind::Piste), 1);
     const std::string written = projectFileText(a, "t.brv", "d - t");
     EXPECT_EQ(projectFileText(b, "t.brv", "d - t"), written);
@@ -271,8 +271,8 @@ TEST(ProjectReader, LfOnlyFilesHaveTheirLinesEndedByLf) {
     // With a CR anywhere, a lone LF stays inside its line as before.
     Scenery d;
     ASSERT_TRUE(load("GENERAL\r-AUTEUR = x\n-COMPATIBLE = y\r", d).ok());
-    EXPECT_EQ(d.record(Record::General).cell(rows::general::Auteur, 1).toText(), "x\n-COMPATIBLE");
-    EXPECT_TRUE(d.record(Record::General).cell(rows::general::Compatible, 1).isEmpty());
+    EXPECT_EQ(d.record(Record::General).value(rows::general::Auteur).toText(), "x\n-COMPATIBLE");
+    EXPECT_TRUE(d.record(Record::General).value(rows::general::Compatible).isEmpty());
 }
 
 TEST(ProjectReader, AFileThatIsNotAProjectIsRefused) {
@@ -381,11 +381,11 @@ TEST(ProjectReader, KeysAndSectionsIgnoreCaseValuesKeepIt) {
     Scenery s;
     ASSERT_TRUE(load(bytes, s).ok());
     ASSERT_EQ(s.count(Kind::Piste), 1);
-    EXPECT_EQ(s.object(Kind::Piste, 1).cell(3, 1).toNumber(), 1200.0);
-    EXPECT_EQ(s.object(Kind::Piste, 1).cell(3, 2).toText(), "m");
-    EXPECT_EQ(s.object(Kind::Piste, 1).cell(8, 1).toText(), "Herbe");
+    EXPECT_EQ(s.object(Kind::Piste, 1).value(rows::piste::Longueur).toNumber(), 1200.0);
+    EXPECT_EQ(s.object(Kind::Piste, 1).distance(rows::piste::Longueur).unit.toText(), "m");
+    EXPECT_EQ(s.object(Kind::Piste, 1).value(rows::piste::Surface).toText(), "Herbe");
     ASSERT_EQ(s.count(Kind::Position), 1);
-    EXPECT_EQ(s.object(Kind::Position, 1).cell(3, 1).toText(), "Gate a");
+    EXPECT_EQ(s.object(Kind::Position, 1).value(rows::position::Nom).toText(), "Gate a");
 }
 
 TEST(ProjectReader, TokenLimit) {
@@ -400,7 +400,7 @@ TEST(ProjectReader, TokenLimit) {
             EXPECT_EQ(r.error, LoadError::Tokens);
             EXPECT_EQ(r.line, 4);
             // The model is the cleared one.
-            EXPECT_TRUE(s.record(Record::General).cell(2, 1).isEmpty());
+            EXPECT_TRUE(s.record(Record::General).value(rows::general::Auteur).isEmpty());
         }
     }
 }
@@ -433,7 +433,7 @@ TEST(ProjectReader, CapacityOverflowFailsWithCleanModel) {
         Kind k;
         ASSERT_TRUE(kindFromKeyword(c.keyword, k));
         EXPECT_EQ(s.count(k), 0);
-        EXPECT_EQ(s.record(Record::Scene).cell(1, 1).toText(), "New scenery");
+        EXPECT_EQ(s.record(Record::Scene).value(rows::scene::Nom).toText(), "New scenery");
         EXPECT_EQ(loadFailureMessage(r, "a.brv", Language::English),
                   "Error reading the file a.brv at line " + std::to_string(c.capacity + 4) + ": the project holds more " +
                       c.keyword + " sections than the designer can (" + std::to_string(c.capacity) + " at most).");
@@ -468,10 +468,10 @@ TEST(ProjectReader, UnknownSectionsAndKeysAreIgnored) {
     Scenery s;
     ASSERT_TRUE(load(bytes, s).ok());
     ASSERT_EQ(s.count(Kind::Piste), 1);
-    EXPECT_EQ(s.object(Kind::Piste, 1).cell(1, 1).toText(), "12");
+    EXPECT_EQ(s.object(Kind::Piste, 1).value(rows::piste::PosX).toText(), "12");
     // Reading goes on after FIN.
     ASSERT_EQ(s.count(Kind::Vor), 1);
-    EXPECT_EQ(s.object(Kind::Vor, 1).cell(1, 1).toText(), "5");
+    EXPECT_EQ(s.object(Kind::Vor, 1).value(rows::vor::PosX).toText(), "5");
 }
 
 // --- Row rules -------------------------------------------------------------
@@ -494,21 +494,23 @@ TEST(ProjectReader, RunwayRowRules) {
     Scenery s;
     ASSERT_TRUE(load(bytes, s).ok());
     const Object& p = s.object(Kind::Piste, 1);
-    EXPECT_EQ(p.cell(3, 1).toNumber(), 1500.0);
-    EXPECT_EQ(p.cell(4, 1).toNumber(), -3.0);
-    for (int c = 1; c <= 5; ++c) EXPECT_TRUE(p.cell(9, c).isEmpty()) << c;
-    EXPECT_EQ(p.cell(10, 5).toText(), "FT");
-    EXPECT_EQ(p.cell(11, 2).toText(), "NON");
-    EXPECT_EQ(p.cell(12, 2).toText(), "NONE2");
-    for (int c = 1; c <= 4; ++c) EXPECT_TRUE(p.cell(13, c).isEmpty()) << c;
-    EXPECT_EQ(p.cell(14, 2).toText(), "B");
-    EXPECT_TRUE(p.cell(15, 1).isEmpty());
-    EXPECT_EQ(p.cell(15, 6).toText(), "Name x");
-    EXPECT_EQ(p.cell(16, 1).toNumber(), 109.0);  // "," stops the number
-    EXPECT_EQ(p.cell(38, 2).toNumber(), 3.5);
+    EXPECT_EQ(p.value(rows::piste::Longueur).toNumber(), 1500.0);
+    EXPECT_EQ(p.value(rows::piste::Largeur).toNumber(), -3.0);
+    for (int c = cols::threshold::Kind; c <= cols::threshold::Last; ++c)
+        EXPECT_TRUE(p.cell(rows::piste::SeuilDebut, c).isEmpty()) << c;
+    EXPECT_EQ(p.distance(rows::piste::SeuilFin, cols::threshold::Stopway).unit.toText(), "FT");
+    EXPECT_EQ(p.cell(rows::piste::SignalDebut, cols::approach::System).toText(), "NON");
+    EXPECT_EQ(p.cell(rows::piste::SignalFin, cols::approach::System).toText(), "NONE2");
+    for (int c = cols::vasi::Bars; c <= cols::vasi::Last; ++c)
+        EXPECT_TRUE(p.cell(rows::piste::VasiDebut, c).isEmpty()) << c;
+    EXPECT_EQ(p.cell(rows::piste::VasiFin, cols::vasi::BarsMark).toText(), "B");
+    EXPECT_TRUE(p.cell(rows::piste::IlsDebut, cols::ils::Frequency).isEmpty());
+    EXPECT_EQ(p.cell(rows::piste::IlsDebut, cols::ils::Name).toText(), "Name x");
+    EXPECT_EQ(p.cell(rows::piste::IlsFin, cols::ils::Frequency).toNumber(), 109.0);  // "," stops the number
+    EXPECT_EQ(p.cell(rows::piste::PapiDebut, cols::glideLights::Angle).toNumber(), 3.5);
     // Fill-in of the rows the file left out.
-    EXPECT_EQ(p.cell(17, 1).toNumber(), 10.0);
-    EXPECT_EQ(p.cell(17, 2).toText(), "NM");
+    EXPECT_EQ(p.value(rows::piste::IlsDebutRange).toNumber(), 10.0);
+    EXPECT_EQ(p.distance(rows::piste::IlsDebutRange).unit.toText(), "NM");
 }
 
 // Which cells the reader turns into numbers (written back in plain form) and
@@ -581,13 +583,13 @@ TEST(ProjectReader, PointsInAnyOrder) {
     ASSERT_TRUE(load(bytes, s).ok());
     const Object& p = s.object(Kind::Polygone, 1);
     // -MAX is the number of the last -POINT line read (2.5 rounds to 2).
-    EXPECT_EQ(p.cell(9, 1).toNumber(), 2.0);
+    EXPECT_EQ(p.value(rows::polygone::Max).toNumber(), 2.0);
     EXPECT_EQ(p.point(1).x, 10);
     EXPECT_EQ(p.point(1).taxi, 1);
     EXPECT_EQ(p.point(2).x, 5);  // overwritten by the "2.5" line
     EXPECT_EQ(p.point(3).y, -30);
     const Object& r = s.object(Kind::Route, 1);
-    EXPECT_EQ(r.cell(12, 1).toNumber(), 1.0);
+    EXPECT_EQ(r.value(rows::route::Max).toNumber(), 1.0);
     EXPECT_EQ(r.point(2).x, 7);
     // Coordinates round to the nearest, halves to even.
     Scenery t;
@@ -631,7 +633,7 @@ TEST(ProjectReader, UserMacroPathGetsTheProjectFolder) {
             ++macroCalls;
         };
         ASSERT_TRUE(readProject(project({"POLY3D 1", "-TYPE = " + c.type}), s, ctx).ok());
-        EXPECT_EQ(s.object(Kind::Poly3d, 1).cell(3, 1).toText(), c.expected);
+        EXPECT_EQ(s.object(Kind::Poly3d, 1).cell(rows::poly3d::Type, cols::objectType::Name).toText(), c.expected);
         EXPECT_EQ(macroCalls, c.type[0] == '@' ? 1 : 0) << c.type;
     }
 }
@@ -645,7 +647,7 @@ TEST(ProjectReader, IncludeEntries) {
     ASSERT_EQ(s.includes().size(), 2u);
     EXPECT_EQ(s.includes()[0].params.toText(), "1   2   3   ");
     EXPECT_TRUE(s.includes()[1].params.isEmpty());
-    EXPECT_EQ(s.record(Record::Inclure).cell(3, 1).toNumber(), 2.0);
+    EXPECT_EQ(s.record(Record::Inclure).value(rows::inclure::Max).toNumber(), 2.0);
     const std::string text = projectFileText(s, "t.brv", "d - t");
     EXPECT_TRUE(hasLine(text, "-VISUEL =  lamp.api 1   2   3   " + std::string(39, ' ')));
     EXPECT_TRUE(hasLine(text, "-VISUEL =  b.api " + std::string(39, ' ')));
@@ -693,18 +695,18 @@ TEST(ProjectWriter, ObjectShapes) {
     Scenery s;
     ClearModel(s, Language::English);
     const int pol = s.addInstance(Kind::Polygone);
-    s.object(Kind::Polygone, pol).cell(1, 1) = Cell("2C");
+    s.object(Kind::Polygone, pol).cell(rows::polygone::Couleur, cols::colours::Day) = Cell("2C");
     const int p3 = s.addInstance(Kind::Poly3d);
-    s.object(Kind::Poly3d, p3).cell(4, 1) = Cell(60);
-    s.object(Kind::Poly3d, p3).cell(5, 1) = Cell(30);
-    s.object(Kind::Poly3d, p3).cell(7, 1) = Cell(1);
+    s.object(Kind::Poly3d, p3).value(rows::poly3d::Longueur) = Cell(60);
+    s.object(Kind::Poly3d, p3).value(rows::poly3d::Largeur) = Cell(30);
+    s.object(Kind::Poly3d, p3).value(rows::poly3d::Taille) = Cell(1);
     const int rte = s.addInstance(Kind::Route);
-    s.object(Kind::Route, rte).cell(2, 1) = Cell("12,5");  // typed with a decimal comma
-    s.object(Kind::Route, rte).cell(3, 1) = Cell("a,b");
+    s.object(Kind::Route, rte).value(rows::route::Largeur) = Cell("12,5");  // typed with a decimal comma
+    s.object(Kind::Route, rte).value(rows::route::Type) = Cell("a,b");
     const int pis = s.addInstance(Kind::Piste);
-    s.object(Kind::Piste, pis).cell(15, 1) = Cell("0");
-    s.object(Kind::Piste, pis).cell(16, 1) = Cell("0");
-    s.object(Kind::Piste, pis).cell(16, 3) = Cell("3");
+    s.object(Kind::Piste, pis).cell(rows::piste::IlsDebut, cols::ils::Frequency) = Cell("0");
+    s.object(Kind::Piste, pis).cell(rows::piste::IlsFin, cols::ils::Frequency) = Cell("0");
+    s.object(Kind::Piste, pis).cell(rows::piste::IlsFin, cols::ils::Glide) = Cell("3");
     FillDefaults(s, Language::English);
     const std::string text = projectFileText(s, "t.brv", "d - t");
     // A polygon without texture writes no -TEXTURE line.
@@ -720,15 +722,15 @@ TEST(ProjectWriter, ObjectShapes) {
     // A "0" ILS frequency is written empty; the model keeps it.
     EXPECT_TRUE(hasLine(text, "-ILSDEBUT =            "));
     EXPECT_TRUE(hasLine(text, "-ILSFIN =    3        "));
-    EXPECT_TRUE(s.object(Kind::Piste, pis).cell(15, 1).equals("0"));
+    EXPECT_TRUE(s.object(Kind::Piste, pis).cell(rows::piste::IlsDebut, cols::ils::Frequency).equals("0"));
 
     Scenery back;
     ASSERT_TRUE(load(text, back).ok());
-    EXPECT_TRUE(back.object(Kind::Poly3d, 1).cell(4, 1).equalsNumber(0));
-    EXPECT_TRUE(back.object(Kind::Poly3d, 1).cell(5, 1).equalsNumber(0));
+    EXPECT_TRUE(back.object(Kind::Poly3d, 1).value(rows::poly3d::Longueur).equalsNumber(0));
+    EXPECT_TRUE(back.object(Kind::Poly3d, 1).value(rows::poly3d::Largeur).equalsNumber(0));
 
     // -TAILLE 0: the sizes are written.
-    s.object(Kind::Poly3d, p3).cell(7, 1) = Cell(0);
+    s.object(Kind::Poly3d, p3).value(rows::poly3d::Taille) = Cell(0);
     const std::string sized = projectFileText(s, "t.brv", "d - t");
     EXPECT_TRUE(hasLine(sized, "-LONGUEUR =  60"));
     EXPECT_TRUE(hasLine(sized, "-LARGEUR =  30"));
@@ -747,7 +749,7 @@ TEST(ProjectWriter, PointLines) {
     EXPECT_TRUE(hasLine(text, "-POINT = 1  -20  0  "));
     EXPECT_TRUE(hasLine(text, "-POINT = 2  20  0  "));
     // A -MAX beyond the point list writes no more than 200 points.
-    s.object(Kind::Route, 1).cell(12, 1) = Cell("999");
+    s.object(Kind::Route, 1).value(rows::route::Max) = Cell("999");
     const std::string big = projectFileText(s, "t.brv", "d - t");
     EXPECT_TRUE(hasLine(big, "-POINT = 200  0  0  "));
     EXPECT_FALSE(hasLine(big, "-POINT = 201  0  0  "));

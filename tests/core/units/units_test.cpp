@@ -107,20 +107,20 @@ protected:
     void setReference(const char* latHem, Cell latDeg, Cell latMin, Cell latSec, const char* lonHem,
                       Cell lonDeg, Cell lonMin, Cell lonSec) {
         auto& ref = s.record(brv::Record::Reference);
-        ref.cell(1, 1) = latHem;
-        ref.cell(1, 2) = latDeg;
-        ref.cell(1, 3) = "D";
-        ref.cell(1, 4) = latMin;
-        ref.cell(1, 5) = "M";
-        ref.cell(1, 6) = latSec;
-        ref.cell(1, 7) = "S";
-        ref.cell(2, 1) = lonHem;
-        ref.cell(2, 2) = lonDeg;
-        ref.cell(2, 3) = "D";
-        ref.cell(2, 4) = lonMin;
-        ref.cell(2, 5) = "M";
-        ref.cell(2, 6) = lonSec;
-        ref.cell(2, 7) = "S";
+        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::Hemisphere) = latHem;
+        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::Degrees) = latDeg;
+        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::DegreesMark) = "D";
+        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::Minutes) = latMin;
+        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::MinutesMark) = "M";
+        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::Seconds) = latSec;
+        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::SecondsMark) = "S";
+        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::Hemisphere) = lonHem;
+        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::Degrees) = lonDeg;
+        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::DegreesMark) = "D";
+        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::Minutes) = lonMin;
+        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::MinutesMark) = "M";
+        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::Seconds) = lonSec;
+        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::SecondsMark) = "S";
         brv::UpdateReference(s);
     }
 };
@@ -247,39 +247,39 @@ TEST_F(ReferenceTest, LatLonToXYPlacesThePositionAndEmptiesTheAngles) {
     auto& pos = s.object(brv::Kind::Position, n);
     const Cell lat[] = {"N", 43.0, "D", 39.0, "M", 52.0, "S"};
     const Cell lon[] = {"W", 71.0, "D", 0.0, "M", 1.0, "S"};
-    for (int c = 1; c <= 7; ++c) {
-        pos.cell(4, c) = lat[c - 1];
-        pos.cell(5, c) = lon[c - 1];
+    for (int c = brv::cols::latlon::Hemisphere; c <= brv::cols::latlon::Last; ++c) {
+        pos.cell(brv::rows::position::Latitude, c) = lat[c - 1];
+        pos.cell(brv::rows::position::Longitude, c) = lon[c - 1];
     }
     brv::LatLonToXY(s, pos);
     // Two seconds north: whole part of 2 x 30.87 metres.
-    EXPECT_EQ(pos.cell(2, 1).toNumber(), 61.0);
+    EXPECT_EQ(pos.value(brv::rows::position::PosY).toNumber(), 61.0);
     // One second further west: negative X, rounded down.
     const double expectedX = std::floor(-1.0 / (1.0 / static_cast<double>(s.reference.metresPerSecondLon)));
-    EXPECT_EQ(pos.cell(1, 1).toNumber(), expectedX);
-    EXPECT_LT(pos.cell(1, 1).toNumber(), 0.0);
-    for (int c = 1; c <= 7; ++c) {
-        EXPECT_TRUE(pos.cell(4, c).isEmpty()) << c;
-        EXPECT_TRUE(pos.cell(5, c).isEmpty()) << c;
+    EXPECT_EQ(pos.value(brv::rows::position::PosX).toNumber(), expectedX);
+    EXPECT_LT(pos.value(brv::rows::position::PosX).toNumber(), 0.0);
+    for (int c = brv::cols::latlon::Hemisphere; c <= brv::cols::latlon::Last; ++c) {
+        EXPECT_TRUE(pos.cell(brv::rows::position::Latitude, c).isEmpty()) << c;
+        EXPECT_TRUE(pos.cell(brv::rows::position::Longitude, c).isEmpty()) << c;
     }
-    EXPECT_EQ(pos.cell(4, 0).toText(), "-LATITUDE = ");
+    EXPECT_EQ(pos.key(brv::rows::position::Latitude).toText(), "-LATITUDE = ");
 }
 
 TEST_F(ReferenceTest, LatLonToXYAcrossTheEquator) {
     setReference("N", 0.0, 0.0, 10.0, "E", 0.0, 0.0, 0.0);
     const int n = s.addInstance(brv::Kind::Position);
     auto& pos = s.object(brv::Kind::Position, n);
-    pos.cell(4, 1) = "S";
-    pos.cell(4, 2) = 0.0;
-    pos.cell(4, 4) = 0.0;
-    pos.cell(4, 6) = 10.0;
-    pos.cell(5, 1) = "E";
+    pos.cell(brv::rows::position::Latitude, brv::cols::latlon::Hemisphere) = "S";
+    pos.cell(brv::rows::position::Latitude, brv::cols::latlon::Degrees) = 0.0;
+    pos.cell(brv::rows::position::Latitude, brv::cols::latlon::Minutes) = 0.0;
+    pos.cell(brv::rows::position::Latitude, brv::cols::latlon::Seconds) = 10.0;
+    pos.cell(brv::rows::position::Longitude, brv::cols::latlon::Hemisphere) = "E";
     brv::LatLonToXY(s, pos);
     // 20 seconds south of the reference.
-    EXPECT_EQ(pos.cell(2, 1).toNumber(), std::floor(-20.0 * 30.87f));
-    EXPECT_EQ(pos.cell(1, 1).toNumber(), 0.0);
+    EXPECT_EQ(pos.value(brv::rows::position::PosY).toNumber(), std::floor(-20.0 * 30.87f));
+    EXPECT_EQ(pos.value(brv::rows::position::PosX).toNumber(), 0.0);
     // And back: the text of that position is the one that was given.
-    EXPECT_EQ(brv::XYToLatLonText(s, 0.0f, static_cast<float>(pos.cell(2, 1).toNumber())).latLetter.substr(0, 9),
+    EXPECT_EQ(brv::XYToLatLonText(s, 0.0f, static_cast<float>(pos.value(brv::rows::position::PosY).toNumber())).latLetter.substr(0, 9),
               "S00d00m10");
 }
 

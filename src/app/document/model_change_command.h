@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "commands/document_command.h"
-#include "commands/set_record_command.h"
-#include "shell/project_document.h"
+#include "document/document_command.h"
+#include "document/set_record_command.h"
+#include "document/project_document.h"
 
 namespace brv {
 

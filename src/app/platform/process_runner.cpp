@@ -1,4 +1,4 @@
-#include "build/process_runner.h"
+#include "platform/process_runner.h"
 
 #include <QDir>
 #include <QFileInfo>

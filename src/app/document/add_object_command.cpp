@@ -1,6 +1,6 @@
-#include "commands/add_object_command.h"
+#include "document/add_object_command.h"
 
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv {
 

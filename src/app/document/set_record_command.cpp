@@ -1,6 +1,6 @@
-#include "commands/set_record_command.h"
+#include "document/set_record_command.h"
 
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv {
 

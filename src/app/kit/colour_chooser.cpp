@@ -1,4 +1,4 @@
-#include "shell/colour_chooser.h"
+#include "kit/colour_chooser.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,8 +12,8 @@
 
 #include "model/colours.h"
 #include "platform/help.h"
-#include "shell/designer_dialog.h"
-#include "shell/texts.h"
+#include "kit/designer_dialog.h"
+#include "kit/texts.h"
 
 namespace brv {
 

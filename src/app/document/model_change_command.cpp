@@ -1,4 +1,4 @@
-#include "commands/model_change_command.h"
+#include "document/model_change_command.h"
 
 namespace brv {
 

@@ -1,11 +1,11 @@
-#include "shell/free_text.h"
+#include "kit/free_text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <string>
 
 #include "project/project.h"
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 namespace brv {
 

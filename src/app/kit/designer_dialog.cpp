@@ -1,4 +1,4 @@
-#include "shell/designer_dialog.h"
+#include "kit/designer_dialog.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -9,8 +9,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
-#include "shell/texts.h"
+#include "kit/texts.h"
 
 namespace brv {
 
@@ -286,11 +287,15 @@ std::optional<double> readUserNumber(const QString& text, Language language)
         point.replace(QLatin1Char(','), QLatin1Char('.'));
         v = c.toDouble(point, &ok);
     }
-    if (!ok) {
+    // "nan", "inf" and numbers beyond the double range are no numbers a
+    // field can hold.
+    if (!ok || !std::isfinite(v)) {
         return std::nullopt;
     }
     return v;
 }
+
+std::optional<double> fieldNumber(const QLineEdit* field) { return readUserNumber(field, field->text()); }
 
 Language languageOf(const QWidget* widget)
 {

@@ -1,9 +1,9 @@
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
-#include "commands/add_object_command.h"
-#include "commands/document_command.h"
-#include "commands/model_change_command.h"
-#include "commands/set_record_command.h"
+#include "document/add_object_command.h"
+#include "document/document_command.h"
+#include "document/model_change_command.h"
+#include "document/set_record_command.h"
 #include "model/defaults.h"
 #include "model/rows.h"
 #include "project/paths.h"
@@ -95,7 +95,7 @@ void ProjectDocument::fixSelection()
         if (n == 0) {
             return false;
         }
-        const int max = static_cast<int>(scenery_.object(k, n).cell(k == Kind::Polygone ? rows::polygone::Max : rows::route::Max, 1).toNumber());
+        const int max = static_cast<int>(scenery_.object(k, n).value(k == Kind::Polygone ? rows::polygone::Max : rows::route::Max).toNumber());
         return point >= 1 && point <= max && point <= kMaxPoints;
     };
     if (selection_.polygonPoint != 0 && !pointOk(Kind::Polygone, selection_.polygonPoint)) {

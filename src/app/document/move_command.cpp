@@ -1,6 +1,6 @@
-#include "commands/move_command.h"
+#include "document/move_command.h"
 
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv {
 

@@ -3,7 +3,7 @@
 // drag number and merge into one undo step, so that a whole drag is undone
 // at once; a keyboard move (drag number 0) is a step of its own.
 
-#include "commands/document_command.h"
+#include "document/document_command.h"
 #include "model/scenery.h"
 
 namespace brv {

@@ -1,4 +1,4 @@
-#include "tools/folder_lists.h"
+#include "kit/folder_lists.h"
 
 #include "platform/host.h"
 

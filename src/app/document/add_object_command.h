@@ -2,7 +2,7 @@
 // Adds an object as the last of its kind: a creation confirmed by its
 // dialog, a paste. Undo takes it away again; no other number changes.
 
-#include "commands/document_command.h"
+#include "document/document_command.h"
 #include "model/scenery.h"
 
 namespace brv {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "commands/document_command.h"
+#include "document/document_command.h"
 #include "model/scenery.h"
 
 namespace brv {

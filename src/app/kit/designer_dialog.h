@@ -89,6 +89,8 @@ std::optional<double> readUserNumber(const QString& text, Language language);
 // The same for the text of a field, in the language of the dialog that
 // holds it (English outside a designer dialog).
 std::optional<double> readUserNumber(const QWidget* field, const QString& text);
+// The number typed in a field (readUserNumber in the field's language).
+std::optional<double> fieldNumber(const QLineEdit* field);
 // The language of the designer dialog that holds a widget.
 Language languageOf(const QWidget* widget);
 // A number shown in a field, with the system locale's separator.

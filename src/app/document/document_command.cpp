@@ -1,6 +1,6 @@
-#include "commands/document_command.h"
+#include "document/document_command.h"
 
-#include "shell/project_document.h"
+#include "document/project_document.h"
 
 namespace brv {
 
