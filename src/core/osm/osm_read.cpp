@@ -92,7 +92,7 @@ void copyTags(const osmium::TagList& tags, Feature& f) {
 class NodeLocations {
 public:
     void set(std::int64_t id, const osmium::Location& l) {
-        if (dense_ && id >= 0) {
+        if (dense_ && inBlocks(id)) {
             setDense(id, l);
             return;
         }
@@ -120,7 +120,7 @@ public:
 
     // The location, invalid when the file has no such node.
     osmium::Location get(std::int64_t id) const {
-        if (dense_ && id >= 0) {
+        if (dense_ && inBlocks(id)) {
             const auto b = static_cast<std::uint64_t>(id) >> kBits;
             if (b >= blocks_.size() || !blocks_[b]) return osmium::Location{};
             return blocks_[b][static_cast<std::uint64_t>(id) & (kBlock - 1)];
@@ -140,6 +140,11 @@ private:
     static constexpr std::uint64_t kBlock = std::uint64_t{1} << kBits;
     // Below this many nodes the list is small enough either way.
     static constexpr std::size_t kMinDense = std::size_t{1} << 20;
+    // Ids past this one (far beyond those in use) stay in the list, so that
+    // a stray huge id cannot ask for a table of blocks of that size.
+    static constexpr std::int64_t kMaxBlockId = std::int64_t{1} << 36;
+
+    static bool inBlocks(std::int64_t id) { return id >= 0 && id < kMaxBlockId; }
 
     void setDense(std::int64_t id, const osmium::Location& l) {
         const auto b = static_cast<std::uint64_t>(id) >> kBits;
@@ -152,17 +157,17 @@ private:
     // blocks take less room than the list. Negative ids stay in the list.
     void toDense() {
         dense_ = true;
-        std::vector<Entry> negative;
+        std::vector<Entry> rest;
         for (const Entry& e : sparse_) {
-            if (e.id >= 0)
+            if (inBlocks(e.id))
                 setDense(e.id, e.location);
             else
-                negative.push_back(e);
+                rest.push_back(e);
         }
-        sparse_ = std::move(negative);
-        sorted_ = std::is_sorted(sparse_.begin(), sparse_.end(), [](const Entry& a, const Entry& b) {
-            return a.id <= b.id;
-        });
+        sparse_ = std::move(rest);
+        sorted_ = std::adjacent_find(sparse_.begin(), sparse_.end(), [](const Entry& a, const Entry& b) {
+                      return a.id >= b.id;
+                  }) == sparse_.end();
     }
 
     std::vector<Entry> sparse_;
@@ -172,58 +177,159 @@ private:
     bool dense_ = false;
 };
 
-// The ways a read keeps until the nodes are known: the airport objects and
-// the untagged ways (the usual members of multipolygon relations), each as
-// its node ids and the tags the import reads, in the order of the file.
-// A copy of every osmium::Way would take several times the room.
+// A way the read keeps until the nodes are known, as decoded from the store.
 struct StoredWay {
     std::int64_t id = 0;
-    std::size_t firstRef = 0;
-    std::size_t firstTag = 0;  // offset in WayStore::tagText
-    std::uint32_t refCount = 0;
-    std::uint32_t tagCount = 0;
     FeatureKind kind = FeatureKind::Building;
     bool classified = false;  // an airport object, not only a possible member
+    std::uint32_t tagSet = 0;  // in WayStore's tag sets, when classified
+    std::vector<std::int64_t> refs;
 };
 
-struct WayStore {
-    std::vector<StoredWay> ways;
-    std::vector<std::int64_t> refs;
-    std::string tagText;  // key NUL value NUL, for each kept tag
+// The ways a read keeps until the nodes are known: the airport objects and
+// the untagged ways (the usual members of multipolygon relations), in the
+// order of the file. A city holds millions of buildings, so each way is a
+// few bytes: its node ids as differences in variable-length integers (the
+// nodes of a way usually have close ids) and its tags, of those the import
+// reads, as the number of a set shared by all ways with the same ones.
+// Records go into large chunks, which never move once written.
+class WayStore {
+public:
+    using Position = std::uint64_t;  // chunk number << 32 | offset in it
 
-    void add(const osmium::Way& w, bool classified, FeatureKind kind) {
+    Position add(const osmium::Way& w, bool classified, FeatureKind kind) {
+        const std::size_t n = w.nodes().size();
+        const std::size_t bound = 1 + 10 + 10 + 10 * n + 5;
+        if (chunks_.empty() || chunks_.back().capacity - chunks_.back().size < bound) {
+            Chunk c;
+            c.capacity = std::max(kChunk, bound);
+            c.data = std::make_unique_for_overwrite<std::uint8_t[]>(c.capacity);
+            chunks_.push_back(std::move(c));
+        }
+        Chunk& c = chunks_.back();
+        const Position at = (static_cast<Position>(chunks_.size() - 1) << 32) | c.size;
+        std::uint8_t* p = c.data.get() + c.size;
+        *p++ = static_cast<std::uint8_t>((classified ? 0x80 : 0) | static_cast<int>(kind));
+        p = putVarint(p, zigzag(static_cast<std::uint64_t>(w.id())));
+        p = putVarint(p, n);
+        std::uint64_t previous = 0;
+        for (const osmium::NodeRef& r : w.nodes()) {
+            const auto id = static_cast<std::uint64_t>(r.ref());
+            p = putVarint(p, zigzag(id - previous));
+            previous = id;
+        }
+        if (classified) p = putVarint(p, tagSetOf(w.tags()));
+        c.size = static_cast<std::size_t>(p - c.data.get());
+        return at;
+    }
+
+    void read(Position at, StoredWay& s) const {
+        decode(chunks_[at >> 32].data.get() + (at & 0xFFFFFFFFu), s);
+    }
+
+    // Calls each(position, way) for every way, in the order they came.
+    template <typename Each>
+    void forEach(Each&& each) const {
         StoredWay s;
-        s.id = w.id();
-        s.kind = kind;
-        s.classified = classified;
-        s.firstRef = refs.size();
-        s.refCount = static_cast<std::uint32_t>(w.nodes().size());
-        for (const osmium::NodeRef& n : w.nodes()) refs.push_back(n.ref());
-        s.firstTag = tagText.size();
-        if (classified) {
-            for (const osmium::Tag& t : w.tags()) {
-                if (!usedKey(t.key())) continue;
-                tagText.append(t.key()).push_back('\0');
-                tagText.append(t.value()).push_back('\0');
-                ++s.tagCount;
+        for (std::size_t c = 0; c < chunks_.size(); ++c) {
+            const std::uint8_t* begin = chunks_[c].data.get();
+            const std::uint8_t* end = begin + chunks_[c].size;
+            for (const std::uint8_t* p = begin; p < end;) {
+                const Position at = (static_cast<Position>(c) << 32) | static_cast<Position>(p - begin);
+                p = decode(p, s);
+                each(at, s);
             }
         }
-        ways.push_back(s);
     }
 
     std::vector<std::pair<std::string, std::string>> tagsOf(const StoredWay& s) const {
         std::vector<std::pair<std::string, std::string>> out;
-        out.reserve(s.tagCount);
-        const char* p = tagText.data() + s.firstTag;
-        for (std::uint32_t i = 0; i < s.tagCount; ++i) {
-            const char* key = p;
+        const std::string& set = tagSets_[s.tagSet];
+        for (std::size_t i = 0; i < set.size();) {
+            const char* key = set.data() + i;
             const char* value = key + std::strlen(key) + 1;
-            p = value + std::strlen(value) + 1;
+            i = static_cast<std::size_t>(value + std::strlen(value) + 1 - set.data());
             out.emplace_back(key, value);
         }
         return out;
     }
+
+private:
+    struct Chunk {
+        std::unique_ptr<std::uint8_t[]> data;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+    };
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    static std::uint64_t zigzag(std::uint64_t v) {
+        return (v << 1) ^ static_cast<std::uint64_t>(static_cast<std::int64_t>(v) >> 63);
+    }
+    static std::uint64_t unzigzag(std::uint64_t v) { return (v >> 1) ^ (~(v & 1) + 1); }
+    static std::uint8_t* putVarint(std::uint8_t* p, std::uint64_t v) {
+        while (v >= 0x80) {
+            *p++ = static_cast<std::uint8_t>(v | 0x80);
+            v >>= 7;
+        }
+        *p++ = static_cast<std::uint8_t>(v);
+        return p;
+    }
+    static const std::uint8_t* getVarint(const std::uint8_t* p, std::uint64_t& v) {
+        v = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const std::uint8_t b = *p++;
+            v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return p;
+        }
+    }
+
+    const std::uint8_t* decode(const std::uint8_t* p, StoredWay& s) const {
+        const std::uint8_t flags = *p++;
+        s.classified = (flags & 0x80) != 0;
+        s.kind = static_cast<FeatureKind>(flags & 0x7F);
+        std::uint64_t v = 0;
+        p = getVarint(p, v);
+        s.id = static_cast<std::int64_t>(unzigzag(v));
+        std::uint64_t n = 0;
+        p = getVarint(p, n);
+        s.refs.resize(static_cast<std::size_t>(n));
+        std::uint64_t previous = 0;
+        for (std::int64_t& r : s.refs) {
+            p = getVarint(p, v);
+            previous += unzigzag(v);
+            r = static_cast<std::int64_t>(previous);
+        }
+        s.tagSet = 0;
+        if (s.classified) {
+            p = getVarint(p, v);
+            s.tagSet = static_cast<std::uint32_t>(v);
+        }
+        return p;
+    }
+
+    // The number of the set of the tags the import reads (key NUL value NUL
+    // each, in the order of the way); neighbouring ways often share it.
+    std::uint32_t tagSetOf(const osmium::TagList& tags) {
+        scratch_.clear();
+        for (const osmium::Tag& t : tags) {
+            if (!usedKey(t.key())) continue;
+            scratch_.append(t.key()).push_back('\0');
+            scratch_.append(t.value()).push_back('\0');
+        }
+        if (!tagSets_.empty() && tagSets_[lastSet_] == scratch_) return lastSet_;
+        const auto [it, added] = tagSetIds_.try_emplace(scratch_, static_cast<std::uint32_t>(tagSets_.size()));
+        if (added) tagSets_.push_back(scratch_);
+        lastSet_ = it->second;
+        return lastSet_;
+    }
+
+    std::vector<Chunk> chunks_;
+    std::vector<std::string> tagSets_;
+    std::unordered_map<std::string, std::uint32_t> tagSetIds_;
+    std::uint32_t lastSet_ = 0;
+    std::string scratch_;
 };
+
 geo::LatLon toLatLon(const osmium::Location& l) { return {l.lat_without_check(), l.lon_without_check()}; }
 
 bool usable(const osmium::Location& l) { return l.valid(); }
@@ -322,17 +428,14 @@ void notAssembledProblem(Feature& f) {
 
 // An osmium::Way of a stored way, its nodes with their locations, for the
 // area assembler (which reads only the nodes).
-const osmium::Way& buildWay(const WayStore& store, const StoredWay& s, const NodeLocations& nodes,
+const osmium::Way& buildWay(const StoredWay& s, const NodeLocations& nodes,
                             osmium::memory::Buffer& out) {
     const std::size_t offset = out.committed();
     {
         osmium::builder::WayBuilder builder{out};
         builder.set_id(s.id);
         osmium::builder::WayNodeListBuilder list{builder};
-        for (std::uint32_t i = 0; i < s.refCount; ++i) {
-            const std::int64_t ref = store.refs[s.firstRef + i];
-            list.add_node_ref(osmium::NodeRef{ref, nodes.get(ref)});
-        }
+        for (const std::int64_t ref : s.refs) list.add_node_ref(osmium::NodeRef{ref, nodes.get(ref)});
     }
     out.commit();
     return out.get<osmium::Way>(offset);
@@ -346,23 +449,24 @@ Feature wayFeature(const WayStore& store, const StoredWay& s, const NodeLocation
     f.objectType = 'w';
     f.objectId = s.id;
     f.tags = store.tagsOf(s);
-    f.totalNodes = static_cast<int>(s.refCount);
-    const std::int64_t* refs = store.refs.data() + s.firstRef;
-    f.points.reserve(s.refCount);
-    for (std::uint32_t i = 0; i < s.refCount; ++i) {
+    const std::size_t count = s.refs.size();
+    const std::int64_t* refs = s.refs.data();
+    f.totalNodes = static_cast<int>(count);
+    f.points.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         const osmium::Location l = nodes.get(refs[i]);
         if (usable(l))
             f.points.push_back(toLatLon(l));
         else
             ++f.missingNodes;
     }
-    if (s.refCount > 0) {
+    if (count > 0) {
         f.firstMissing = !usable(nodes.get(refs[0]));
-        f.lastMissing = !usable(nodes.get(refs[s.refCount - 1]));
+        f.lastMissing = !usable(nodes.get(refs[count - 1]));
     }
     if (f.missingNodes > 0) missingNodesProblem(f);
     const FeatureKind kind = s.kind;
-    const bool closed = s.refCount >= 4 && refs[0] == refs[s.refCount - 1];
+    const bool closed = count >= 4 && refs[0] == refs[count - 1];
     const std::string& areaTag = f.tag("area");
     bool asArea = closed && kind != FeatureKind::Taxiway;
     if (areaTag == "no") asArea = false;
@@ -381,7 +485,7 @@ Feature wayFeature(const WayStore& store, const StoredWay& s, const NodeLocation
             osmium::memory::Buffer wayBuffer{1024, osmium::memory::Buffer::auto_grow::yes};
             osmium::memory::Buffer areas{1024, osmium::memory::Buffer::auto_grow::yes};
             osmium::area::Assembler assembler{config};
-            if (assembler(buildWay(store, s, nodes, wayBuffer), areas)) {
+            if (assembler(buildWay(s, nodes, wayBuffer), areas)) {
                 for (const osmium::Area& a : areas.select<osmium::Area>()) polygonsOf(a, f);
             }
         }
@@ -395,13 +499,11 @@ Feature wayFeature(const WayStore& store, const StoredWay& s, const NodeLocation
 // anything to report) and, by the box of its nodes, outside every
 // aerodrome's reach. A city holds millions of them; they are left out
 // without building their features.
-bool farBuilding(const WayStore& store, const StoredWay& s, const NodeLocations& nodes,
-                 const std::vector<Box>& reaches) {
+bool farBuilding(const StoredWay& s, const NodeLocations& nodes, const std::vector<Box>& reaches) {
     if (s.kind != FeatureKind::Building) return false;
-    const std::int64_t* refs = store.refs.data() + s.firstRef;
     double minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
-    for (std::uint32_t i = 0; i < s.refCount; ++i) {
-        const osmium::Location l = nodes.get(refs[i]);
+    for (std::size_t i = 0; i < s.refs.size(); ++i) {
+        const osmium::Location l = nodes.get(s.refs[i]);
         if (!usable(l)) return false;
         const geo::LatLon p = toLatLon(l);
         if (i == 0) {
@@ -414,7 +516,7 @@ bool farBuilding(const WayStore& store, const StoredWay& s, const NodeLocations&
             maxLon = std::max(maxLon, p.lon);
         }
     }
-    if (s.refCount == 0) return true;  // no point: it belongs nowhere and reports nothing
+    if (s.refs.empty()) return true;  // no point: it belongs nowhere and reports nothing
     for (const Box& b : reaches)
         if (!b.misses(minLat, maxLat, minLon, maxLon)) return false;
     return true;
@@ -484,10 +586,11 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
     nodes.finish();
 
     // The relations' member ways by id (the last of a repeated id).
-    std::unordered_map<std::int64_t, std::size_t> memberById;
+    std::unordered_map<std::int64_t, WayStore::Position> memberById;
     if (!memberWays.empty()) {
-        for (std::size_t i = 0; i < store.ways.size(); ++i)
-            if (memberWays.count(store.ways[i].id)) memberById[store.ways[i].id] = i;
+        store.forEach([&](WayStore::Position at, const StoredWay& s) {
+            if (memberWays.count(s.id)) memberById[s.id] = at;
+        });
     }
     // Member ways that the first pass did not keep (tagged ways that are no
     // airport object, read before their relation).
@@ -497,8 +600,7 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
         go = pass(src, osmium::osm_entity_bits::way, progress, 90, 95, [&](Buffer& b) {
             for (const osmium::Way& w : b.select<osmium::Way>()) {
                 if (!memberWays.count(w.id()) || memberById.count(w.id())) continue;
-                memberById[w.id()] = store.ways.size();
-                store.add(w, false, FeatureKind::Building);
+                memberById[w.id()] = store.add(w, false, FeatureKind::Building);
             }
         });
         if (!go) return {ReadStatus::Cancelled, {}};
@@ -508,8 +610,9 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
 
     // 2. The aerodromes first, for the reach of each one.
     std::vector<Feature> wayAerodromes;
-    for (const StoredWay& s : store.ways)
+    store.forEach([&](WayStore::Position, const StoredWay& s) {
         if (s.classified && s.kind == FeatureKind::Aerodrome) wayAerodromes.push_back(wayFeature(store, s, nodes, config));
+    });
 
     // 3. Multipolygon relations, with the member ways the file holds.
     std::vector<Feature> relationFeatures;
@@ -526,6 +629,7 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
         Buffer trimmed{1 << 12, Buffer::auto_grow::yes};
         Buffer memberBuffer{1 << 12, Buffer::auto_grow::yes};
         std::vector<std::size_t> memberOffsets;
+        StoredWay member;
         int missingWays = 0;
         {
             osmium::builder::RelationBuilder builder{trimmed};
@@ -540,9 +644,8 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
                 const auto it = memberById.find(m.ref());
                 bool whole = it != memberById.end();
                 if (whole) {
-                    const StoredWay& s = store.ways[it->second];
-                    for (std::uint32_t i = 0; i < s.refCount && whole; ++i)
-                        whole = usable(nodes.get(store.refs[s.firstRef + i]));
+                    store.read(it->second, member);
+                    for (std::size_t i = 0; i < member.refs.size() && whole; ++i) whole = usable(nodes.get(member.refs[i]));
                 }
                 if (!whole) {
                     ++missingWays;
@@ -550,7 +653,7 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
                 }
                 list.add_member(osmium::item_type::way, m.ref(), m.role());
                 memberOffsets.push_back(memberBuffer.committed());
-                buildWay(store, store.ways[it->second], nodes, memberBuffer);
+                buildWay(member, nodes, memberBuffer);
             }
         }
         trimmed.commit();
@@ -589,15 +692,15 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
     // 4. The features in the order of the file: nodes, ways, relations.
     d.features = std::move(nodeFeatures);
     std::size_t nextAerodrome = 0;
-    for (const StoredWay& s : store.ways) {
-        if (!s.classified) continue;  // a relation's member only
+    store.forEach([&](WayStore::Position, const StoredWay& s) {
+        if (!s.classified) return;  // a relation's member only
         if (s.kind == FeatureKind::Aerodrome) {
             d.features.push_back(std::move(wayAerodromes[nextAerodrome++]));
-            continue;
+            return;
         }
-        if (farBuilding(store, s, nodes, reaches)) continue;
+        if (farBuilding(s, nodes, reaches)) return;
         d.features.push_back(wayFeature(store, s, nodes, config));
-    }
+    });
     for (Feature& f : relationFeatures) d.features.push_back(std::move(f));
 
     if (progress && !progress(98)) return {ReadStatus::Cancelled, {}};
