@@ -368,7 +368,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t kWindow = 64 * 1024;
+    // Two windows of 32 kB hold as much as one of 64 kB did: each new page
+    // of a window costs a page fault, for each of up to 200 inputs.
+    static constexpr std::size_t kWindow = 32 * 1024;
     static constexpr std::uint64_t kBlock = 4096;
 
     struct Window {
