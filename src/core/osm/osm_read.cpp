@@ -611,7 +611,8 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
     // 2. The aerodromes first, for the reach of each one.
     std::vector<Feature> wayAerodromes;
     store.forEach([&](WayStore::Position, const StoredWay& s) {
-        if (s.classified && s.kind == FeatureKind::Aerodrome) wayAerodromes.push_back(wayFeature(store, s, nodes, config));
+        if (s.classified && s.kind == FeatureKind::Aerodrome)
+            wayAerodromes.push_back(wayFeature(store, s, nodes, config));
     });
 
     // 3. Multipolygon relations, with the member ways the file holds.
@@ -645,7 +646,8 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
                 bool whole = it != memberById.end();
                 if (whole) {
                     store.read(it->second, member);
-                    for (std::size_t i = 0; i < member.refs.size() && whole; ++i) whole = usable(nodes.get(member.refs[i]));
+                    for (std::size_t i = 0; i < member.refs.size() && whole; ++i)
+                        whole = usable(nodes.get(member.refs[i]));
                 }
                 if (!whole) {
                     ++missingWays;
