@@ -4,6 +4,7 @@
 # the import takes at most 3 times the plain read.
 #
 #   bench/osm_vs_read.sh [BUILD_DIR] [MB]     (defaults: build, 100)
+#   ROUNDS=N bench/osm_vs_read.sh ...          (rounds, default 5)
 #
 # BUILD_DIR must hold the core libraries (targets brvcore and brvosm).
 set -eu
@@ -20,15 +21,27 @@ c++ -O2 -DNDEBUG -std=c++20 -I"$root/src/core" "$root/bench/osm_speed.cpp" \
   "$build/src/core/libbrvosm.a" "$build/src/core/libbrvcore.a" -lexpat -lz -lbz2 -pthread -o "$work/osm_speed"
 "$work/osm_speed" --make "$work/city.pbf" "$mb"
 echo "file: $(du -m "$work/city.pbf" | cut -f1) MB"
-# Once to warm the page cache, then three rounds side by side.
+# Once to warm the page cache, then ROUNDS rounds (default 5) side by side;
+# the machine may be shared, so the medians are what counts.
+rounds=${ROUNDS:-5}
 "$work/osm_speed" --read "$work/city.pbf" > /dev/null
-best_read=999999
-best_import=999999
-for round in 1 2 3; do
+: > "$work/reads"
+: > "$work/imports"
+: > "$work/ratios"
+round=1
+while [ "$round" -le "$rounds" ]; do
   r=$("$work/osm_speed" --read "$work/city.pbf" | sed -n 's/^read \([0-9.]*\) s$/\1/p')
   i=$("$work/osm_speed" --import "$work/city.pbf" ZZBN | sed -n 's/^import \([0-9.]*\) s.*/\1/p')
   echo "round $round: read ${r} s, import ${i} s"
-  best_read=$(echo "$r $best_read" | awk '{print ($1 < $2) ? $1 : $2}')
-  best_import=$(echo "$i $best_import" | awk '{print ($1 < $2) ? $1 : $2}')
+  echo "$r" >> "$work/reads"
+  echo "$i" >> "$work/imports"
+  echo "$i $r" | awk '{printf "%.4f\n", $1 / $2}' >> "$work/ratios"
+  round=$((round + 1))
 done
-echo "best: read ${best_read} s, import ${best_import} s, ratio $(echo "$best_import $best_read" | awk '{printf "%.2f", $1 / $2}') (goal: at most 3)"
+median() { sort -n "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+best() { sort -n "$1" | head -n 1; }
+mr=$(median "$work/reads"); mi=$(median "$work/imports")
+br=$(best "$work/reads"); bi=$(best "$work/imports")
+echo "best: read ${br} s, import ${bi} s, ratio $(echo "$bi $br" | awk '{printf "%.2f", $1 / $2}')"
+echo "median: read ${mr} s, import ${mi} s, ratio $(echo "$mi $mr" | awk '{printf "%.2f", $1 / $2}')"
+echo "median of the rounds' ratios: $(median "$work/ratios" | awk '{printf "%.2f", $1}') (goal: at most 3)"

@@ -101,6 +101,8 @@ Linker::Result Linker::addFile(const std::string& path)
         file.path = path;
         file.size = in->size();
         file.usable = in->read(0, file.header, kHeaderSize);
+        // Kept open: the merge reads the same input again.
+        file.handle = std::move(in);
         inputs_.push_back(std::move(file));
     } catch (const std::bad_alloc&) {
         console_.say("No BGL header buffer, job terminated\n");
@@ -715,9 +717,11 @@ void Linker::writePlainSection()
 }
 
 // Copies one data list, checking each record's type against the section's
-// table. Records go from the input's window straight into the output; the
-// working buffer counts what one list may hold. The list ends with its 0
-// byte in the output even when the input's list is damaged or too long.
+// table. The records of a list lie one after the other in the input, so
+// they are copied as one run when the list ends (or before a record that
+// needs a change); the working buffer counts what one list may hold. The
+// list ends with its 0 byte in the output even when the input's list is
+// damaged or too long.
 void Linker::copyData(int s, const Entry& e)
 {
     const SectionInfo& info = section(s);
@@ -725,6 +729,7 @@ void Linker::copyData(int s, const Entry& e)
     Input& in = use(e.input);
     const std::uint64_t inSize = in.size();
     std::uint64_t pos = e.dataPos;
+    std::uint64_t runStart = pos;  // records checked but not yet written
     std::size_t held = 0;  // bytes in the working buffer since it was last written out
     for (;;) {
         if (pos >= inSize) {
@@ -732,6 +737,12 @@ void Linker::copyData(int s, const Entry& e)
             break;
         }
         const std::size_t avail = static_cast<std::size_t>(std::min<std::uint64_t>(12, inSize - pos));
+        // The run goes out before the input shows other bytes in its place.
+        if (pos > runStart && in.shown(pos) < avail) {
+            const bool copied = copyRun(e, s, runStart, pos);
+            runStart = pos;
+            if (!copied) break;
+        }
         const std::uint8_t* head = in.view(pos, avail);
         if (!head) {
             dataError(e.input, s);
@@ -751,28 +762,55 @@ void Linker::copyData(int s, const Entry& e)
             error_ = true;
             break;
         }
-        const std::uint8_t* rec = in.view(pos, rl.length);
-        if (!rec) {
-            scratch_.resize(rl.length);
-            if (!in.read(pos, scratch_.data(), rl.length)) {
-                dataError(e.input, s);
-                break;
-            }
-            rec = scratch_.data();
-        }
-        const std::uint64_t written = output_->size();
-        output_->write(rec, rl.length);
         if (s == 9 && rl.check == RecordCheck::Ok) {
-            const std::uint8_t type = rec[0];
+            const std::uint8_t type = head[0];
             const std::uint8_t limit = type == 5 ? options_.rangeLimit5 : type == 8 ? options_.rangeLimit8 : options_.rangeLimit11;
-            if (limit != 0 && rec[9] > limit) output_->patch(written + 9, &limit, 1);
+            if (limit != 0 && head[9] > limit) {
+                // The record goes out with its range cut to the limit.
+                const std::uint64_t written = output_->size() + (pos - runStart);
+                if (!copyRun(e, s, runStart, pos + rl.length)) {
+                    runStart = pos;
+                    break;
+                }
+                output_->patch(written + 9, &limit, 1);
+                runStart = pos + rl.length;
+            }
         }
         pos += rl.length;
         held += rl.length;
         if (!tiles && held > kFlushThreshold) held = 0;
     }
+    copyRun(e, s, runStart, pos);  // its failure is told; the list ends all the same
     const std::uint8_t zero = 0;
     output_->write(&zero, 1);
+}
+
+// Writes the bytes [from, to) of an entry's input to the output: in place
+// when the input shows them at once, else in pieces through the working
+// buffer. False, with the message given, when they could not be read.
+bool Linker::copyRun(const Entry& e, int s, std::uint64_t from, std::uint64_t to)
+{
+    if (to <= from) return true;
+    Input& in = use(e.input);
+    const std::uint64_t total = to - from;
+    if (total <= SIZE_MAX) {
+        if (const std::uint8_t* bytes = in.view(from, static_cast<std::size_t>(total))) {
+            output_->write(bytes, static_cast<std::size_t>(total));
+            return true;
+        }
+    }
+    constexpr std::size_t kPiece = 64 * 1024;
+    while (from < to) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, to - from));
+        scratch_.resize(n);
+        if (!in.read(from, scratch_.data(), n)) {
+            dataError(e.input, s);
+            return false;
+        }
+        output_->write(scratch_.data(), n);
+        from += n;
+    }
+    return true;
 }
 
 }  // namespace zelkor

@@ -97,6 +97,7 @@ private:
 
     int copyStationList(const Entry& e, std::uint64_t sectionStart);
     void copyData(int s, const Entry& e);
+    bool copyRun(const Entry& e, int s, std::uint64_t from, std::uint64_t to);
     void writeIndexedSection(int s, std::uint64_t start, std::size_t entrySize);
     void writeMergedSection(int s, std::uint64_t start);
     int writeMergedEntries(std::uint64_t start, const std::function<int(Entry&)>& copy);

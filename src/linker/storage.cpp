@@ -43,6 +43,10 @@ public:
         if (pos > bytes_.size() || count > bytes_.size() - pos) return nullptr;
         return bytes_.data() + pos;
     }
+    std::size_t shown(std::uint64_t pos) const override
+    {
+        return pos < bytes_.size() ? static_cast<std::size_t>(bytes_.size() - pos) : 0;
+    }
 
 private:
     Bytes bytes_;
@@ -167,6 +171,15 @@ public:
         return true;
     }
     bool truncate(std::uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
+    // Puts the written bytes on the disk before the file takes its name.
+    bool sync()
+    {
+        int rc;
+        do {
+            rc = ::fsync(fd_);
+        } while (rc != 0 && errno == EINTR);
+        return rc == 0;
+    }
     bool close()
     {
         if (fd_ < 0) return true;
@@ -269,6 +282,7 @@ public:
         return _fseeki64(f_, static_cast<long long>(pos), SEEK_SET) == 0 && std::fwrite(src, 1, count, f_) == count;
     }
     bool truncate(std::uint64_t) { return true; }  // see FileOutput::commit
+    bool sync() { return std::fflush(f_) == 0; }
     bool close()
     {
         if (!f_) return true;
@@ -308,8 +322,10 @@ void syncFolder(const fs::path&) {}
 
 // ---------------------------------------------------------------- disk
 
-// Reads through a window so that the many small reads of index entries and
-// records cost one system call per window.
+// Reads through two windows so that the many small reads of index entries
+// and records cost one system call per window. The merge goes back and
+// forth between an index (or the frequency table) and the data it points
+// to: each gets a window of its own, the one used longest ago is refilled.
 class FileInput : public Input {
 public:
     explicit FileInput(File file) : file_(std::move(file)), size_(file_.size()) {}
@@ -319,10 +335,10 @@ public:
         if (pos > size_ || count > size_ - pos) return false;
         auto* out = static_cast<std::uint8_t*>(dst);
         while (count > 0) {
-            if (pos >= winStart_ && pos < winStart_ + winSize_) {
-                const std::size_t off = static_cast<std::size_t>(pos - winStart_);
-                const std::size_t n = std::min(count, winSize_ - off);
-                std::memcpy(out, win_.get() + off, n);
+            if (Window* w = holding(pos)) {
+                const std::size_t off = static_cast<std::size_t>(pos - w->start);
+                const std::size_t n = std::min(count, w->size - off);
+                std::memcpy(out, w->bytes.get() + off, n);
                 out += n;
                 pos += n;
                 count -= n;
@@ -330,39 +346,79 @@ public:
             }
             // A large piece goes straight to its destination.
             if (count >= kWindow) return file_.readAt(pos, out, count);
-            if (!fill(pos)) return false;
+            if (!fill(pos, count)) return false;
         }
         return true;
     }
     const std::uint8_t* view(std::uint64_t pos, std::size_t count) override
     {
         if (pos > size_ || count > size_ - pos || count > kWindow) return nullptr;
-        if (pos < winStart_ || pos + count > winStart_ + winSize_) {
-            if (!fill(pos)) return nullptr;
+        Window* w = holding(pos);
+        if (!w || pos + count > w->start + w->size) {
+            w = fill(pos, count);
+            if (!w) return nullptr;
         }
-        return win_.get() + (pos - winStart_);
+        return w->bytes.get() + (pos - w->start);
+    }
+    // What the window used last shows from `pos`: view() looks there first.
+    std::size_t shown(std::uint64_t pos) const override
+    {
+        const Window& w = windows_[last_];
+        return pos >= w.start && pos - w.start < w.size ? w.size - static_cast<std::size_t>(pos - w.start) : 0;
     }
 
 private:
-    static constexpr std::size_t kWindow = 64 * 1024;
+    // Two windows of 32 kB hold as much as one of 64 kB did: each new page
+    // of a window costs a page fault, for each of up to 200 inputs.
+    static constexpr std::size_t kWindow = 32 * 1024;
+    static constexpr std::uint64_t kBlock = 4096;
 
-    // The window starts at `pos` and holds as much of the file as fits.
-    bool fill(std::uint64_t pos)
+    struct Window {
+        std::unique_ptr<std::uint8_t[]> bytes;  // filled as read, never cleared first
+        std::uint64_t start = 0;
+        std::size_t size = 0;
+        std::uint64_t used = 0;
+    };
+
+    // The window used last is looked at first.
+    Window* holding(std::uint64_t pos)
     {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - pos));
-        if (!win_) win_ = std::make_unique_for_overwrite<std::uint8_t[]>(kWindow);
-        winStart_ = pos;
-        winSize_ = 0;
-        if (!file_.readAt(pos, win_.get(), n)) return false;
-        winSize_ = n;
-        return true;
+        for (const std::size_t i : {last_, 1 - last_}) {
+            Window& w = windows_[i];
+            if (pos >= w.start && pos - w.start < w.size) {
+                w.used = ++clock_;
+                last_ = i;
+                return &w;
+            }
+        }
+        return nullptr;
+    }
+
+    // Refills the window used longest ago so that it holds [pos, pos+count):
+    // from the start of the block holding `pos` when that still takes in
+    // the whole piece (a list is often read again from a little before
+    // where the last read began), else from `pos`.
+    Window* fill(std::uint64_t pos, std::size_t count)
+    {
+        last_ = windows_[0].used <= windows_[1].used ? 0 : 1;
+        Window& w = windows_[last_];
+        if (!w.bytes) w.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(kWindow);
+        std::uint64_t start = pos - pos % kBlock;
+        if (pos + count > start + kWindow) start = pos;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - start));
+        w.start = start;
+        w.size = 0;
+        if (!file_.readAt(start, w.bytes.get(), n)) return nullptr;
+        w.size = n;
+        w.used = ++clock_;
+        return &w;
     }
 
     File file_;
     std::uint64_t size_;
-    std::unique_ptr<std::uint8_t[]> win_;  // filled as read, never cleared first
-    std::uint64_t winStart_ = 0;
-    std::size_t winSize_ = 0;
+    Window windows_[2];
+    std::size_t last_ = 0;
+    std::uint64_t clock_ = 0;
 };
 
 class FileStream : public Stream {
@@ -446,6 +502,7 @@ public:
         if (!file_.good() || done_) return false;
         flushTail(0);
         if (cut_ && !file_.truncate(flushed_)) failed_ = true;
+        if (!failed_ && !file_.sync()) failed_ = true;
         const bool closed = file_.close();
         done_ = true;
         std::error_code ec;
@@ -540,6 +597,17 @@ std::unique_ptr<Stream> DiskStorage::openStream(const std::string& path)
 
 bool DiskStorage::sameFile(const std::string& a, const std::string& b)
 {
+#if ZELKOR_POSIX
+    // The usual case answered by two status calls: two existing files are
+    // one when they share device and inode; an existing file and a name
+    // that leads to nothing are never one. Any other pair (a name that
+    // leads to nothing, or one that cannot be looked at) takes the long way.
+    struct stat sa, sb;
+    if (::stat(a.c_str(), &sa) == 0) {
+        if (::stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+        if (errno == ENOENT) return false;
+    }
+#endif
     std::error_code ea, eb;
     // Two names of one existing file (links, "./" and the like).
     if (fs::exists(a, ea) && fs::exists(b, eb)) {

@@ -26,6 +26,10 @@ public:
     virtual std::uint64_t size() const = 0;
     virtual bool read(std::uint64_t pos, void* dst, std::size_t count) = 0;
     virtual const std::uint8_t* view(std::uint64_t pos, std::size_t count) = 0;
+    // How many bytes from `pos` the next view() shows from what it shows
+    // now, without reading: the bytes shown since are still in place while
+    // this covers what is asked next.
+    virtual std::size_t shown(std::uint64_t pos) const = 0;
 };
 
 // The output is written front to back; earlier bytes can be patched once

@@ -11,9 +11,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "map/map_editor.h"
 #include "map/map_picture.h"
 #include "map/map_status_bar.h"
 #include "map/map_toolbar.h"
+#include "map/select_tool.h"
 #include "map/status_text.h"
 #include "map_test_support.h"
 
@@ -328,6 +330,112 @@ TEST(MapWindow, DisplayOptionsShowAndHideTheMapParts)
         EXPECT_EQ(s.canvas().view().originX(), s.canvas().view().centreX() + 1000) << what;
         EXPECT_EQ(s.canvas().picture() != drawn, k.scrollBars) << what;
     }
+}
+
+// The picture the canvas keeps (the map drawn once, the selection and the
+// drag feedback over copies of it) is at every moment what drawing
+// everything again gives: after the steps of a drag, its end, an undo and a
+// zoom. During the drag it is the picture from before the drag with only
+// the last step's feedback on it, however far the steps went.
+TEST(MapWindow, TheKeptPictureIsAlwaysWhatAFullRedrawDraws)
+{
+    OpenSample s;
+    Form1& w = s.w();
+    MapCanvas& c = s.canvas();
+    auto fullRedraw = [&] {
+        MapRenderer r(w.scenery(), c.view(), w.settings());
+        r.setOutlines(outlinesOf(w));
+        r.setSelection(&w.document().selection());
+        RedrawHooks hooks;
+        hooks.drawBackground = c.hooks().drawBackground;
+        r.setHooks(hooks);
+        QImage img(c.picture().size(), kMapPictureFormat);
+        img.fill(Qt::black);
+        drawMapPicture(img, r);
+        return img;
+    };
+    auto mouse = [&c](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), c.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&c, &e);
+        QApplication::processEvents();
+    };
+    EXPECT_TRUE(c.picture() == fullRedraw());
+
+    // The building nearest the middle of the canvas, zoomed in on so that
+    // its outline is large.
+    const Scenery& model = w.scenery();
+    ASSERT_GT(model.count(Kind::Batiment), 0);
+    const QPoint middle(kClient.width() / 2, kClient.height() / 2);
+    int n = 0;
+    QPoint at;
+    auto pixelOf = [&c, &model](int i) {
+        const Object& o = model.object(Kind::Batiment, i);
+        const PixelPoint p = c.view().toPixel(o.cell(1, 1).toNumber(), o.cell(2, 1).toNumber());
+        return QPoint(p.x, p.y);
+    };
+    for (int i = 1; i <= model.count(Kind::Batiment); ++i) {
+        if (n == 0 || (pixelOf(i) - middle).manhattanLength() < (at - middle).manhattanLength()) {
+            n = i;
+            at = pixelOf(i);
+        }
+    }
+    c.recentre(at.x(), at.y());
+    for (int i = 0; i < 5; ++i) {
+        c.zoomIn();
+    }
+    QApplication::processEvents();
+    at = pixelOf(n);
+    ASSERT_TRUE(c.rect().contains(at));
+    EXPECT_TRUE(c.picture() == fullRedraw());
+    const Object start = model.object(Kind::Batiment, n);
+    w.document().setSelection(Selection::only(Kind::Batiment, n));
+    QApplication::processEvents();
+    EXPECT_TRUE(c.picture() == fullRedraw());
+
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    ASSERT_TRUE(w.mapEditor().selectTool().dragArmed());
+    const QImage underlay = c.picture().copy();
+    const QPoint steps[] = {{4, 2}, {40, 25}, {-300, 200}, {300, -250}, {7, -3}};
+    for (const QPoint& step : steps) {
+        mouse(QEvent::MouseMove, at + step, Qt::LeftButton);
+        ASSERT_TRUE(w.mapEditor().selectTool().dragging());
+        QImage expected = underlay.copy();
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setBrush(Qt::NoBrush);
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            c.renderer()->GraphDrawBat(p, n, c.renderer()->colours().highlight);
+        }
+        ASSERT_FALSE(expected == underlay);
+        EXPECT_TRUE(c.picture() == expected) << step.x() << "," << step.y();
+    }
+    mouse(QEvent::MouseButtonRelease, at + steps[4], Qt::NoButton);
+    const Object moved = model.object(Kind::Batiment, n);
+    EXPECT_FALSE(moved == start);
+    EXPECT_TRUE(c.picture() == fullRedraw());
+    // The whole drag is one undo step, with the project modified by it.
+    EXPECT_EQ(w.document().undoStack().count(), 1);
+    EXPECT_TRUE(w.document().isModified());
+
+    w.document().undoStack().undo();
+    QApplication::processEvents();
+    EXPECT_TRUE(model.object(Kind::Batiment, n) == start);
+    EXPECT_FALSE(w.document().isModified());
+    EXPECT_TRUE(c.picture() == fullRedraw());
+
+    w.document().undoStack().redo();
+    QApplication::processEvents();
+    EXPECT_TRUE(model.object(Kind::Batiment, n) == moved);
+    EXPECT_TRUE(c.picture() == fullRedraw());
+
+    ASSERT_TRUE(c.zoomIn());
+    QApplication::processEvents();
+    EXPECT_TRUE(c.picture() == fullRedraw());
+    c.pan(ViewTransform::Arrow::Left);
+    QApplication::processEvents();
+    EXPECT_TRUE(c.picture() == fullRedraw());
 }
 
 }  // namespace

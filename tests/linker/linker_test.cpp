@@ -15,7 +15,9 @@
 
 #include "bgl_writer.h"
 #include "checkvalue.h"
+#include "program.h"
 #include "run_process.h"
+#include "storage.h"
 
 namespace fs = std::filesystem;
 using namespace bgltest;
@@ -1042,6 +1044,58 @@ TEST_F(Zelkor, AtMostTwoHundredFiles)
     EXPECT_FALSE(hasLine(r, "cannot open input file: extra.bgl"));
     EXPECT_TRUE(hasLine(r, "max entry count = 199"));
     EXPECT_EQ(walk(get("out.bgl")).sections.at(14).size(), 199u);
+}
+
+// Lists far longer than what the program reads from a disk file at once:
+// records of many lengths cross every boundary of its reads, the keyed
+// lists are sorted so that the reads jump back and forth in each input, and
+// the range limits change records in the middle of long runs. The program
+// writes the same bytes as the merge of the same inputs held in memory.
+TEST_F(Zelkor, LongListsGiveTheSameBytesFromDiskAsFromMemory)
+{
+    zelkor::MemoryStorage memory;
+    std::vector<std::string> args{"out.bgl", "-S", "-R5100", "-R830"};
+    for (std::uint8_t n = 1; n <= 3; ++n) {
+        Bgl b = fullInput(n);
+        b.sections[9].clear();
+        for (int k = 0; k < 6; ++k) {
+            std::vector<Bytes> statics;
+            for (int i = 0; i < 150; ++i) {
+                const int j = k * 150 + i + n;
+                const std::uint8_t type = j % 3 == 0 ? 5 : j % 3 == 1 ? 8 : 11;
+                statics.push_back(staticRec(type, static_cast<std::uint8_t>((j * 37) % 250),
+                                            static_cast<std::uint16_t>(12 + (j * 53) % 301), n));
+            }
+            b.sections[9].push_back(entry(static_cast<std::int16_t>((k * 7 + n) % 5), static_cast<std::int16_t>(k - n), statics));
+        }
+        std::vector<Bytes> tiles;
+        for (int i = 0; i < 300; ++i) tiles.push_back(i % 2 ? tileRec4(n) : tileRec5(0, static_cast<std::uint16_t>(i % 40), n));
+        b.sections[3].push_back(entry(static_cast<std::int16_t>(n), 0, tiles));
+        const Bytes bytes = b.build();
+        ASSERT_GT(bytes.size(), 150000u);  // more than two reads of the program
+        const std::string name = "in" + std::to_string(n) + ".bgl";
+        put(name, bytes);
+        memory.files[name] = bytes;
+        args.push_back(name);
+    }
+    const auto r = run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    zelkor::StringConsole console;
+    ASSERT_EQ(zelkor::run(args, nullptr, memory, console), 0) << console.text;
+    const Bytes disk = get("out.bgl");
+    EXPECT_TRUE(disk == memory.files.at("out.bgl"));
+    EXPECT_EQ(r.out, console.text);
+
+    const auto w = walk(disk);
+    std::size_t statics = 0;
+    for (const auto& e : w.sections.at(9)) {
+        for (const auto& rec : e.records) {
+            ++statics;
+            const int limit = rec[0] == 5 ? 100 : rec[0] == 8 ? 30 : 255;
+            EXPECT_LE(rec[9], limit);
+        }
+    }
+    EXPECT_EQ(statics, 3u * 6 * 150);
 }
 
 }  // namespace

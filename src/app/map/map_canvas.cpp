@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -18,6 +19,41 @@ namespace brv {
 namespace {
 
 constexpr int kScrollThickness = 17;
+
+// Pixels around the extent of the drag feedback that its pens may still
+// touch: Qt's extent of a recording counts half the pen's width, the
+// rasteriser can add a pixel at either end of a line.
+constexpr int kFeedbackMargin = 4;
+
+// Where the drag feedback will draw: the feedback is recorded first, and
+// the recording's extent widened by the margin and by the widest pen it
+// used. Empty when it draws nothing.
+QRect feedbackExtent(const std::function<void(QPainter&)>& draw)
+{
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+        draw(painter);
+    }
+    const QRect extent = recording.boundingRect();
+    if (!extent.isValid() || extent.isEmpty()) {
+        return {};
+    }
+    return extent.adjusted(-kFeedbackMargin, -kFeedbackMargin, kFeedbackMargin, kFeedbackMargin);
+}
+
+// Copies the rectangle `r` of `from` into `to` (same size and format).
+void copyRect(const QImage& from, QImage& to, const QRect& r)
+{
+    const int bytesPerPixel = from.depth() / 8;
+    const auto offset = static_cast<std::size_t>(r.x()) * static_cast<std::size_t>(bytesPerPixel);
+    const auto length = static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(bytesPerPixel);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        std::memcpy(to.scanLine(y) + offset, from.constScanLine(y) + offset, length);
+    }
+}
 
 }  // namespace
 
@@ -195,6 +231,9 @@ void MapCanvas::beginDrag(bool keepSelection)
     dragShown_ = true;
     dragKeepsSelection_ = keepSelection;
     underlay_ = keepSelection ? picture_.copy() : base_.copy();
+    // The picture may still differ from the underlay anywhere (the
+    // selection that goes with the drag).
+    dragDirty_ = picture_.rect();
 }
 
 void MapCanvas::showDrag(const std::function<void(QPainter&)>& draw)
@@ -202,19 +241,29 @@ void MapCanvas::showDrag(const std::function<void(QPainter&)>& draw)
     if (!dragShown_) {
         return;
     }
+    // Only what the last feedback drew goes back to the underlay: the rest
+    // of the picture is the underlay already.
+    QRect restored = dragDirty_ & picture_.rect();
     if (picture_.size() == underlay_.size() && picture_.format() == underlay_.format()) {
-        std::memcpy(picture_.bits(), underlay_.constBits(), static_cast<std::size_t>(underlay_.sizeInBytes()));
+        if (!restored.isEmpty()) {
+            copyRect(underlay_, picture_, restored);
+        }
     } else {
         picture_ = underlay_.copy();
+        restored = picture_.rect();
     }
+    const QRect drawn = feedbackExtent(draw) & picture_.rect();
     {
         QPainter painter(&picture_);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setBrush(Qt::NoBrush);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        // Nothing lands outside the rectangle that the next step restores.
+        painter.setClipRect(drawn);
         draw(painter);
     }
-    update();
+    dragDirty_ = drawn;
+    update(restored | drawn);
 }
 
 void MapCanvas::endDrag()
@@ -315,10 +364,16 @@ void MapCanvas::placeScrollBars(const ScrollLayout& layout)
 
 void MapCanvas::paintEvent(QPaintEvent* event)
 {
-    Q_UNUSED(event);
+    // Only the part asked for: a step of a drag repaints what it changed.
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.drawImage(QPoint(0, 0), picture_);
+    const QRect asked = event->rect();
+    const QRect shown = asked & picture_.rect();
+    if (shown != asked) {
+        painter.fillRect(asked, Qt::black);
+    }
+    if (!shown.isEmpty()) {
+        painter.drawImage(shown.topLeft(), picture_, shown);
+    }
 }
 
 void MapCanvas::resizeEvent(QResizeEvent* event)

@@ -126,6 +126,7 @@ private:
     QImage picture_;
     QImage base_;
     QImage underlay_;  // the picture under the drag feedback
+    QRect dragDirty_;  // where the picture may differ from the underlay
     bool dragShown_ = false;
     bool dragKeepsSelection_ = false;
     bool redrawPending_ = false;

@@ -216,13 +216,59 @@ bool MapEditor::moveSelectionTo(const MapPoint& at, bool fuelToo, int dragNumber
     if (after == before) {
         return false;
     }
+    if (dragNumber != 0 && dragContinues(dragNumber, t->fuel, t->kind, t->number)) {
+        drag_.pending = true;
+        doc.modelChanged();
+        return true;
+    }
     const QString name = text("Move", "D\xc3\xa9placer");
+    Object inHistory = after;
     auto* command = t->fuel ? new MoveCommand(doc, std::move(before), std::move(after), name, dragNumber)
                             : new MoveCommand(doc, t->kind, t->number, std::move(before), std::move(after), name,
                                               dragNumber);
     command->setAlreadyDone();
     doc.push(command);
+    drag_ = {};
+    const QUndoStack& stack = doc.undoStack();
+    if (dragNumber != 0 && stack.index() > 0) {
+        drag_ = {dragNumber, t->fuel, t->kind, t->number, stack.command(stack.index() - 1), stack.index(),
+                 stack.count(), std::move(inHistory), false};
+    }
     return true;
+}
+
+bool MapEditor::dragContinues(int dragNumber, bool fuel, Kind kind, int objectNumber) const
+{
+    const QUndoStack& stack = window_.document().undoStack();
+    return drag_.number == dragNumber && drag_.fuel == fuel && drag_.kind == kind &&
+           drag_.objectNumber == objectNumber && stack.index() == drag_.index && stack.count() == drag_.count &&
+           stack.index() > 0 && stack.command(stack.index() - 1) == drag_.command;
+}
+
+void MapEditor::finishDrag()
+{
+    DragState d = std::move(drag_);
+    drag_ = {};
+    if (!d.pending || !window_.projectOpen()) {
+        return;
+    }
+    drag_ = d;
+    const bool continues = dragContinues(d.number, d.fuel, d.kind, d.objectNumber);
+    drag_ = {};
+    if (!continues) {
+        return;
+    }
+    ProjectDocument& doc = window_.document();
+    const Object& now = d.fuel ? doc.scenery().record(Record::Fuel) : doc.scenery().object(d.kind, d.objectNumber);
+    if (now == d.inHistory) {
+        return;
+    }
+    // Merged into the drag's step: it now ends where the item is.
+    const QString name = text("Move", "D\xc3\xa9placer");
+    auto* command = d.fuel ? new MoveCommand(doc, std::move(d.inHistory), now, name, d.number)
+                           : new MoveCommand(doc, d.kind, d.objectNumber, std::move(d.inHistory), now, name, d.number);
+    command->setAlreadyDone();
+    doc.push(command);
 }
 
 void MapEditor::MoveSelection(int dx, int dy)

@@ -63,6 +63,9 @@ public:
     bool moveSelectionTo(const MapPoint& at, bool fuelToo, int dragNumber);
     // A new number for the moves of the next drag.
     int nextDragNumber() { return ++dragNumbers_; }
+    // The end of a drag: the steps not yet in the undo history join its
+    // step there.
+    void finishDrag();
     void nextPoint();
     void previousPoint();
     void insertPoint();
@@ -117,6 +120,26 @@ private:
     DialogOpener opener_;
     Clipboard clipboard_;
     int dragNumbers_ = 0;
+
+    // The drag under way. Its first move is an undo step of its own (the
+    // project shows as modified at once); the moves after it change the
+    // model directly and join that step when the drag ends, so that a move
+    // costs no work of the undo history. `command` is that step, at
+    // `index` of the history; a history that moved meanwhile (an undo
+    // during the drag) makes the next move a step of its own again.
+    struct DragState {
+        int number = 0;
+        bool fuel = false;
+        Kind kind = Kind::Position;
+        int objectNumber = 0;
+        const QUndoCommand* command = nullptr;
+        int index = -1;
+        int count = -1;
+        Object inHistory;     // the moved item as the undo step holds it
+        bool pending = false; // moves since then
+    };
+    bool dragContinues(int dragNumber, bool fuel, Kind kind, int objectNumber) const;
+    DragState drag_;
 };
 
 // Opens the dialog of the selected object through the dialog registry.

@@ -33,6 +33,7 @@ void SelectTool::stopDragging()
     }
     dragging_ = false;
     lastDrag_ = {};
+    editor_.finishDrag();
     editor_.window().canvas()->endDrag();
 }
 

@@ -72,23 +72,42 @@ std::string lower(std::string s) {
 
 }  // namespace
 
+Box reachOf(const Feature& ad, const Aerodrome& a) {
+    if (a.hasBoundary) return {ad.minLat, ad.maxLat, ad.minLon, ad.maxLon};
+    // About 3 km in degrees, with room: the exact test follows.
+    const double dLat = 0.03;
+    const double dLon = 0.03 / std::max(0.01, std::cos(a.position.lat * 3.14159265358979323846 / 180.0));
+    return {a.position.lat - dLat, a.position.lat + dLat, a.position.lon - dLon, a.position.lon + dLon};
+}
+
 bool belongsTo(const Feature& ad, const Aerodrome& a, const Feature& f) {
     if (&ad == &f || f.points.empty() || f.kind == FeatureKind::Aerodrome) return false;
+    if (reachOf(ad, a).misses(f.minLat, f.maxLat, f.minLon, f.maxLon)) return false;
     if (a.hasBoundary) {
-        if (f.maxLat < ad.minLat || f.minLat > ad.maxLat || f.maxLon < ad.minLon || f.minLon > ad.maxLon) return false;
         for (const geo::LatLon& p : f.points)
             if (insidePolygons(ad.polygons, p)) return true;
         return false;
     }
-    // About 3 km in degrees, with room: the exact test follows.
-    const double dLat = 0.03;
-    const double dLon = 0.03 / std::max(0.01, std::cos(a.position.lat * 3.14159265358979323846 / 180.0));
-    if (f.maxLat < a.position.lat - dLat || f.minLat > a.position.lat + dLat || f.maxLon < a.position.lon - dLon ||
-        f.minLon > a.position.lon + dLon)
-        return false;
     for (const geo::LatLon& p : f.points)
         if (geo::inverse(a.position, p).distance <= kNearby) return true;
     return false;
+}
+
+Aerodrome describeAerodrome(const Feature& f) {
+    Aerodrome a;
+    a.objectType = f.objectType;
+    a.objectId = f.objectId;
+    a.name = f.tag("name");
+    a.icao = f.tag("icao");
+    a.iata = f.tag("iata");
+    a.ele = f.tag("ele");
+    a.hasBoundary = !f.polygons.empty();
+    a.position = a.hasBoundary ? centreOf(f.polygons) : f.points.front();
+    if (f.objectType != 'n' && !a.hasBoundary) {
+        // An outline that could not be assembled: the middle of its points.
+        a.position = {(f.minLat + f.maxLat) / 2, (f.minLon + f.maxLon) / 2};
+    }
+    return a;
 }
 
 void findAerodromes(OsmData::Impl& d) {
@@ -97,19 +116,7 @@ void findAerodromes(OsmData::Impl& d) {
     for (std::size_t i = 0; i < d.features.size(); ++i) {
         const Feature& f = d.features[i];
         if (f.kind != FeatureKind::Aerodrome || f.points.empty()) continue;
-        Aerodrome a;
-        a.objectType = f.objectType;
-        a.objectId = f.objectId;
-        a.name = f.tag("name");
-        a.icao = f.tag("icao");
-        a.iata = f.tag("iata");
-        a.ele = f.tag("ele");
-        a.hasBoundary = !f.polygons.empty();
-        a.position = a.hasBoundary ? centreOf(f.polygons) : f.points.front();
-        if (f.objectType != 'n' && !a.hasBoundary) {
-            // An outline that could not be assembled: the middle of its points.
-            a.position = {(f.minLat + f.maxLat) / 2, (f.minLon + f.maxLon) / 2};
-        }
+        Aerodrome a = describeAerodrome(f);
         for (const Feature& g : d.features) {
             if (!belongsTo(f, a, g)) continue;
             switch (g.kind) {

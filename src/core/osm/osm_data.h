@@ -65,6 +65,23 @@ struct Rectangle {
 };
 Rectangle smallestRectangle(const std::vector<XY>& points);
 
+// A latitude and longitude box.
+struct Box {
+    double minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
+    // True when the box given by its bounds lies wholly outside this one.
+    bool misses(double lat0, double lat1, double lon0, double lon1) const {
+        return lat1 < minLat || lat0 > maxLat || lon1 < minLon || lon0 > maxLon;
+    }
+};
+
+// The aerodrome of a feature tagged as one (its points not empty): name,
+// codes, position and boundary, without the counts.
+Aerodrome describeAerodrome(const Feature& aerodrome);
+
+// The box outside which nothing belongs to the aerodrome: the box of its
+// boundary or, without boundary, of the 3 km around its node.
+Box reachOf(const Feature& aerodrome, const Aerodrome& a);
+
 // True when the feature belongs to the aerodrome: one of its points lies
 // inside the aerodrome's boundary or, for an aerodrome without boundary,
 // within 3 km of its node.
