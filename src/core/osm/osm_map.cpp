@@ -251,13 +251,13 @@ void writeAngle(Object& o, int row, double deg, const char* positive, const char
     const double d = std::floor(total / 3600.0);
     const double m = std::floor((total - d * 3600.0) / 60.0);
     const double sec = std::round((total - d * 3600.0 - m * 60.0) * 10000.0) / 10000.0;
-    o.cell(row, 1) = Cell(deg < 0 ? negative : positive);
-    o.cell(row, 2) = Cell(static_cast<std::int64_t>(d));
-    o.cell(row, 3) = Cell("D");
-    o.cell(row, 4) = Cell(static_cast<std::int64_t>(m));
-    o.cell(row, 5) = Cell("M");
-    o.cell(row, 6) = Cell(sec);
-    o.cell(row, 7) = Cell("S");
+    o.cell(row, cols::latlon::Hemisphere) = Cell(deg < 0 ? negative : positive);
+    o.cell(row, cols::latlon::Degrees) = Cell(static_cast<std::int64_t>(d));
+    o.cell(row, cols::latlon::DegreesMark) = Cell("D");
+    o.cell(row, cols::latlon::Minutes) = Cell(static_cast<std::int64_t>(m));
+    o.cell(row, cols::latlon::MinutesMark) = Cell("M");
+    o.cell(row, cols::latlon::Seconds) = Cell(sec);
+    o.cell(row, cols::latlon::SecondsMark) = Cell("S");
 }
 
 struct Runway {
@@ -306,13 +306,13 @@ public:
         bool changed = false;
         std::string comment = "OpenStreetMap " + objectName(ad);
         if (!a.icao.empty()) comment += " " + keepable(a.icao, 8, changed);
-        ref.cell(rows::reference::Comment, 1) = Cell(comment);
+        ref.value(rows::reference::Comment) = Cell(comment);
         Object& scene = s_.record(Record::Scene);
         std::string name = bestName(ad);
         if (name.empty()) name = a.icao;
         if (!name.empty()) {
             const std::string kept = keepable(name, 20, changed);
-            scene.cell(rows::scene::Nom, 1) = Cell(kept);
+            scene.value(rows::scene::Nom) = Cell(kept);
             if (changed)
                 res_.report.add("text-cut", ad.objectType, ad.objectId,
                                 "The scenery name \"" + name + "\" becomes \"" + kept + "\".",
@@ -323,8 +323,8 @@ public:
         double ele = 0;
         if (!a.ele.empty()) {
             if ((parseLength(a.ele, ele) || parseNumber(a.ele, ele)) && std::fabs(ele) < 10000.0) {
-                scene.cell(rows::scene::Altitude, 1) = Cell(static_cast<std::int64_t>(std::llround(ele)));
-                scene.cell(rows::scene::Altitude, 2) = Cell("M");
+                scene.value(rows::scene::Altitude) = Cell(static_cast<std::int64_t>(std::llround(ele)));
+                scene.distance(rows::scene::Altitude).unit = Cell("M");
             } else {
                 res_.report.add("bad-value", ad.objectType, ad.objectId,
                                 "The elevation \"" + a.ele + "\" is not a height: the altitude stays 0.",
@@ -523,14 +523,14 @@ private:
         const int n = create(f, Kind::Piste, centre);
         if (n == 0) return;
         Object& o = s_.object(Kind::Piste, n);
-        o.cell(rows::piste::Longueur, 1) = Cell(static_cast<std::int64_t>(std::llround(inv.distance)));
-        o.cell(rows::piste::Longueur, 2) = Cell("M");
-        o.cell(rows::piste::Largeur, 1) = Cell(static_cast<std::int64_t>(std::max(1LL, std::llround(r.width))));
-        o.cell(rows::piste::Largeur, 2) = Cell("M");
-        o.cell(rows::piste::Cap, 1) = Cell(std::round(heading * 100.0) / 100.0);
-        o.cell(rows::piste::Id, 1) = Cell(twoDigits(first.number));
-        o.cell(rows::piste::Id, 2) = Cell(first.letter);
-        o.cell(rows::piste::Surface, 1) = Cell(surfaceOf(f));
+        o.value(rows::piste::Longueur) = Cell(static_cast<std::int64_t>(std::llround(inv.distance)));
+        o.distance(rows::piste::Longueur).unit = Cell("M");
+        o.value(rows::piste::Largeur) = Cell(static_cast<std::int64_t>(std::max(1LL, std::llround(r.width))));
+        o.distance(rows::piste::Largeur).unit = Cell("M");
+        o.value(rows::piste::Cap) = Cell(std::round(heading * 100.0) / 100.0);
+        o.cell(rows::piste::Id, cols::runwayId::Number) = Cell(twoDigits(first.number));
+        o.cell(rows::piste::Id, cols::runwayId::Letter) = Cell(first.letter);
+        o.value(rows::piste::Surface) = Cell(surfaceOf(f));
     }
 
     std::string surfaceOf(const Feature& f) {
@@ -606,11 +606,11 @@ private:
         const int n = create(f, Kind::Polygone, {0, 0});
         if (n == 0) return;
         Object& o = s_.object(Kind::Polygone, n);
-        o.cell(rows::polygone::Couleur, 1) = Cell(colour);
-        if (layer) o.cell(rows::polygone::Layer, 1) = Cell(layer);
+        o.cell(rows::polygone::Couleur, cols::colours::Day) = Cell(colour);
+        if (layer) o.value(rows::polygone::Layer) = Cell(layer);
         for (int p = 1; p <= kMaxPoints; ++p) o.point(p) = Point{};
         for (std::size_t i = 0; i < pts.size(); ++i) o.point(static_cast<int>(i) + 1) = pts[i];
-        o.cell(rows::polygone::Max, 1) = Cell(static_cast<std::int64_t>(pts.size()));
+        o.value(rows::polygone::Max) = Cell(static_cast<std::int64_t>(pts.size()));
     }
 
     void areaPolygons(const Feature& f, const char* colour) {
@@ -709,12 +709,12 @@ private:
             const int n = create(f, Kind::Route, {0, 0});
             if (n == 0) return;
             Object& o = s_.object(Kind::Route, n);
-            o.cell(rows::route::Couleur, 1) = Cell(kTaxiwayColour);
-            o.cell(rows::route::Largeur, 1) = Cell(std::round(width * 10.0) / 10.0);
-            o.cell(rows::route::Largeur, 2) = Cell("M");
+            o.cell(rows::route::Couleur, cols::colours::Day) = Cell(kTaxiwayColour);
+            o.value(rows::route::Largeur) = Cell(std::round(width * 10.0) / 10.0);
+            o.distance(rows::route::Largeur).unit = Cell("M");
             for (int p = 1; p <= kMaxPoints; ++p) o.point(p) = Point{};
             for (std::size_t i = from; i < to; ++i) o.point(static_cast<int>(i - from) + 1) = pts[i];
-            o.cell(rows::route::Max, 1) = Cell(static_cast<std::int64_t>(to - from));
+            o.value(rows::route::Max) = Cell(static_cast<std::int64_t>(to - from));
         }
     }
 
@@ -753,10 +753,10 @@ private:
         const int n = create(f, Kind::Batiment, rect.centre);
         if (n == 0) return;
         Object& o = s_.object(Kind::Batiment, n);
-        o.cell(rows::batiment::Longueur, 1) = Cell(static_cast<std::int64_t>(length));
-        o.cell(rows::batiment::Largeur, 1) = Cell(static_cast<std::int64_t>(width));
-        o.cell(rows::batiment::Hauteur, 1) = Cell(static_cast<std::int64_t>(floors));
-        o.cell(rows::batiment::Orientation, 1) = Cell(static_cast<std::int64_t>(std::lround(rect.bearing) % 180));
+        o.value(rows::batiment::Longueur) = Cell(static_cast<std::int64_t>(length));
+        o.value(rows::batiment::Largeur) = Cell(static_cast<std::int64_t>(width));
+        o.value(rows::batiment::Hauteur) = Cell(static_cast<std::int64_t>(floors));
+        o.value(rows::batiment::Orientation) = Cell(static_cast<std::int64_t>(std::lround(rect.bearing) % 180));
     }
 
     // --- windsocks and radio beacons ----------------------------------------
@@ -769,7 +769,7 @@ private:
     void windsock(const Feature& f) {
         const int n = create(f, Kind::Poly3d, map(placeOf(f)));
         if (n == 0) return;
-        s_.object(Kind::Poly3d, n).cell(rows::poly3d::Type, 1) = Cell("&WINDSAIL");
+        s_.object(Kind::Poly3d, n).cell(rows::poly3d::Type, cols::objectType::Name) = Cell("&WINDSAIL");
     }
 
     void navaid(const Feature& f) {
@@ -814,18 +814,18 @@ private:
         Object& o = s_.object(k, n);
         const int freqRow = vor ? rows::vor::Frequence : rows::ndb::Frequence;
         const int nomRow = vor ? rows::vor::Nom : rows::ndb::Nom;
-        o.cell(freqRow, 1) = Cell(std::round(freq * (vor ? 100.0 : 10.0)) / (vor ? 100.0 : 10.0));
+        o.value(freqRow) = Cell(std::round(freq * (vor ? 100.0 : 10.0)) / (vor ? 100.0 : 10.0));
         bool cut1 = false, cut2 = false;
         const std::string ident = keepable(f.tag("ref"), 5, cut1);
         const std::string name = keepable(bestName(f), 24, cut2);
-        o.cell(nomRow, 1) = Cell(ident);
-        o.cell(nomRow, 2) = Cell(name);
+        o.cell(nomRow, cols::stationName::Ident) = Cell(ident);
+        o.cell(nomRow, cols::stationName::Name) = Cell(name);
         if (cut1 || cut2)
             note(f, "text-cut", "Its identifier or name is shortened to " + ident + " / " + name + ".",
                  "Son identifiant ou son nom est raccourci en " + ident + " / " + name + ".");
         if (vor) {
-            o.cell(rows::vor::Dme, 1) = Cell(kind.find("dme") != std::string::npos || kind == "vortac" ? "O" : "N");
-            o.cell(rows::vor::Tacan, 1) = Cell(kind == "vortac" ? "O" : "N");
+            o.value(rows::vor::Dme) = Cell(kind.find("dme") != std::string::npos || kind == "vortac" ? "O" : "N");
+            o.value(rows::vor::Tacan) = Cell(kind == "vortac" ? "O" : "N");
         }
     }
 

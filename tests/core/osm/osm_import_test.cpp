@@ -126,7 +126,7 @@ void importFixture(Imported& im, const std::string& icao, const ImportChoices& c
 // The runway whose -ID is `id`, or nullptr.
 const Object* runway(const Scenery& s, const std::string& id) {
     for (int n = 1; n <= s.count(Kind::Piste); ++n)
-        if (s.object(Kind::Piste, n).cell(rows::piste::Id, 1).toText() == id) return &s.object(Kind::Piste, n);
+        if (s.object(Kind::Piste, n).cell(rows::piste::Id, cols::runwayId::Number).toText() == id) return &s.object(Kind::Piste, n);
     return nullptr;
 }
 
@@ -134,14 +134,14 @@ TEST(OsmImport, NewProjectTakesTheAerodrome) {
     Imported im;
     importFixture(im, "ZZBV");
     const Scenery& s = im.s;
-    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Nom, 1).toText(), "Brenvik Field");
-    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Altitude, 1).toNumber(), 412);
-    EXPECT_EQ(s.record(Record::Scene).cell(rows::scene::Altitude, 2).toText(), "M");
+    EXPECT_EQ(s.record(Record::Scene).value(rows::scene::Nom).toText(), "Brenvik Field");
+    EXPECT_EQ(s.record(Record::Scene).value(rows::scene::Altitude).toNumber(), 412);
+    EXPECT_EQ(s.record(Record::Scene).distance(rows::scene::Altitude).unit.toText(), "M");
     const Object& ref = s.record(Record::Reference);
-    EXPECT_EQ(ref.cell(rows::reference::Latitude, 1).toText(), "N");
-    EXPECT_EQ(ref.cell(rows::reference::Latitude, 2).toNumber(), 45);
-    EXPECT_EQ(ref.cell(rows::reference::Longitude, 1).toText(), "E");
-    EXPECT_EQ(ref.cell(rows::reference::Longitude, 2).toNumber(), 6);
+    EXPECT_EQ(ref.cell(rows::reference::Latitude, cols::latlon::Hemisphere).toText(), "N");
+    EXPECT_EQ(ref.cell(rows::reference::Latitude, cols::latlon::Degrees).toNumber(), 45);
+    EXPECT_EQ(ref.cell(rows::reference::Longitude, cols::latlon::Hemisphere).toText(), "E");
+    EXPECT_EQ(ref.cell(rows::reference::Longitude, cols::latlon::Degrees).toNumber(), 6);
     // The reference point is the middle of the boundary (0, 0 of the layout).
     double x = 0, y = 0;
     osm::latLonToMap(s, {45.5, 6.0}, x, y);
@@ -172,23 +172,23 @@ TEST(OsmImport, RunwaysMatchIndependentValues) {
         ASSERT_NE(r, nullptr);
         double x = 0, y = 0;
         osm::latLonToMap(s, {c.lat, c.lon}, x, y);
-        EXPECT_NEAR(r->cell(rows::piste::PosX, 1).toNumber(), x, 0.5);
-        EXPECT_NEAR(r->cell(rows::piste::PosY, 1).toNumber(), y, 0.5);
-        EXPECT_NEAR(r->cell(rows::piste::Longueur, 1).toNumber(), c.length, 0.5);
-        EXPECT_EQ(r->cell(rows::piste::Longueur, 2).toText(), "M");
-        EXPECT_NEAR(r->cell(rows::piste::Cap, 1).toNumber(), c.heading, 0.05);
-        EXPECT_EQ(r->cell(rows::piste::Largeur, 1).toNumber(), c.width);
-        EXPECT_EQ(r->cell(rows::piste::Surface, 1).toText(), c.surface);
-        EXPECT_EQ(r->cell(rows::piste::Id, 2).toText(), "");
+        EXPECT_NEAR(r->value(rows::piste::PosX).toNumber(), x, 0.5);
+        EXPECT_NEAR(r->value(rows::piste::PosY).toNumber(), y, 0.5);
+        EXPECT_NEAR(r->value(rows::piste::Longueur).toNumber(), c.length, 0.5);
+        EXPECT_EQ(r->distance(rows::piste::Longueur).unit.toText(), "M");
+        EXPECT_NEAR(r->value(rows::piste::Cap).toNumber(), c.heading, 0.05);
+        EXPECT_EQ(r->value(rows::piste::Largeur).toNumber(), c.width);
+        EXPECT_EQ(r->value(rows::piste::Surface).toText(), c.surface);
+        EXPECT_EQ(r->cell(rows::piste::Id, cols::runwayId::Letter).toText(), "");
         // Completed like a drawn runway.
-        EXPECT_EQ(r->cell(rows::piste::Type, 1).toText(), "0000000");
-        EXPECT_EQ(r->cell(rows::piste::SignalDebut, 2).toText(), "NON");
+        EXPECT_EQ(r->cell(rows::piste::Type, cols::runwayType::Markings).toText(), "0000000");
+        EXPECT_EQ(r->cell(rows::piste::SignalDebut, cols::approach::System).toText(), "NON");
     }
     // The strip without ref: numbered from its heading (north-south: 18).
     const Object* strip = runway(s, "18");
     ASSERT_NE(strip, nullptr);
-    EXPECT_EQ(strip->cell(rows::piste::Surface, 1).toText(), "TERRE");
-    EXPECT_NEAR(strip->cell(rows::piste::Longueur, 1).toNumber(), 400, 2);
+    EXPECT_EQ(strip->value(rows::piste::Surface).toText(), "TERRE");
+    EXPECT_NEAR(strip->value(rows::piste::Longueur).toNumber(), 400, 2);
     EXPECT_EQ(im.result.report.count("runway-no-ref"), 1);
     EXPECT_EQ(im.result.report.count("runway-missing-end"), 1);
 }
@@ -206,13 +206,13 @@ TEST(OsmImport, BuildingsAreTheirSmallestRectangles) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const Object& b = s.object(Kind::Batiment, i + 1);
-        EXPECT_NEAR(b.cell(rows::batiment::PosX, 1).toNumber(), cases[i].x, 1.0);
-        EXPECT_NEAR(b.cell(rows::batiment::PosY, 1).toNumber(), cases[i].y, 1.0);
-        EXPECT_EQ(b.cell(rows::batiment::Longueur, 1).toNumber(), cases[i].length);
-        EXPECT_EQ(b.cell(rows::batiment::Largeur, 1).toNumber(), cases[i].width);
-        EXPECT_EQ(b.cell(rows::batiment::Orientation, 1).toNumber(), cases[i].orientation);
-        EXPECT_EQ(b.cell(rows::batiment::Hauteur, 1).toNumber(), cases[i].floors);
-        EXPECT_EQ(b.cell(rows::batiment::Type, 1).toText(), "00000");
+        EXPECT_NEAR(b.value(rows::batiment::PosX).toNumber(), cases[i].x, 1.0);
+        EXPECT_NEAR(b.value(rows::batiment::PosY).toNumber(), cases[i].y, 1.0);
+        EXPECT_EQ(b.value(rows::batiment::Longueur).toNumber(), cases[i].length);
+        EXPECT_EQ(b.value(rows::batiment::Largeur).toNumber(), cases[i].width);
+        EXPECT_EQ(b.value(rows::batiment::Orientation).toNumber(), cases[i].orientation);
+        EXPECT_EQ(b.value(rows::batiment::Hauteur).toNumber(), cases[i].floors);
+        EXPECT_EQ(b.value(rows::batiment::Type).toText(), "00000");
     }
     EXPECT_EQ(im.result.report.count("building-no-height"), 1);
 }
@@ -224,29 +224,29 @@ TEST(OsmImport, GroundLinesAndStations) {
     // Apron, the grass over its hole, the helipad.
     ASSERT_EQ(s.count(Kind::Polygone), 3);
     const Object& apron = s.object(Kind::Polygone, 1);
-    EXPECT_EQ(apron.cell(rows::polygone::Max, 1).toNumber(), 4);
-    EXPECT_EQ(apron.cell(rows::polygone::Couleur, 1).toText(), "02");
-    EXPECT_EQ(s.object(Kind::Polygone, 2).cell(rows::polygone::Max, 1).toNumber(), 4);
-    EXPECT_EQ(s.object(Kind::Polygone, 3).cell(rows::polygone::Max, 1).toNumber(), 8);
+    EXPECT_EQ(apron.value(rows::polygone::Max).toNumber(), 4);
+    EXPECT_EQ(apron.cell(rows::polygone::Couleur, cols::colours::Day).toText(), "02");
+    EXPECT_EQ(s.object(Kind::Polygone, 2).value(rows::polygone::Max).toNumber(), 4);
+    EXPECT_EQ(s.object(Kind::Polygone, 3).value(rows::polygone::Max).toNumber(), 8);
     EXPECT_EQ(im.result.report.count("hole"), 1);
     // Taxiways: their width, or 23 m; the one with a missing node keeps the rest.
     ASSERT_EQ(s.count(Kind::Route), 2);
-    EXPECT_EQ(s.object(Kind::Route, 1).cell(rows::route::Largeur, 1).toNumber(), 18);
-    EXPECT_EQ(s.object(Kind::Route, 1).cell(rows::route::Max, 1).toNumber(), 3);
-    EXPECT_EQ(s.object(Kind::Route, 2).cell(rows::route::Largeur, 1).toNumber(), 23);
-    EXPECT_EQ(s.object(Kind::Route, 2).cell(rows::route::Max, 1).toNumber(), 3);
+    EXPECT_EQ(s.object(Kind::Route, 1).value(rows::route::Largeur).toNumber(), 18);
+    EXPECT_EQ(s.object(Kind::Route, 1).value(rows::route::Max).toNumber(), 3);
+    EXPECT_EQ(s.object(Kind::Route, 2).value(rows::route::Largeur).toNumber(), 23);
+    EXPECT_EQ(s.object(Kind::Route, 2).value(rows::route::Max).toNumber(), 3);
     EXPECT_EQ(im.result.report.count("missing-nodes"), 2);
     // Windsock, VOR, NDB; the NDB without frequency is reported.
     ASSERT_EQ(s.count(Kind::Poly3d), 1);
-    EXPECT_EQ(s.object(Kind::Poly3d, 1).cell(rows::poly3d::Type, 1).toText(), "&WINDSAIL");
+    EXPECT_EQ(s.object(Kind::Poly3d, 1).cell(rows::poly3d::Type, cols::objectType::Name).toText(), "&WINDSAIL");
     ASSERT_EQ(s.count(Kind::Vor), 1);
     const Object& vor = s.object(Kind::Vor, 1);
-    EXPECT_DOUBLE_EQ(vor.cell(rows::vor::Frequence, 1).toNumber(), 114.3);
-    EXPECT_EQ(vor.cell(rows::vor::Nom, 1).toText(), "BVK");
-    EXPECT_EQ(vor.cell(rows::vor::Nom, 2).toText(), "Brenvik");
-    EXPECT_EQ(vor.cell(rows::vor::Dme, 1).toText(), "O");
+    EXPECT_DOUBLE_EQ(vor.value(rows::vor::Frequence).toNumber(), 114.3);
+    EXPECT_EQ(vor.cell(rows::vor::Nom, cols::stationName::Ident).toText(), "BVK");
+    EXPECT_EQ(vor.cell(rows::vor::Nom, cols::stationName::Name).toText(), "Brenvik");
+    EXPECT_EQ(vor.value(rows::vor::Dme).toText(), "O");
     ASSERT_EQ(s.count(Kind::Ndb), 1);
-    EXPECT_EQ(s.object(Kind::Ndb, 1).cell(rows::ndb::Frequence, 1).toNumber(), 375);
+    EXPECT_EQ(s.object(Kind::Ndb, 1).value(rows::ndb::Frequence).toNumber(), 375);
     EXPECT_EQ(im.result.report.count("navaid-no-frequency"), 1);
     // Every entry names its object and speaks both languages.
     for (const osm::ReportEntry& e : im.result.report.entries) {
@@ -262,13 +262,13 @@ TEST(OsmImport, AddsChosenKindsToAnOpenProjectAndReportsWhatDoesNotFit) {
     ClearModel(im.s, Language::English);
     // A project at the aerodrome's place that holds 19 runways already.
     Object& ref = im.s.record(Record::Reference);
-    ref.cell(rows::reference::Latitude, 1) = Cell("N");
-    ref.cell(rows::reference::Latitude, 2) = Cell(45);
-    ref.cell(rows::reference::Latitude, 4) = Cell(30);
-    ref.cell(rows::reference::Longitude, 1) = Cell("E");
-    ref.cell(rows::reference::Longitude, 2) = Cell(6);
+    ref.cell(rows::reference::Latitude, cols::latlon::Hemisphere) = Cell("N");
+    ref.cell(rows::reference::Latitude, cols::latlon::Degrees) = Cell(45);
+    ref.cell(rows::reference::Latitude, cols::latlon::Minutes) = Cell(30);
+    ref.cell(rows::reference::Longitude, cols::latlon::Hemisphere) = Cell("E");
+    ref.cell(rows::reference::Longitude, cols::latlon::Degrees) = Cell(6);
     UpdateDerivedValues(im.s);
-    im.s.record(Record::Scene).cell(rows::scene::Nom, 1) = Cell("Mine");
+    im.s.record(Record::Scene).value(rows::scene::Nom) = Cell("Mine");
     for (int i = 0; i < 19; ++i) CreateObject(im.s, Kind::Piste, 0, 0);
     ImportChoices c;
     c.newProject = false;
@@ -278,7 +278,7 @@ TEST(OsmImport, AddsChosenKindsToAnOpenProjectAndReportsWhatDoesNotFit) {
     EXPECT_EQ(im.s.count(Kind::Piste), 20);
     EXPECT_EQ(im.s.count(Kind::Batiment), 0);
     EXPECT_EQ(im.s.count(Kind::Route), 0);
-    EXPECT_EQ(im.s.record(Record::Scene).cell(rows::scene::Nom, 1).toText(), "Mine");
+    EXPECT_EQ(im.s.record(Record::Scene).value(rows::scene::Nom).toText(), "Mine");
     EXPECT_EQ(im.result.report.count("capacity"), 2);
     for (const auto& e : im.result.report.entries) {
         if (e.code == "capacity") {
