@@ -171,6 +171,18 @@ public:
         return true;
     }
     bool truncate(std::uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
+    // Lets the disk start on bytes just written while the merge goes on,
+    // so that the sync at the end has little left to wait for. Only a
+    // hint: the sync in commit() is what makes the bytes durable.
+    void startWriteback(std::uint64_t pos, std::size_t count)
+    {
+#if defined(__linux__)
+        ::sync_file_range(fd_, static_cast<off_t>(pos), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
+#else
+        (void)pos;
+        (void)count;
+#endif
+    }
     // Puts the written bytes on the disk before the file takes its name.
     bool sync()
     {
@@ -282,6 +294,7 @@ public:
         return _fseeki64(f_, static_cast<long long>(pos), SEEK_SET) == 0 && std::fwrite(src, 1, count, f_) == count;
     }
     bool truncate(std::uint64_t) { return true; }  // see FileOutput::commit
+    void startWriteback(std::uint64_t, std::size_t) {}
     bool sync() { return std::fflush(f_) == 0; }
     bool close()
     {
@@ -537,6 +550,7 @@ private:
         if (tail_.size() <= keep) return;
         const std::size_t n = tail_.size() - keep;
         if (!file_.writeAt(flushed_, tail_.data(), n)) failed_ = true;
+        file_.startWriteback(flushed_, n);
         flushed_ += n;
         tail_.erase(tail_.begin(), tail_.begin() + static_cast<std::ptrdiff_t>(n));
     }
