@@ -6,7 +6,7 @@
 #include <random>
 
 #include "map/macro_outline.h"
-#include "map/map_rows.h"
+#include "model/rows.h"
 #include "model/defaults.h"
 #include "model/kinds.h"
 
@@ -16,8 +16,8 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
 inline void setPos(Object& o, double x, double y) {
-    o.cell(maprow::kPosX, 1) = Cell(x);
-    o.cell(maprow::kPosY, 1) = Cell(y);
+    o.value(rows::PosX) = Cell(x);
+    o.value(rows::PosY) = Cell(y);
 }
 
 // Every kind filled to its capacity, spread over an airport of 6 x 4 km.
@@ -39,7 +39,7 @@ inline void fillToCapacity(Scenery& s) {
             o.point(p) = {static_cast<std::int32_t>(cx + 150 * std::cos(a)),
                           static_cast<std::int32_t>(cy + 100 * std::sin(a)), p % 7 == 0 ? 1 : 0};
         }
-        o.cell(maprow::polygone::kMax, 1) = Cell(double(kMaxPoints));
+        o.value(rows::polygone::Max) = Cell(double(kMaxPoints));
     }
     fill(Kind::Route);
     for (int i = 1; i <= s.count(Kind::Route); ++i) {
@@ -50,78 +50,78 @@ inline void fillToCapacity(Scenery& s) {
             y += (p % 2 ? 6 : -6);
             o.point(p) = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 0};
         }
-        o.cell(maprow::route::kMax, 1) = Cell(double(kMaxPoints));
-        o.cell(maprow::route::kLargeur, 1) = Cell(i % 2 ? 10.0 : 0.0);
-        o.cell(maprow::route::kLargeur, 2) = Cell("M");
+        o.value(rows::route::Max) = Cell(double(kMaxPoints));
+        o.value(rows::route::Largeur) = Cell(i % 2 ? 10.0 : 0.0);
+        o.distance(rows::route::Largeur).unit = Cell("M");
     }
     fill(Kind::Piste);
     for (int i = 1; i <= s.count(Kind::Piste); ++i) {
         Object& o = s.object(Kind::Piste, i);
-        using namespace maprow::piste;
+        using namespace rows::piste;
         setPos(o, ux(rng), uy(rng));
-        o.cell(kLongueur, 1) = Cell(2000.0);
-        o.cell(kLongueur, 2) = Cell("M");
-        o.cell(kLargeur, 1) = Cell(45.0);
-        o.cell(kLargeur, 2) = Cell("M");
-        o.cell(kCap, 1) = Cell(deg(rng));
-        for (int row : {kSeuilDebut, kSeuilFin}) {
-            o.cell(row, 1) = Cell("1");
-            o.cell(row, 2) = Cell(150.0);
-            o.cell(row, 3) = Cell("M");
-            o.cell(row, 4) = Cell(60.0);
-            o.cell(row, 5) = Cell("M");
+        o.value(Longueur) = Cell(2000.0);
+        o.distance(Longueur).unit = Cell("M");
+        o.value(Largeur) = Cell(45.0);
+        o.distance(Largeur).unit = Cell("M");
+        o.value(Cap) = Cell(deg(rng));
+        for (int row : {SeuilDebut, SeuilFin}) {
+            o.cell(row, cols::threshold::Kind) = Cell("1");
+            o.distance(row, cols::threshold::Displaced).value = Cell(150.0);
+            o.distance(row, cols::threshold::Displaced).unit = Cell("M");
+            o.distance(row, cols::threshold::Stopway).value = Cell(60.0);
+            o.distance(row, cols::threshold::Stopway).unit = Cell("M");
         }
-        for (int row : {kSignalDebut, kSignalFin}) o.cell(row, 2) = Cell("OUI");
-        for (int row : {kVasiDebut, kVasiFin}) o.cell(row, 1) = Cell(3.0);
-        for (int row : {kPapiDebut, kPapiFin, kTvasiDebut, kTvasiFin}) {
-            o.cell(row, 1) = Cell("1");
-            o.cell(row, 2) = Cell(1.0);
+        for (int row : {SignalDebut, SignalFin}) o.cell(row, cols::approach::System) = Cell("OUI");
+        for (int row : {VasiDebut, VasiFin}) o.cell(row, cols::vasi::Bars) = Cell(3.0);
+        for (int row : {PapiDebut, PapiFin, TvasiDebut, TvasiFin}) {
+            o.cell(row, cols::glideLights::Kind) = Cell("1");
+            o.cell(row, cols::glideLights::Angle) = Cell(1.0);
         }
-        o.cell(kIlsDebut, 1) = Cell(110.1);
-        o.cell(kIlsDebutRange, 1) = Cell(3.0);
-        o.cell(kIlsDebutRange, 2) = Cell("KM");
+        o.cell(IlsDebut, cols::ils::Frequency) = Cell(110.1);
+        o.value(IlsDebutRange) = Cell(3.0);
+        o.distance(IlsDebutRange).unit = Cell("KM");
         for (int m = 0; m < 3; ++m) {
-            o.cell(kImDebut + m, 1) = Cell(300.0 + 2000 * m);
-            o.cell(kImDebut + m, 2) = Cell("M");
+            o.value(ImDebut + m) = Cell(300.0 + 2000 * m);
+            o.distance(ImDebut + m).unit = Cell("M");
         }
     }
     fill(Kind::Batiment);
     for (int i = 1; i <= s.count(Kind::Batiment); ++i) {
         Object& o = s.object(Kind::Batiment, i);
         setPos(o, ux(rng), uy(rng));
-        o.cell(maprow::batiment::kLongueur, 1) = Cell(60.0);
-        o.cell(maprow::batiment::kLargeur, 1) = Cell(30.0);
-        o.cell(maprow::batiment::kOrientation, 1) = Cell(deg(rng));
+        o.value(rows::batiment::Longueur) = Cell(60.0);
+        o.value(rows::batiment::Largeur) = Cell(30.0);
+        o.value(rows::batiment::Orientation) = Cell(deg(rng));
     }
     fill(Kind::Poly3d);
     for (int i = 1; i <= s.count(Kind::Poly3d); ++i) {
         Object& o = s.object(Kind::Poly3d, i);
         setPos(o, ux(rng), uy(rng));
-        o.cell(maprow::poly3d::kType, 1) = Cell(i % 4 == 0 ? "@c:\\api\\shed.api" : "&HANGAR1");
-        o.cell(maprow::poly3d::kType, 2) = Cell(i % 4 == 0 ? 1.0 : 0.0);
-        o.cell(maprow::poly3d::kLongueur, 1) = Cell(40.0);
-        o.cell(maprow::poly3d::kLargeur, 1) = Cell(16.0);
-        o.cell(maprow::poly3d::kTaille, 1) = Cell(1.0);
-        o.cell(maprow::poly3d::kOrientation, 1) = Cell(deg(rng));
+        o.cell(rows::poly3d::Type, cols::objectType::Name) = Cell(i % 4 == 0 ? "@c:\\api\\shed.api" : "&HANGAR1");
+        o.cell(rows::poly3d::Type, cols::objectType::Slot) = Cell(i % 4 == 0 ? 1.0 : 0.0);
+        o.value(rows::poly3d::Longueur) = Cell(40.0);
+        o.value(rows::poly3d::Largeur) = Cell(16.0);
+        o.value(rows::poly3d::Taille) = Cell(1.0);
+        o.value(rows::poly3d::Orientation) = Cell(deg(rng));
     }
     fill(Kind::Dyn);
     const char* types[] = {"CESSNA", "LEARJET", "BIGJET", "TRUCK", "MILJET"};
     for (int i = 1; i <= s.count(Kind::Dyn); ++i) {
         Object& o = s.object(Kind::Dyn, i);
         setPos(o, ux(rng), uy(rng));
-        o.cell(maprow::dyn::kType, 1) = Cell(types[i % 5]);
-        o.cell(maprow::dyn::kOrientation, 1) = Cell(deg(rng));
+        o.value(rows::dyn::Type) = Cell(types[i % 5]);
+        o.value(rows::dyn::Orientation) = Cell(deg(rng));
     }
     for (Kind k : {Kind::Atis, Kind::Vor, Kind::Ndb, Kind::Position}) {
         fill(k);
         for (int i = 1; i <= s.count(k); ++i) setPos(s.object(k, i), ux(rng), uy(rng));
     }
     for (int i = 1; i <= s.count(Kind::Vor); ++i)
-        s.object(Kind::Vor, i).cell(maprow::vor::kDme, 1) = Cell(i % 2 ? "O" : "N");
+        s.object(Kind::Vor, i).value(rows::vor::Dme) = Cell(i % 2 ? "O" : "N");
     s.setExists(Record::Fuel, true);
     setPos(s.record(Record::Fuel), 100, 100);
-    s.record(Record::Fuel).cell(maprow::fuel::kLargeur, 1) = Cell(100.0);
-    s.record(Record::Fuel).cell(maprow::fuel::kLargeur, 2) = Cell("M");
+    s.record(Record::Fuel).value(rows::fuel::Largeur) = Cell(100.0);
+    s.record(Record::Fuel).distance(rows::fuel::Largeur).unit = Cell("M");
 }
 
 inline MacroOutline shedOutline() {

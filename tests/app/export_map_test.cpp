@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "map/map_picture.h"
-#include "map/map_rows.h"
+#include "model/rows.h"
 #include "map/renderer.h"
 #include "model/kinds.h"
 #include "shell/command_line.h"
@@ -91,7 +91,7 @@ TEST(ExportMap, SamplePictureShowsObjectsWhereTheViewPutsThem)
         // Runway 1: a long side of its outline (heading 90 less the
         // variation, centre 0, 0).
         const Object& rwy = m.object(Kind::Piste, 1);
-        const double t = (rwy.value(maprow::piste::kCap).toNumber() - m.magVar) * M_PI / 180.0;
+        const double t = (rwy.value(rows::piste::Cap).toNumber() - m.magVar) * M_PI / 180.0;
         const double halfL = m.scale * 1800 / 2.0;
         const double halfW = m.scale * 45 / 2.0;
         const QPoint c0 = v.at(halfL * std::sin(t) + halfW * std::cos(t), halfL * std::cos(t) - halfW * std::sin(t));
@@ -112,7 +112,7 @@ TEST(ExportMap, SamplePictureShowsObjectsWhereTheViewPutsThem)
 
         // VOR 1: the bottom edge of its hexagon, 12 pixels below its place.
         const Object& vor = m.object(Kind::Vor, 1);
-        const QPoint vc = v.at(vor.value(maprow::kPosX).toNumber(), vor.value(maprow::kPosY).toNumber());
+        const QPoint vc = v.at(vor.value(rows::PosX).toNumber(), vor.value(rows::PosY).toNumber());
         EXPECT_EQ(colourNear(e.picture, vc + QPoint(0, 12), colours.vor), stations) << what;
         EXPECT_EQ(colourNear(e.picture, vc + QPoint(-10, -6), colours.vor), stations) << what;
     }

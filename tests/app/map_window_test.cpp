@@ -371,7 +371,7 @@ TEST(MapWindow, TheKeptPictureIsAlwaysWhatAFullRedrawDraws)
     QPoint at;
     auto pixelOf = [&c, &model](int i) {
         const Object& o = model.object(Kind::Batiment, i);
-        const PixelPoint p = c.view().toPixel(o.cell(1, 1).toNumber(), o.cell(2, 1).toNumber());
+        const PixelPoint p = c.view().toPixel(o.value(rows::PosX).toNumber(), o.value(rows::PosY).toNumber());
         return QPoint(p.x, p.y);
     };
     for (int i = 1; i <= model.count(Kind::Batiment); ++i) {

@@ -21,7 +21,7 @@
 #include "bgl/layout.h"
 #include "bgl/scene.h"
 #include "build/build_controller.h"
-#include "map/map_rows.h"
+#include "model/rows.h"
 #include "map/view_transform.h"
 #include "platform/launcher.h"
 #include "platform/scripted_prompter.h"
@@ -266,10 +266,10 @@ TEST(Preview, RunwaysFromAboveLieWhereTheMapDrawsThem)
 
     for (int i = 1; i <= s.count(Kind::Piste); ++i) {
         const Object& rw = s.object(Kind::Piste, i);
-        const double px = rw.value(maprow::kPosX).toNumber();
-        const double py = rw.value(maprow::kPosY).toNumber();
-        const double heading = (rw.value(maprow::piste::kCap).toNumber() - s.magVar) * kDegToRad;
-        const double half = s.scale * ConverDistanceM(rw.distance(maprow::piste::kLongueur)).toNumber() / 2;
+        const double px = rw.value(rows::PosX).toNumber();
+        const double py = rw.value(rows::PosY).toNumber();
+        const double heading = (rw.value(rows::piste::Cap).toNumber() - s.magVar) * kDegToRad;
+        const double half = s.scale * ConverDistanceM(rw.distance(rows::piste::Longueur)).toNumber() / 2;
         const PixelPoint mapCentre = view.toPixel(px, py);
         const PixelPoint mapNear = view.toPixel(px - half * std::sin(heading), py - half * std::cos(heading));
         const PixelPoint mapFar = view.toPixel(px + half * std::sin(heading), py + half * std::cos(heading));

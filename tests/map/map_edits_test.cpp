@@ -58,7 +58,7 @@ TEST_F(Edits, InsertBetweenTwoPoints) {
 
 TEST_F(Edits, InsertStopsAtTwoHundredPoints) {
     const int n = test::addRoad(s, {{0, 0, 0}, {10, 0, 0}}, 0);
-    s.object(Kind::Route, n).cell(rows::route::Max, 1) = Cell(200.0);
+    s.object(Kind::Route, n).value(rows::route::Max) = Cell(200.0);
     const Object before = s.object(Kind::Route, n);
     Selection sel = point(Kind::Route, n, 1);
     EXPECT_FALSE(insertPoint(s, sel));
@@ -99,28 +99,28 @@ TEST_F(Edits, RotationStopsAtZeroAnd359) {
         test::addBuilding(s, 0, 0, 5, 5, c.heading);
         const bool turned = rotateSelection(s, Selection::only(Kind::Batiment, 1), c.step);
         EXPECT_EQ(turned, c.after != c.heading) << c.heading;
-        EXPECT_EQ(s.object(Kind::Batiment, 1).cell(rows::batiment::Orientation, 1).toNumber(), c.after);
+        EXPECT_EQ(s.object(Kind::Batiment, 1).value(rows::batiment::Orientation).toNumber(), c.after);
     }
     // Start positions turn by -CAP; runways and stations do not turn.
     test::addStartPosition(s, 0, 0, 90);
     EXPECT_TRUE(rotateSelection(s, Selection::only(Kind::Position, 1), +1));
-    EXPECT_EQ(s.object(Kind::Position, 1).cell(rows::position::Cap, 1).toNumber(), 91);
+    EXPECT_EQ(s.object(Kind::Position, 1).value(rows::position::Cap).toNumber(), 91);
     test::addRunway(s, 0, 0, 1000, 30, 90);
     EXPECT_FALSE(rotateSelection(s, Selection::only(Kind::Piste, 1), +1));
 }
 
 TEST_F(Edits, DeletingPolygonTwoFixesBaseReferences) {
     for (int i = 0; i < 4; ++i) test::addPolygon(s, {{i, 0, 0}, {i, 10, 0}, {i + 5, 5, 0}});
-    s.object(Kind::Polygone, 1).cell(rows::polygone::Altitude, 3) = Cell(2.0);
-    s.object(Kind::Polygone, 4).cell(rows::polygone::Altitude, 3) = Cell(3.0);
+    s.object(Kind::Polygone, 1).cell(rows::polygone::Altitude, cols::mountain::Base) = Cell(2.0);
+    s.object(Kind::Polygone, 4).cell(rows::polygone::Altitude, cols::mountain::Base) = Cell(3.0);
     const Selection sel = point(Kind::Polygone, 2, 3);
     ASSERT_EQ(deletionOf(s, sel), Deletion::WholeObject);
     EXPECT_EQ(askDelText(s, sel, Language::English), QStringLiteral("Remove polygon 2 ?"));
     EXPECT_EQ(askDelText(s, sel, Language::French), QStringLiteral("Supprimer le polygone 2 ?"));
     EXPECT_TRUE(deleteSelection(s, sel).empty());
     ASSERT_EQ(s.count(Kind::Polygone), 3);
-    EXPECT_TRUE(pol(1).cell(rows::polygone::Altitude, 3).isEmpty());
-    EXPECT_EQ(pol(3).cell(rows::polygone::Altitude, 3).toNumber(), 2);
+    EXPECT_TRUE(pol(1).cell(rows::polygone::Altitude, cols::mountain::Base).isEmpty());
+    EXPECT_EQ(pol(3).cell(rows::polygone::Altitude, cols::mountain::Base).toNumber(), 2);
     EXPECT_EQ(pol(3).point(1).x, 3);  // the former polygon 4
 }
 
@@ -144,11 +144,11 @@ TEST_F(Edits, DeletingAPointOfALargerPolygonOrRoad) {
 
 TEST_F(Edits, DeletingRunwayOneClearsDyn2) {
     for (int i = 0; i < 3; ++i) test::addRunway(s, i * 100, 0, 1000, 30, 90);
-    s.object(Kind::Piste, 3).cell(rows::piste::PapiDebut, 1) = Cell("1");
+    s.object(Kind::Piste, 3).cell(rows::piste::PapiDebut, cols::glideLights::Kind) = Cell("1");
     s.setExists(Record::Dyn2, true);
     deleteSelection(s, Selection::only(Kind::Piste, 2));
     EXPECT_TRUE(s.exists(Record::Dyn2));
-    EXPECT_EQ(s.object(Kind::Piste, 2).cell(rows::piste::PapiDebut, 1).toText(), "1");  // the former runway 3
+    EXPECT_EQ(s.object(Kind::Piste, 2).cell(rows::piste::PapiDebut, cols::glideLights::Kind).toText(), "1");  // the former runway 3
     deleteSelection(s, Selection::only(Kind::Piste, 1));
     EXPECT_FALSE(s.exists(Record::Dyn2));
     EXPECT_EQ(s.count(Kind::Piste), 1);
@@ -212,17 +212,17 @@ TEST_F(Edits, EditButtonsBySelection) {
 TEST_F(Edits, MovesKeepWholeCellsWhole) {
     test::addBuilding(s, 10, 20, 5, 5, 0);
     Object& b = s.object(Kind::Batiment, 1);
-    b.cell(rows::batiment::PosX, 1) = Cell(std::int64_t{10});
+    b.value(rows::batiment::PosX) = Cell(std::int64_t{10});
     ASSERT_TRUE(moveSelectionBy(s, Selection::only(Kind::Batiment, 1), -1, 5));
-    EXPECT_TRUE(b.cell(rows::batiment::PosX, 1).isWhole());
-    EXPECT_EQ(b.cell(rows::batiment::PosX, 1).toNumber(), 9);
-    EXPECT_EQ(b.cell(rows::batiment::PosY, 1).toNumber(), 25);
+    EXPECT_TRUE(b.value(rows::batiment::PosX).isWhole());
+    EXPECT_EQ(b.value(rows::batiment::PosX).toNumber(), 9);
+    EXPECT_EQ(b.value(rows::batiment::PosY).toNumber(), 25);
     // The fuel area follows a drag but not an Alt press.
     s.setExists(Record::Fuel, true);
     test::setPos(s.record(Record::Fuel), 1, 2);
     EXPECT_FALSE(placeSelectionAt(s, Selection::fuelArea(), {50, 60}, false));
     EXPECT_TRUE(placeSelectionAt(s, Selection::fuelArea(), {50, 60}, true));
-    EXPECT_EQ(s.record(Record::Fuel).cell(rows::fuel::PosX, 1).toNumber(), 50);
+    EXPECT_EQ(s.record(Record::Fuel).value(rows::fuel::PosX).toNumber(), 50);
     EXPECT_FALSE(moveSelectionBy(s, Selection{}, 1, 1));
 }
 
@@ -230,9 +230,9 @@ TEST_F(Edits, MovesKeepWholeCellsWhole) {
 
 TEST_F(Edits, SelectionLabelInBothLanguages) {
     const int pol = test::addPolygon(s, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
-    s.object(Kind::Polygone, pol).cell(rows::polygone::Comment, 1) = Cell("apron");
+    s.object(Kind::Polygone, pol).value(rows::polygone::Comment) = Cell("apron");
     const int line3d = test::addRoad(s, {{0, 0, 0}, {10, 0, 0}}, 0);
-    s.object(Kind::Route, line3d).cell(rows::route::Poly3d, 1) = Cell("&LAMPAD1");
+    s.object(Kind::Route, line3d).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&LAMPAD1");
     for (int i = 0; i < 3; ++i) test::addBuilding(s, 0, 0, 5, 5, 45);
     test::addObject3d(s, 0, 0, "&hangar1", 5, 5, -12);
     test::addObject3d(s, 0, 0, "@c:\\api\\shed.api", 5, 5, 0);
@@ -240,7 +240,7 @@ TEST_F(Edits, SelectionLabelInBothLanguages) {
     test::addStartPosition(s, 0, 0, 0.5);
     test::addRunway(s, 0, 0, 100, 10, 123);
     test::addStation(s, Kind::Ndb, 0, 0);
-    s.object(Kind::Ndb, 1).cell(rows::ndb::Frequence, 1) = Cell(344.5);
+    s.object(Kind::Ndb, 1).value(rows::ndb::Frequence) = Cell(344.5);
     s.setExists(Record::Fuel, true);
     const ObjectNameLookup names = [](const std::string& type) {
         return type == "&hangar1" ? std::string("&Hangar big") : std::string();

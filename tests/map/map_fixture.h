@@ -4,14 +4,14 @@
 #include <initializer_list>
 #include <string>
 
-#include "map/map_rows.h"
+#include "model/rows.h"
 #include "model/scenery.h"
 
 namespace brv::test {
 
 inline void setPos(Object& o, double x, double y) {
-    o.cell(maprow::kPosX, 1) = Cell(x);
-    o.cell(maprow::kPosY, 1) = Cell(y);
+    o.value(rows::PosX) = Cell(x);
+    o.value(rows::PosY) = Cell(y);
 }
 
 inline int addPolygon(Scenery& s, std::initializer_list<Point> points) {
@@ -19,7 +19,7 @@ inline int addPolygon(Scenery& s, std::initializer_list<Point> points) {
     Object& o = s.object(Kind::Polygone, n);
     int i = 0;
     for (const Point& p : points) o.point(++i) = p;
-    o.cell(maprow::polygone::kMax, 1) = Cell(static_cast<double>(i));
+    o.value(rows::polygone::Max) = Cell(static_cast<double>(i));
     return n;
 }
 
@@ -28,9 +28,9 @@ inline int addRoad(Scenery& s, std::initializer_list<Point> points, double width
     Object& o = s.object(Kind::Route, n);
     int i = 0;
     for (const Point& p : points) o.point(++i) = p;
-    o.cell(maprow::route::kMax, 1) = Cell(static_cast<double>(i));
-    o.cell(maprow::route::kLargeur, 1) = Cell(width);
-    o.cell(maprow::route::kLargeur, 2) = Cell(unit);
+    o.value(rows::route::Max) = Cell(static_cast<double>(i));
+    o.value(rows::route::Largeur) = Cell(width);
+    o.distance(rows::route::Largeur).unit = Cell(unit);
     return n;
 }
 
@@ -39,15 +39,15 @@ inline int addRunway(Scenery& s, double x, double y, double length, double width
     const int n = s.addInstance(Kind::Piste);
     Object& o = s.object(Kind::Piste, n);
     setPos(o, x, y);
-    o.cell(maprow::piste::kLongueur, 1) = Cell(length);
-    o.cell(maprow::piste::kLongueur, 2) = Cell("M");
-    o.cell(maprow::piste::kLargeur, 1) = Cell(width);
-    o.cell(maprow::piste::kLargeur, 2) = Cell("M");
-    o.cell(maprow::piste::kCap, 1) = Cell(heading);
-    for (int row : {maprow::piste::kSignalDebut, maprow::piste::kSignalFin}) {
-        o.cell(row, 1) = Cell("N");
-        o.cell(row, 2) = Cell("NON");
-        o.cell(row, 3) = Cell("0");
+    o.value(rows::piste::Longueur) = Cell(length);
+    o.distance(rows::piste::Longueur).unit = Cell("M");
+    o.value(rows::piste::Largeur) = Cell(width);
+    o.distance(rows::piste::Largeur).unit = Cell("M");
+    o.value(rows::piste::Cap) = Cell(heading);
+    for (int row : {rows::piste::SignalDebut, rows::piste::SignalFin}) {
+        o.cell(row, cols::approach::Flash) = Cell("N");
+        o.distance(row, cols::threshold::Displaced).value = Cell("NON");
+        o.distance(row, cols::threshold::Displaced).unit = Cell("0");
     }
     return n;
 }
@@ -56,9 +56,9 @@ inline int addBuilding(Scenery& s, double x, double y, double length, double wid
     const int n = s.addInstance(Kind::Batiment);
     Object& o = s.object(Kind::Batiment, n);
     setPos(o, x, y);
-    o.cell(maprow::batiment::kLongueur, 1) = Cell(length);
-    o.cell(maprow::batiment::kLargeur, 1) = Cell(width);
-    o.cell(maprow::batiment::kOrientation, 1) = Cell(orientation);
+    o.value(rows::batiment::Longueur) = Cell(length);
+    o.value(rows::batiment::Largeur) = Cell(width);
+    o.value(rows::batiment::Orientation) = Cell(orientation);
     return n;
 }
 
@@ -67,11 +67,11 @@ inline int addObject3d(Scenery& s, double x, double y, const std::string& type, 
     const int n = s.addInstance(Kind::Poly3d);
     Object& o = s.object(Kind::Poly3d, n);
     setPos(o, x, y);
-    o.cell(maprow::poly3d::kType, 1) = Cell(type);
-    o.cell(maprow::poly3d::kLongueur, 1) = Cell(length);
-    o.cell(maprow::poly3d::kLargeur, 1) = Cell(width);
-    o.cell(maprow::poly3d::kTaille, 1) = Cell(1.0);
-    o.cell(maprow::poly3d::kOrientation, 1) = Cell(orientation);
+    o.cell(rows::poly3d::Type, cols::objectType::Name) = Cell(type);
+    o.value(rows::poly3d::Longueur) = Cell(length);
+    o.value(rows::poly3d::Largeur) = Cell(width);
+    o.value(rows::poly3d::Taille) = Cell(1.0);
+    o.value(rows::poly3d::Orientation) = Cell(orientation);
     return n;
 }
 
@@ -79,8 +79,8 @@ inline int addDyn(Scenery& s, double x, double y, const std::string& type, doubl
     const int n = s.addInstance(Kind::Dyn);
     Object& o = s.object(Kind::Dyn, n);
     setPos(o, x, y);
-    o.cell(maprow::dyn::kType, 1) = Cell(type);
-    o.cell(maprow::dyn::kOrientation, 1) = Cell(orientation);
+    o.value(rows::dyn::Type) = Cell(type);
+    o.value(rows::dyn::Orientation) = Cell(orientation);
     return n;
 }
 
@@ -88,7 +88,7 @@ inline int addStartPosition(Scenery& s, double x, double y, double heading) {
     const int n = s.addInstance(Kind::Position);
     Object& o = s.object(Kind::Position, n);
     setPos(o, x, y);
-    o.cell(maprow::position::kCap, 1) = Cell(heading);
+    o.value(rows::position::Cap) = Cell(heading);
     return n;
 }
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "units/units.h"
-#include "map/map_rows.h"
+#include "model/rows.h"
 #include "map/renderer.h"
 #include "map/view_transform.h"
 #include "map_fixture.h"
@@ -100,7 +100,7 @@ TEST_F(Render, AlternatingTaxiEdgesDrawTheSamePixelsAsEdgeByEdge) {
     const int n = test::addPolygon(s, {outline[0], outline[1]});
     Object& o = s.object(Kind::Polygone, n);
     for (std::size_t i = 0; i < outline.size(); ++i) o.point(static_cast<int>(i) + 1) = outline[i];
-    o.cell(maprow::polygone::kMax, 1) = Cell(double(outline.size()));
+    o.value(rows::polygone::Max) = Cell(double(outline.size()));
     render();
     const QImage drawn = img;
 
@@ -169,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Map, RoadWidth, ::testing::Values(WidthCase{2.0f, 5}, W
 
 TEST_F(Render, RoadAndLineColours) {
     const int river = test::addRoad(s, {{-400, 100, 0}, {400, 100, 0}}, 10);
-    s.object(Kind::Route, river).cell(maprow::route::kType, 1) = Cell("fleuve");
+    s.object(Kind::Route, river).value(rows::route::Type) = Cell("fleuve");
     test::addRoad(s, {{-400, 150, 0}, {400, 150, 0}}, 0);
     const int objects = test::addRoad(s, {{-400, 200, 0}, {400, 200, 0}}, 0);
-    s.object(Kind::Route, objects).cell(maprow::route::kPoly3d, 1) = Cell("&LAMPAD1");
+    s.object(Kind::Route, objects).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&LAMPAD1");
     render();
     EXPECT_EQ(count(QRect(300, 200, 1, 100), c.river), 10);  // 10 m at view scale 1
     // Lines are dotted: some pixels of the row are drawn, not all.
@@ -199,7 +199,7 @@ class Vasi : public Render, public ::testing::WithParamInterface<VasiCase> {};
 TEST_P(Vasi, BarsOnTheLeftOfTheStartEnd) {
     view(600, 350, 1.0f);
     const int n = test::addRunway(s, 0, 0, 1000, 50, 90);
-    s.object(Kind::Piste, n).cell(maprow::piste::kVasiDebut, 1) = Cell(GetParam().value);
+    s.object(Kind::Piste, n).cell(rows::piste::VasiDebut, cols::vasi::Bars) = Cell(GetParam().value);
     render();
     // Bars at x = -450 (red), -465 and -480 map units, from y = 45 to 57.5.
     EXPECT_EQ(at(150, 300), c.runwayRed);
@@ -216,8 +216,8 @@ TEST_F(Render, ApproachLightsOnlyWhereTheyAreSet) {
     view(500, 350, 2.0f);
     const int n = test::addRunway(s, 0, 0, 1000, 50, 90);
     Object& o = s.object(Kind::Piste, n);
-    o.cell(maprow::piste::kSignalDebut, 2) = Cell("NON");
-    o.cell(maprow::piste::kSignalFin, 2) = Cell("OUI");
+    o.cell(rows::piste::SignalDebut, cols::approach::System) = Cell("NON");
+    o.cell(rows::piste::SignalFin, cols::approach::System) = Cell("OUI");
     render();
     // The opposite end lies east: 100 m of centre line beyond x = 500 m.
     EXPECT_GT(count(QRect(752, 350, 46, 1), c.runwayRed), 40);
@@ -226,7 +226,7 @@ TEST_F(Render, ApproachLightsOnlyWhereTheyAreSet) {
     EXPECT_EQ(at(761, 345), c.runwayRed);
     EXPECT_EQ(at(761, 356), c.runwayRed);
 
-    o.cell(maprow::piste::kSignalFin, 2) = Cell("non");
+    o.cell(rows::piste::SignalFin, cols::approach::System) = Cell("non");
     img.fill(Qt::black);
     render();
     EXPECT_EQ(countAll(c.runwayRed), 0);
@@ -236,11 +236,11 @@ TEST_F(Render, RunwayOutlineStopwayAndThreshold) {
     view(500, 350, 2.0f);
     const int n = test::addRunway(s, 0, 0, 1000, 60, 90);
     Object& o = s.object(Kind::Piste, n);
-    o.cell(maprow::piste::kSeuilFin, 1) = Cell("1");
-    o.cell(maprow::piste::kSeuilFin, 2) = Cell(100.0);  // displaced threshold, east end
-    o.cell(maprow::piste::kSeuilFin, 3) = Cell("M");
-    o.cell(maprow::piste::kSeuilDebut, 4) = Cell(200.0);  // stopway, west end
-    o.cell(maprow::piste::kSeuilDebut, 5) = Cell("M");
+    o.cell(rows::piste::SeuilFin, cols::threshold::Kind) = Cell("1");
+    o.distance(rows::piste::SeuilFin, cols::threshold::Displaced).value = Cell(100.0);  // displaced threshold, east end
+    o.distance(rows::piste::SeuilFin, cols::threshold::Displaced).unit = Cell("M");
+    o.distance(rows::piste::SeuilDebut, cols::threshold::Stopway).value = Cell(200.0);  // stopway, west end
+    o.distance(rows::piste::SeuilDebut, cols::threshold::Stopway).unit = Cell("M");
     render();
     EXPECT_EQ(at(400, 335), c.runway);      // north side of the outline (y = 30 m)
     EXPECT_EQ(at(700, 345), c.runway);      // threshold line at x = 400 m
@@ -255,11 +255,11 @@ TEST_F(Render, IlsAndMarkersOnlyWithStationsShown) {
     view(500, 350, 10.0f);
     const int n = test::addRunway(s, 0, 0, 1000, 50, 90);
     Object& o = s.object(Kind::Piste, n);
-    o.cell(maprow::piste::kIlsDebut, 1) = Cell(110.3);
-    o.cell(maprow::piste::kIlsDebutRange, 1) = Cell(2.0);
-    o.cell(maprow::piste::kIlsDebutRange, 2) = Cell("KM");
-    o.cell(maprow::piste::kImDebut + 2, 1) = Cell(1000.0);  // outer marker, start end
-    o.cell(maprow::piste::kImDebut + 2, 2) = Cell("M");
+    o.cell(rows::piste::IlsDebut, cols::ils::Frequency) = Cell(110.3);
+    o.value(rows::piste::IlsDebutRange) = Cell(2.0);
+    o.distance(rows::piste::IlsDebutRange).unit = Cell("KM");
+    o.value(rows::piste::ImDebut + 2) = Cell(1000.0);  // outer marker, start end
+    o.distance(rows::piste::ImDebut + 2).unit = Cell("M");
     render();
     EXPECT_GT(countAll(c.ils), 100);
     // The outer marker lies 1500 m west of the centre: 150 pixels.
@@ -273,7 +273,7 @@ TEST_F(Render, IlsAndMarkersOnlyWithStationsShown) {
 
     // A frequency of 0 is no ILS, as the source says.
     setDisplayOption(set, DisplayOption::ShowStations, true);
-    o.cell(maprow::piste::kIlsDebut, 1) = Cell("0");
+    o.cell(rows::piste::IlsDebut, cols::ils::Frequency) = Cell("0");
     img.fill(Qt::black);
     render();
     EXPECT_EQ(countAll(c.ils), 0);
@@ -353,7 +353,7 @@ TEST_F(Render, MacroObjectWithoutOutlineIsATwentyUnitSquare) {
 TEST_F(Render, MacroObjectOutlineSkipsRemovedEdges) {
     view(500, 350, 1.0f);
     const int n = test::addObject3d(s, 0, 0, "@tower.api", 50, 50, 0);
-    s.object(Kind::Poly3d, n).cell(maprow::poly3d::kType, 2) = Cell(3.0);
+    s.object(Kind::Poly3d, n).cell(rows::poly3d::Type, cols::objectType::Slot) = Cell(3.0);
     MacroOutline outline;
     outline.x = {};
     outline.x[1] = -100; outline.z[1] = -100;
@@ -416,7 +416,7 @@ class VorBox : public Render, public ::testing::WithParamInterface<DmeCase> {};
 
 TEST_P(VorBox, DmeBoxFollowsTheDmeRow) {
     const int n = test::addStation(s, Kind::Vor, 100, 100);
-    s.object(Kind::Vor, n).cell(maprow::vor::kDme, 1) = Cell(GetParam().dme);
+    s.object(Kind::Vor, n).value(rows::vor::Dme) = Cell(GetParam().dme);
     render();
     EXPECT_EQ(at(600 - 14, 250), c.vor);  // hexagon corner
     EXPECT_EQ(at(600 - 15, 250), GetParam().box ? c.vor : QColor(Qt::black));
@@ -448,8 +448,8 @@ TEST_F(Render, FuelAreaSquare) {
     s.setExists(Record::Fuel, true);
     Object& f = s.record(Record::Fuel);
     test::setPos(f, 100, 0);
-    f.cell(maprow::fuel::kLargeur, 1) = Cell(0.1);
-    f.cell(maprow::fuel::kLargeur, 2) = Cell("KM");
+    f.value(rows::fuel::Largeur) = Cell(0.1);
+    f.distance(rows::fuel::Largeur).unit = Cell("KM");
     render();
     EXPECT_EQ(at(650, 320), c.fuel);  // east side 50 m from the centre
     EXPECT_EQ(at(600, 300), c.fuel);  // north side
@@ -465,9 +465,9 @@ TEST_F(Render, StartPositionFromLatitudeAndLongitude) {
     // 10 seconds of latitude north of the reference point N 45 0 0.
     const Cell lat[] = {Cell("N"), Cell(45.0), Cell("D"), Cell(0.0), Cell("M"), Cell(10.0), Cell("S")};
     const Cell lon[] = {Cell("W"), Cell(0.0), Cell("D"), Cell(0.0), Cell("M"), Cell(0.0), Cell("S")};
-    for (int col = 1; col <= 7; ++col) {
-        o.cell(4, col) = lat[col - 1];
-        o.cell(5, col) = lon[col - 1];
+    for (int col = cols::latlon::Hemisphere; col <= cols::latlon::Last; ++col) {
+        o.cell(rows::position::Latitude, col) = lat[col - 1];
+        o.cell(rows::position::Longitude, col) = lon[col - 1];
     }
     // Drawn where its map position lies, floor(10 x 30.87) = 308 units north;
     // drawing leaves the model alone.
@@ -478,10 +478,10 @@ TEST_F(Render, StartPositionFromLatitudeAndLongitude) {
     // Placing it, as the designer does on opening, stores that position.
     EXPECT_TRUE(PlaceStartPositions(s));
     const Object& placed = s.object(Kind::Position, n);
-    EXPECT_EQ(placed.cell(maprow::kPosY, 1).toNumber(), 308);
-    EXPECT_EQ(placed.cell(maprow::kPosX, 1).toNumber(), 0);
-    EXPECT_TRUE(placed.cell(4, 1).isEmpty());
-    EXPECT_TRUE(placed.cell(5, 6).isEmpty());
+    EXPECT_EQ(placed.value(rows::PosY).toNumber(), 308);
+    EXPECT_EQ(placed.value(rows::PosX).toNumber(), 0);
+    EXPECT_TRUE(placed.cell(rows::position::Latitude, cols::latlon::Hemisphere).isEmpty());
+    EXPECT_TRUE(placed.cell(rows::position::Longitude, cols::latlon::Seconds).isEmpty());
     EXPECT_FALSE(PlaceStartPositions(s));
 }
 
@@ -526,24 +526,24 @@ INSTANTIATE_TEST_SUITE_P(Map, Clip,
 
 TEST_F(Render, OddCellsNeverBreakTheRedraw) {
     const int pol = test::addPolygon(s, {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}});
-    s.object(Kind::Polygone, pol).cell(maprow::polygone::kMax, 1) = Cell(9999.0);
+    s.object(Kind::Polygone, pol).value(rows::polygone::Max) = Cell(9999.0);
     const int road = test::addRoad(s, {{0, 0, 0}, {50, 0, 0}}, 5);
-    s.object(Kind::Route, road).cell(maprow::route::kMax, 1) = Cell(-3.0);
+    s.object(Kind::Route, road).value(rows::route::Max) = Cell(-3.0);
     const int rwy = test::addRunway(s, 1e12, -1e12, 1000, 50, 90);
-    s.object(Kind::Piste, rwy).cell(maprow::piste::kLongueur, 2) = Cell("furlongs");
+    s.object(Kind::Piste, rwy).distance(rows::piste::Longueur).unit = Cell("furlongs");
     test::addRunway(s, 0, 0, 1000, 50, 90);
-    s.object(Kind::Piste, 2).cell(maprow::piste::kLargeur, 1) = Cell("wide");
+    s.object(Kind::Piste, 2).value(rows::piste::Largeur) = Cell("wide");
     test::addBuilding(s, 0, 0, 1e300, -5, 1e9);
     test::addDyn(s, std::nan(""), 0, "BIGJET");
     const int obj = test::addObject3d(s, 0, 0, "@x.api", 10, 10, 0);
-    s.object(Kind::Poly3d, obj).cell(maprow::poly3d::kType, 2) = Cell(-7.0);
+    s.object(Kind::Poly3d, obj).cell(rows::poly3d::Type, cols::objectType::Slot) = Cell(-7.0);
     test::addStation(s, Kind::Atis, 0, 0);
     test::addStation(s, Kind::Vor, 0, 0);
     test::addStation(s, Kind::Ndb, 0, 0);
     test::addStartPosition(s, 0, 0, 45);
     s.setExists(Record::Fuel, true);
-    s.record(Record::Fuel).cell(maprow::fuel::kLargeur, 1) = Cell(1e15);
-    s.record(Record::Fuel).cell(maprow::fuel::kLargeur, 2) = Cell("NM");
+    s.record(Record::Fuel).value(rows::fuel::Largeur) = Cell(1e15);
+    s.record(Record::Fuel).distance(rows::fuel::Largeur).unit = Cell("NM");
     sel.object[static_cast<int>(Kind::Polygone)] = 99;
     sel.polygonPoint = 500;
     sel.object[static_cast<int>(Kind::Route)] = road;

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "map/map_rows.h"
+#include "model/rows.h"
 #include "map/renderer.h"
 #include "map/view_transform.h"
 #include "project/project.h"
@@ -59,12 +59,12 @@ protected:
         for (int n = 1; n <= s.count(k); ++n) {
             const Object& o = s.object(k, n);
             if (k == Kind::Polygone || k == Kind::Route) {
-                const int maxRow = k == Kind::Polygone ? maprow::polygone::kMax : maprow::route::kMax;
-                for (int i = 1; i <= static_cast<int>(o.cell(maxRow, 1).toNumber()); ++i)
+                const int maxRow = k == Kind::Polygone ? rows::polygone::Max : rows::route::Max;
+                for (int i = 1; i <= static_cast<int>(o.value(maxRow).toNumber()); ++i)
                     out.push_back({v.toPixelX(o.point(i).x), v.toPixelY(o.point(i).y)});
             } else {
-                out.push_back({v.toPixelX(o.cell(maprow::kPosX, 1).toNumber()),
-                               v.toPixelY(o.cell(maprow::kPosY, 1).toNumber())});
+                out.push_back({v.toPixelX(o.value(rows::PosX).toNumber()),
+                               v.toPixelY(o.value(rows::PosY).toNumber())});
             }
         }
         return out;
@@ -136,8 +136,8 @@ protected:
         Scenery noFuel = s;
         noFuel.setExists(Record::Fuel, false);
         const Object& f = s.record(Record::Fuel);
-        const QPoint fuel(v.toPixelX(f.cell(maprow::kPosX, 1).toNumber()), v.toPixelY(f.cell(maprow::kPosY, 1).toNumber()));
-        const int half = static_cast<int>(s.scale * f.cell(maprow::fuel::kLargeur, 1).toNumber() / v.viewScale() / 2) + 2;
+        const QPoint fuel(v.toPixelX(f.value(rows::PosX).toNumber()), v.toPixelY(f.value(rows::PosY).toNumber()));
+        const int half = static_cast<int>(s.scale * f.value(rows::fuel::Largeur).toNumber() / v.viewScale() / 2) + 2;
         EXPECT_GT(shownNear(full, render(noFuel), {fuel}, {c.fuel}, half), 3) << step;
     }
 

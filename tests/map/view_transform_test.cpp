@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "map/map_rows.h"
+#include "model/rows.h"
 #include "map/status_text.h"
 #include "map/view_transform.h"
 #include "map_fixture.h"
@@ -59,8 +59,8 @@ TEST(Fit, RunwayStopwaysAndMagneticVariation) {
     ClearModel(s, Language::English);
     const int n = test::addRunway(s, 0, 0, 1000, 50, 100);
     s.magVar = 10;  // true heading 90
-    s.object(Kind::Piste, n).cell(maprow::piste::kSeuilDebut, 4) = Cell(100.0);
-    s.object(Kind::Piste, n).cell(maprow::piste::kSeuilDebut, 5) = Cell("M");
+    s.object(Kind::Piste, n).distance(rows::piste::SeuilDebut, cols::threshold::Stopway).value = Cell(100.0);
+    s.object(Kind::Piste, n).distance(rows::piste::SeuilDebut, cols::threshold::Stopway).unit = Cell("M");
     const FitExtents e = ViewTransform::fitExtents(s, false);
     EXPECT_EQ(e.ex, 700);
     EXPECT_EQ(e.ey, 25);
@@ -71,14 +71,14 @@ TEST(Fit, RunwayAidsCountOnlyWithStationsShown) {
     ClearModel(s, Language::English);
     const int n = test::addRunway(s, 0, 0, 1000, 50, 90);
     Object& r = s.object(Kind::Piste, n);
-    r.cell(maprow::piste::kImDebut + 5, 1) = Cell(2000.0);  // outer marker of the opposite end
-    r.cell(maprow::piste::kImDebut + 5, 2) = Cell("M");
+    r.value(rows::piste::ImDebut + 5) = Cell(2000.0);  // outer marker of the opposite end
+    r.distance(rows::piste::ImDebut + 5).unit = Cell("M");
     EXPECT_EQ(ViewTransform::fitExtents(s, false).ex, 650);
     EXPECT_EQ(ViewTransform::fitExtents(s, true).ex, 2500);
 
-    r.cell(maprow::piste::kIlsDebut, 1) = Cell(110.1);
-    r.cell(maprow::piste::kIlsDebutRange, 1) = Cell(10.0);
-    r.cell(maprow::piste::kIlsDebutRange, 2) = Cell("KM");
+    r.cell(rows::piste::IlsDebut, cols::ils::Frequency) = Cell(110.1);
+    r.value(rows::piste::IlsDebutRange) = Cell(10.0);
+    r.distance(rows::piste::IlsDebutRange).unit = Cell("KM");
     const FitExtents e = ViewTransform::fitExtents(s, true);
     // The feather of the start end reaches 10.5 km west, 1.5 degrees wide.
     EXPECT_EQ(e.ex, 10496);
@@ -94,15 +94,15 @@ TEST(Fit, EveryPositionKind) {
     EXPECT_EQ(ViewTransform::fitExtents(s, false).ey, 20);
 
     const int a = s.addInstance(Kind::Atis);
-    s.object(Kind::Atis, a).cell(maprow::kPosX, 1) = Cell(5.0);
-    s.object(Kind::Atis, a).cell(maprow::kPosY, 1) = Cell(-900.0);
+    s.object(Kind::Atis, a).value(rows::PosX) = Cell(5.0);
+    s.object(Kind::Atis, a).value(rows::PosY) = Cell(-900.0);
     EXPECT_EQ(ViewTransform::fitExtents(s, false).ey, 20);
     EXPECT_EQ(ViewTransform::fitExtents(s, true).ey, 900);
 
     // Start positions and the fuel area do not count.
     test::addStartPosition(s, 5000, 5000, 0);
     s.setExists(Record::Fuel, true);
-    s.record(Record::Fuel).cell(maprow::kPosX, 1) = Cell(6000.0);
+    s.record(Record::Fuel).value(rows::PosX) = Cell(6000.0);
     EXPECT_EQ(ViewTransform::fitExtents(s, true).ex, 300);
 }
 
@@ -110,9 +110,9 @@ TEST(Fit, StationGivenByBearingAndDistance) {
     Scenery s;
     ClearModel(s, Language::English);
     const int v = s.addInstance(Kind::Vor);
-    s.object(Kind::Vor, v).cell(maprow::station::kAngle, 1) = Cell(90.0);
-    s.object(Kind::Vor, v).cell(maprow::station::kDistance, 1) = Cell(2.0);
-    s.object(Kind::Vor, v).cell(maprow::station::kDistance, 2) = Cell("KM");
+    s.object(Kind::Vor, v).value(rows::station::Angle) = Cell(90.0);
+    s.object(Kind::Vor, v).value(rows::station::Distance) = Cell(2.0);
+    s.object(Kind::Vor, v).distance(rows::station::Distance).unit = Cell("KM");
     const FitExtents e = ViewTransform::fitExtents(s, true);
     EXPECT_EQ(e.ex, 2000);
     EXPECT_EQ(e.ey, 0);
@@ -122,8 +122,8 @@ TEST(Fit, MacroOutlinePointsAtTheirDrawnPlace) {
     Scenery s;
     ClearModel(s, Language::English);
     const int n = test::addObject3d(s, 100, 0, "@c:\\obj.api", 20, 20, 0);
-    s.object(Kind::Poly3d, n).cell(maprow::poly3d::kType, 2) = Cell(1.0);
-    s.object(Kind::Poly3d, n).cell(maprow::poly3d::kTaille, 1) = Cell(2.0);
+    s.object(Kind::Poly3d, n).cell(rows::poly3d::Type, cols::objectType::Slot) = Cell(1.0);
+    s.object(Kind::Poly3d, n).value(rows::poly3d::Taille) = Cell(2.0);
     MacroOutline outline;
     outline.x[1] = 50;
     outline.z[1] = 30;

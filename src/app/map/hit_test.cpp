@@ -14,15 +14,15 @@ constexpr double kFirstBest = 1000000.0;
 
 int pointCount(const Object& o, int maxRow)
 {
-    const double n = o.cell(maxRow, 1).toNumber();
+    const double n = o.value(maxRow).toNumber();
     if (!(n > 0)) {
         return 0;
     }
     return n > kMaxPoints ? kMaxPoints : static_cast<int>(n);
 }
 
-double posX(const Object& o) { return o.cell(rows::position::PosX, 1).toNumber(); }
-double posY(const Object& o) { return o.cell(rows::position::PosY, 1).toNumber(); }
+double posX(const Object& o) { return o.value(rows::position::PosX).toNumber(); }
+double posY(const Object& o) { return o.value(rows::position::PosY).toNumber(); }
 
 // The scan: each candidate scored, the first strictly smallest kept.
 class Scan {
@@ -90,7 +90,7 @@ Selection hitTest(const Scenery& model, const Settings& settings, const MapPoint
     }
     if (model.exists(Record::Fuel)) {
         const Object& f = model.record(Record::Fuel);
-        scan.offer(f.cell(rows::fuel::PosX, 1).toNumber(), f.cell(rows::fuel::PosY, 1).toNumber(),
+        scan.offer(f.value(rows::fuel::PosX).toNumber(), f.value(rows::fuel::PosY).toNumber(),
                    Selection::fuelArea());
     }
     return scan.winner();
@@ -144,7 +144,7 @@ int runwayHalfWidthPixels(const Scenery& model, const ViewTransform& view, int n
     }
     const Object& o = model.object(Kind::Piste, n);
     const double w =
-        ConverDistanceM(o.cell(rows::piste::Largeur, 1), o.cell(rows::piste::Largeur, 2)).toNumber();
+        ConverDistanceM(o.distance(rows::piste::Largeur)).toNumber();
     const double half = std::floor(model.scale * w / view.viewScale() / 2);
     if (!(half > -2147483648.0)) {
         return -2147483647;

@@ -431,8 +431,8 @@ void MapEditor::PasteObject()
         return;
     }
     Object copy = clipboard_.object;
-    setNumber(copy.cell(rows::position::PosX, 1), 0);
-    setNumber(copy.cell(rows::position::PosY, 1), 0);
+    setNumber(copy.value(rows::position::PosX), 0);
+    setNumber(copy.value(rows::position::PosY), 0);
     const int n = doc.scenery().count(k) + 1;
     auto* command = new AddObjectCommand(doc, k, n, std::move(copy), text("Paste", "Coller"));
     command->setSelectionAfter(Selection::only(k, n));

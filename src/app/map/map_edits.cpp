@@ -119,8 +119,8 @@ bool selectionPosition(const Scenery& model, const Selection& sel, MapPoint& out
     if (o == nullptr) {
         return false;
     }
-    out = {static_cast<std::int64_t>(std::floor(o->cell(rows::position::PosX, 1).toNumber())),
-           static_cast<std::int64_t>(std::floor(o->cell(rows::position::PosY, 1).toNumber()))};
+    out = {static_cast<std::int64_t>(std::floor(o->value(rows::position::PosX).toNumber())),
+           static_cast<std::int64_t>(std::floor(o->value(rows::position::PosY).toNumber()))};
     return true;
 }
 
@@ -144,8 +144,8 @@ bool moveSelectionBy(Scenery& model, const Selection& sel, std::int64_t dx, std:
     if (o == nullptr) {
         return false;
     }
-    addToCell(o->cell(rows::position::PosX, 1), static_cast<double>(dx));
-    addToCell(o->cell(rows::position::PosY, 1), static_cast<double>(dy));
+    addToCell(o->value(rows::position::PosX), static_cast<double>(dx));
+    addToCell(o->value(rows::position::PosY), static_cast<double>(dy));
     return true;
 }
 
@@ -169,8 +169,8 @@ bool placeSelectionAt(Scenery& model, const Selection& sel, const MapPoint& at, 
     if (o == nullptr) {
         return false;
     }
-    o->cell(rows::position::PosX, 1) = Cell(at.x);
-    o->cell(rows::position::PosY, 1) = Cell(at.y);
+    o->value(rows::position::PosX) = Cell(at.x);
+    o->value(rows::position::PosY) = Cell(at.y);
     return true;
 }
 
@@ -285,7 +285,7 @@ QString askDelText(const Scenery& model, const Selection& sel, Language language
         if (p.kind == Kind::Polygone) {
             return with("Remove polygon ", "Supprimer le polygone ", p.object);
         }
-        if (model.object(Kind::Route, p.object).cell(rows::route::Largeur, 1).toNumber() != 0) {
+        if (model.object(Kind::Route, p.object).value(rows::route::Largeur).toNumber() != 0) {
             return with("Remove road ", "Supprimer route ", p.object);
         }
         return with("Remove line ", "Supprimer ligne ", p.object);
@@ -328,7 +328,7 @@ void removePolygon(Scenery& model, int removed)
 {
     model.removeInstance(Kind::Polygone, removed);
     for (int i = 1; i <= model.count(Kind::Polygone); ++i) {
-        Cell& base = model.object(Kind::Polygone, i).cell(rows::polygone::Altitude, 3);
+        Cell& base = model.object(Kind::Polygone, i).cell(rows::polygone::Altitude, cols::mountain::Base);
         if (base.isEmpty()) {
             continue;
         }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "map/map_rows.h"
+#include "model/rows.h"
 #include "text/numbers.h"
 #include "units/units.h"
 #include "model/upper.h"
@@ -18,9 +18,7 @@ namespace {
 
 constexpr int kFarClip = 4000;
 
-double num1(const Object& o, int row) { return o.cell(row, 1).toNumber(); }
-
-double metresWhole(const Cell& value, const Cell& unit) { return ConverDistanceM(value, unit).toNumber(); }
+double num1(const Object& o, int row) { return o.value(row).toNumber(); }
 
 bool beginsWith(const Cell& c, char first) {
     if (c.isEmpty()) return false;
@@ -29,7 +27,7 @@ bool beginsWith(const Cell& c, char first) {
 }
 
 int pointCount(const Object& o, int maxRow) {
-    const double n = o.cell(maxRow, 1).toNumber();
+    const double n = o.value(maxRow).toNumber();
     if (!(n > 0)) return 0;
     return n > kMaxPoints ? kMaxPoints : static_cast<int>(n);
 }
@@ -183,7 +181,7 @@ void MapRenderer::GraphGrid(QPainter& p) {
 void MapRenderer::GraphDrawPol(QPainter& p, int poly) {
     if (poly < 1 || poly > model_.count(Kind::Polygone)) return;
     const Object& o = model_.object(Kind::Polygone, poly);
-    const int n = pointCount(o, maprow::polygone::kMax);
+    const int n = pointCount(o, rows::polygone::Max);
     if (n == 0) return;
     const bool dots = displayOption(settings_, DisplayOption::ShowPolygonPoints);
     auto px = [&](int i) { return QPoint(view_.toPixelX(o.point(i).x), view_.toPixelY(o.point(i).y)); };
@@ -259,8 +257,8 @@ void MapRenderer::drawPolygonRuns(QPainter& p, const Object& o, int n) {
 
 int MapRenderer::roadPixelWidth(int road) const {
     const Object& o = model_.object(Kind::Route, road);
-    using namespace maprow::route;
-    const double w = ConverDistance(o.cell(kLargeur, 1), o.cell(kLargeur, 2)).toNumber();
+    using namespace rows::route;
+    const double w = ConverDistance(o.distance(Largeur)).toNumber();
     const double px = std::floor(model_.scale * w / view_.viewScale());
     if (!(px >= 2)) return 2;
     return px > 32767 ? 32767 : static_cast<int>(px);
@@ -268,16 +266,17 @@ int MapRenderer::roadPixelWidth(int road) const {
 
 QColor MapRenderer::roadColour(int road) const {
     const Object& o = model_.object(Kind::Route, road);
-    using namespace maprow::route;
-    if (o.cell(kLargeur, 1).toNumber() != 0)
-        return upper(o.cell(kType, 1).toText()) == "FLEUVE" ? colours_.river : colours_.road;
-    return o.cell(kPoly3d, 1).isEmpty() || o.cell(kPoly3d, 1).equals("") ? colours_.line : colours_.line3d;
+    using namespace rows::route;
+    if (o.value(Largeur).toNumber() != 0)
+        return upper(o.value(Type).toText()) == "FLEUVE" ? colours_.river : colours_.road;
+    const Cell& object = o.cell(Poly3d, cols::lineObject::Name);
+    return object.isEmpty() || object.equals("") ? colours_.line : colours_.line3d;
 }
 
 void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
     if (road < 1 || road > model_.count(Kind::Route)) return;
     const Object& o = model_.object(Kind::Route, road);
-    const bool wide = o.cell(maprow::route::kLargeur, 1).toNumber() != 0;
+    const bool wide = o.value(rows::route::Largeur).toNumber() != 0;
     const int width = wide ? roadPixelWidth(road) : 1;
     // Narrow roads (2 to 5 pixels) are laid down as parallel one-pixel lines,
     // shifted across the segment's main direction: the same pixels a thick
@@ -289,7 +288,7 @@ void MapRenderer::GraphDrawRte(QPainter& p, int road, const QColor& colour) {
         setPen(p, colour);
     else
         setPen(p, colour, Qt::SolidLine, width);
-    const int n = pointCount(o, maprow::route::kMax);
+    const int n = pointCount(o, rows::route::Max);
     // Consecutive drawn segments go out as one polyline, which also joins
     // wide segments without overlaps.
     std::vector<QPoint>& run = scratch_;
@@ -357,22 +356,22 @@ void MapRenderer::drawRoadPointMarker(QPainter& p, int road, int point, const QC
 void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
     if (poly < 1 || poly > model_.count(Kind::Piste)) return;
     const Object& o = model_.object(Kind::Piste, poly);
-    using namespace maprow::piste;
+    using namespace rows::piste;
 
     RunwayFrame f;
-    f.px = num1(o, maprow::kPosX);
-    f.py = num1(o, maprow::kPosY);
+    f.px = num1(o, rows::PosX);
+    f.py = num1(o, rows::PosY);
     const QPoint centre(view_.toPixelX(f.px), view_.toPixelY(f.py));
     if (mag(centre.x()) > kFarClip || mag(centre.y()) > kFarClip) return;
-    f.heading = static_cast<float>(num1(o, kCap)) - model_.magVar;
+    f.heading = static_cast<float>(num1(o, Cap)) - model_.magVar;
     const double t = f.heading * kDegToRad;
     f.ux = std::sin(t);
     f.uy = std::cos(t);
     f.rx = std::cos(t);
     f.ry = -std::sin(t);
     f.k = model_.scale;
-    f.L = metresWhole(o.cell(kLongueur, 1), o.cell(kLongueur, 2));
-    f.W = metresWhole(o.cell(kLargeur, 1), o.cell(kLargeur, 2));
+    f.L = wholeMetres(o.distance(Longueur));
+    f.W = wholeMetres(o.distance(Largeur));
     const double k = f.k, L = f.L, W = f.W;
     const double hw = k * W / 2;
     const double kW = k * W;
@@ -391,11 +390,11 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
         int side, seuilRow, signalRow, vasiRow, papiRow, tvasiRow;
         double d = 0, t = 0;
     };
-    std::array<End, 2> ends{{{-1, kSeuilDebut, kSignalDebut, kVasiDebut, kPapiDebut, kTvasiDebut},
-                             {1, kSeuilFin, kSignalFin, kVasiFin, kPapiFin, kTvasiFin}}};
+    std::array<End, 2> ends{{{-1, SeuilDebut, SignalDebut, VasiDebut, PapiDebut, TvasiDebut},
+                             {1, SeuilFin, SignalFin, VasiFin, PapiFin, TvasiFin}}};
     for (End& e : ends) {
-        e.d = metresWhole(o.cell(e.seuilRow, 2), o.cell(e.seuilRow, 3));
-        e.t = metresWhole(o.cell(e.seuilRow, 4), o.cell(e.seuilRow, 5));
+        e.d = wholeMetres(o.distance(e.seuilRow, cols::threshold::Displaced));
+        e.t = wholeMetres(o.distance(e.seuilRow, cols::threshold::Stopway));
     }
     auto a = [&](const End& e) { return L / 2 - e.d; };
 
@@ -415,7 +414,7 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
     }
     // 3. VASI.
     for (const End& e : ends) {
-        const double v = num1(o, e.vasiRow);
+        const double v = o.cell(e.vasiRow, cols::vasi::Bars).toNumber();
         if (!(v > 0)) continue;
         setPen(p, clpis);
         across(e.side, 0.93 * k * a(e), 0.9 * kW, 1.15 * kW);
@@ -425,7 +424,7 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
     }
     // 4. PAPI.
     for (const End& e : ends) {
-        if (o.cell(e.papiRow, 1).isEmpty() || o.cell(e.papiRow, 2).equals("0")) continue;
+        if (o.cell(e.papiRow, cols::glideLights::Kind).isEmpty() || o.cell(e.papiRow, cols::glideLights::Angle).equals("0")) continue;
         const double dist = 0.8 * k * a(e);
         setPen(p, clpis);
         across(e.side, dist, 0.9 * kW, 1.0 * kW);
@@ -436,7 +435,7 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
     }
     // 5. T-VASI.
     for (const End& e : ends) {
-        if (o.cell(e.tvasiRow, 1).isEmpty() || o.cell(e.tvasiRow, 2).equals("0")) continue;
+        if (o.cell(e.tvasiRow, cols::glideLights::Kind).isEmpty() || o.cell(e.tvasiRow, cols::glideLights::Angle).equals("0")) continue;
         setPen(p, clpis);
         across(e.side, 0.8 * k * a(e), 0.9 * kW, 1.5 * kW);
         setPen(p, colours_.runwayRed);
@@ -446,7 +445,7 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
     // for both ends.
     const double A = 0.1 * (L + ends[0].t);
     for (const End& e : ends) {
-        if (upper(o.cell(e.signalRow, 2).toText()) == "NON") continue;
+        if (upper(o.cell(e.signalRow, cols::approach::System).toText()) == "NON") continue;
         const double base = L / 2 + e.t;
         setPen(p, colours_.runwayRed);
         along(e.side, 0, k * base, k * (base + A));
@@ -471,13 +470,14 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
         return QPoint(view_.toPixelX(f.px + side * std::floor(dist * std::sin(r))),
                       view_.toPixelY(f.py + side * std::floor(dist * std::cos(r))));
     };
-    const std::array<int, 2> ilsRows{kIlsDebut, kIlsFin};
-    const std::array<int, 2> rangeRows{kIlsDebutRange, kIlsFinRange};
+    const std::array<int, 2> ilsRows{IlsDebut, IlsFin};
+    const std::array<int, 2> rangeRows{IlsDebutRange, IlsFinRange};
     for (int i = 0; i < 2; ++i) {
         // A frequency of "0" means no ILS at that end, as in the source.
-        if (o.cell(ilsRows[i], 1).isEmpty() || o.cell(ilsRows[i], 1).toText() == "0") continue;
+        const Cell& frequency = o.cell(ilsRows[i], cols::ils::Frequency);
+        if (frequency.isEmpty() || frequency.toText() == "0") continue;
         const int side = ends[i].side;
-        const double R = metresWhole(o.cell(rangeRows[i], 1), o.cell(rangeRows[i], 2));
+        const double R = wholeMetres(o.distance(rangeRows[i]));
         const double rho = k * (R + L / 2);
         const QPoint E = floored(side, k * L / 2, f.heading);
         const QPoint B = floored(side, rho, f.heading + 1.5);
@@ -492,12 +492,12 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
     const std::array<QColor, 3> markerColours{colours_.innerMarker, colours_.middleMarker, colours_.outerMarker};
     for (int i = 0; i < 2; ++i) {
         const End& e = ends[i];
-        const std::string kind = o.cell(e.seuilRow, 1).toText();
+        const std::string kind = o.cell(e.seuilRow, cols::threshold::Kind).toText();
         const double dPrime = (kind == "1" || kind == "3") ? e.d : 0;
         for (int m = 0; m < 3; ++m) {
-            const int row = kImDebut + 3 * i + m;
+            const int row = ImDebut + 3 * i + m;
             if (num1(o, row) == 0) continue;
-            const double dist = k * (metresWhole(o.cell(row, 1), o.cell(row, 2)) + L / 2 - dPrime);
+            const double dist = k * (wholeMetres(o.distance(row)) + L / 2 - dPrime);
             const QPoint c = pix(f.at(e.side, dist, 0));
             setPen(p, markerColours[m]);
             circle(p, c, 3);
@@ -509,9 +509,9 @@ void MapRenderer::GraphDrawPis(QPainter& p, int poly, const QColor& clpis) {
     for (int i = 0; i < 2; ++i) {
         for (int m = 0; m < 3; ++m) {
             for (bool isVor : {true, false}) {
-                const int row = (isVor ? kVorDebut : kNdbDebut) + 3 * i + m;
+                const int row = (isVor ? VorDebut : NdbDebut) + 3 * i + m;
                 if (num1(o, row) == 0) continue;
-                const double dist = k * (metresWhole(o.cell(row, 1), o.cell(row, 2)) + L / 2);
+                const double dist = k * (wholeMetres(o.distance(row)) + L / 2);
                 const QPoint c = pix(f.at(ends[i].side, dist, 0));
                 if (isVor) {
                     setPen(p, colours_.vor);
@@ -546,32 +546,32 @@ std::array<QPoint, 4> rectangleCorners(const ViewTransform& v, double px, double
 void MapRenderer::GraphDrawBat(QPainter& p, int poly, const QColor& clbat2) {
     if (poly < 1 || poly > model_.count(Kind::Batiment)) return;
     const Object& o = model_.object(Kind::Batiment, poly);
-    using namespace maprow::batiment;
-    const double px = num1(o, maprow::kPosX), py = num1(o, maprow::kPosY);
+    using namespace rows::batiment;
+    const double px = num1(o, rows::PosX), py = num1(o, rows::PosY);
     if (clipped1000(QPoint(view_.toPixelX(px), view_.toPixelY(py)))) return;
-    const double h = num::nearestEven(num1(o, kLongueur) / 2);
-    const double w = num::nearestEven(num1(o, kLargeur) / 2);
-    sub17(p, clbat2, 0, rectangleCorners(view_, px, py, h, w, num1(o, kOrientation)));
+    const double h = num::nearestEven(num1(o, Longueur) / 2);
+    const double w = num::nearestEven(num1(o, Largeur) / 2);
+    sub17(p, clbat2, 0, rectangleCorners(view_, px, py, h, w, num1(o, Orientation)));
 }
 
 void MapRenderer::GraphDrawP3d(QPainter& p, int poly, const QColor& clp3d2) {
     if (poly < 1 || poly > model_.count(Kind::Poly3d)) return;
     const Object& o = model_.object(Kind::Poly3d, poly);
-    using namespace maprow::poly3d;
-    const double px = num1(o, maprow::kPosX), py = num1(o, maprow::kPosY);
+    using namespace rows::poly3d;
+    const double px = num1(o, rows::PosX), py = num1(o, rows::PosY);
     if (clipped1000(QPoint(view_.toPixelX(px), view_.toPixelY(py)))) return;
-    const double orientation = num1(o, kOrientation);
-    const std::string type = o.cell(kType, 1).toText();
+    const double orientation = num1(o, Orientation);
+    const std::string type = o.cell(Type, cols::objectType::Name).toText();
     if (type.empty() || type[0] != '@') {
-        sub17(p, clp3d2, 0, rectangleCorners(view_, px, py, num1(o, kLongueur) / 2, num1(o, kLargeur) / 2, orientation));
+        sub17(p, clp3d2, 0, rectangleCorners(view_, px, py, num1(o, Longueur) / 2, num1(o, Largeur) / 2, orientation));
         return;
     }
-    const int slot = static_cast<int>(o.cell(kType, 2).toNumber());
+    const int slot = static_cast<int>(o.cell(Type, cols::objectType::Slot).toNumber());
     const MacroOutline* outline = outlines_ ? outlines_(slot) : nullptr;
     bool drawn = false;
     if (outline) {
         const double s = view_.viewScale();
-        const double taille = num1(o, kTaille);
+        const double taille = num1(o, Taille);
         const double th = static_cast<float>(180.0 - orientation) * kDegToRad;
         const double ct = std::cos(th), st = std::sin(th);
         const double bx = view_.originX() + px / s, by = view_.originY() - py / s;
@@ -594,11 +594,11 @@ void MapRenderer::GraphDrawP3d(QPainter& p, int poly, const QColor& clp3d2) {
 void MapRenderer::GraphDrawDyn(QPainter& p, int poly, const QColor& cldyn) {
     if (poly < 1 || poly > model_.count(Kind::Dyn)) return;
     const Object& o = model_.object(Kind::Dyn, poly);
-    using namespace maprow::dyn;
-    const double px = num1(o, maprow::kPosX), py = num1(o, maprow::kPosY);
+    using namespace rows::dyn;
+    const double px = num1(o, rows::PosX), py = num1(o, rows::PosY);
     const QPoint at(view_.toPixelX(px), view_.toPixelY(py));
     if (clipped1000(at)) return;
-    const std::string type = upper(o.cell(kType, 1).toText());
+    const std::string type = upper(o.value(Type).toText());
     double f = 0;
     if (type == "CESSNA" || type == "MILJET" || type == "TRUCK")
         f = 0.8;
@@ -609,7 +609,7 @@ void MapRenderer::GraphDrawDyn(QPainter& p, int poly, const QColor& cldyn) {
     static constexpr int truck[][2] = {{5, 1}, {4, 2}, {-4, 2}, {-4, -2}, {4, -2}, {5, -1}};
     static constexpr int plane[][2] = {{4, 0},  {1, 1},   {0, 5},  {-1, 5},  {-1, 1},  {-3, 0}, {-4, 2},
                                        {-4, -2}, {-3, 0}, {-1, -1}, {-1, -5}, {0, -5}, {1, -1}};
-    const double t = static_cast<float>(num1(o, kOrientation)) * kDegToRad;
+    const double t = static_cast<float>(num1(o, Orientation)) * kDegToRad;
     const double ux = std::sin(t), uy = std::cos(t), vx = -std::cos(t), vy = std::sin(t);
     const bool isTruck = type == "TRUCK";
     const int n = isTruck ? 6 : 13;
@@ -639,10 +639,10 @@ void MapRenderer::GraphDrawDyn(QPainter& p, int poly, const QColor& cldyn) {
 void MapRenderer::GraphDrawFue(QPainter& p, const QColor& clfuel) {
     if (!model_.exists(Record::Fuel)) return;
     const Object& o = model_.record(Record::Fuel);
-    const double px = num1(o, maprow::kPosX), py = num1(o, maprow::kPosY);
+    const double px = num1(o, rows::PosX), py = num1(o, rows::PosY);
     if (clipped1000(QPoint(view_.toPixelX(px), view_.toPixelY(py)))) return;
     const double half =
-        model_.scale * metresWhole(o.cell(maprow::fuel::kLargeur, 1), o.cell(maprow::fuel::kLargeur, 2)) / 2;
+        model_.scale * wholeMetres(o.distance(rows::fuel::Largeur)) / 2;
     const QPoint a(view_.toPixelX(px - half), view_.toPixelY(py + half));
     const QPoint b(view_.toPixelX(px + half), view_.toPixelY(py - half));
     setPen(p, clfuel);
@@ -655,7 +655,7 @@ void MapRenderer::GraphDrawFue(QPainter& p, const QColor& clfuel) {
 void MapRenderer::GraphDrawAti(QPainter& p, int poly, const QColor& colour) {
     if (poly < 1 || poly > model_.count(Kind::Atis)) return;
     const Object& o = model_.object(Kind::Atis, poly);
-    const QPoint c(view_.toPixelX(num1(o, maprow::kPosX)), view_.toPixelY(num1(o, maprow::kPosY)));
+    const QPoint c(view_.toPixelX(num1(o, rows::PosX)), view_.toPixelY(num1(o, rows::PosY)));
     if (clipped1000(c)) return;
     const double ks = model_.scale / view_.viewScale();
     // A radius beyond 2^24 pixels is off every canvas whatever its exact size.
@@ -695,16 +695,16 @@ void MapRenderer::ndbSymbol(QPainter& p, const QPoint& c) {
 void MapRenderer::GraphDrawVor(QPainter& p, int poly, const QColor& colour) {
     if (poly < 1 || poly > model_.count(Kind::Vor)) return;
     const Object& o = model_.object(Kind::Vor, poly);
-    const QPoint c(view_.toPixelX(num1(o, maprow::kPosX)), view_.toPixelY(num1(o, maprow::kPosY)));
+    const QPoint c(view_.toPixelX(num1(o, rows::PosX)), view_.toPixelY(num1(o, rows::PosY)));
     if (clipped1000(c)) return;
     setPen(p, colour);
-    vorSymbol(p, c, beginsWith(o.cell(maprow::vor::kDme, 1), 'O'));
+    vorSymbol(p, c, beginsWith(o.value(rows::vor::Dme), 'O'));
 }
 
 void MapRenderer::GraphDrawNdb(QPainter& p, int poly, const QColor& colour) {
     if (poly < 1 || poly > model_.count(Kind::Ndb)) return;
     const Object& o = model_.object(Kind::Ndb, poly);
-    const QPoint c(view_.toPixelX(num1(o, maprow::kPosX)), view_.toPixelY(num1(o, maprow::kPosY)));
+    const QPoint c(view_.toPixelX(num1(o, rows::PosX)), view_.toPixelY(num1(o, rows::PosY)));
     if (clipped1000(c)) return;
     setPen(p, colour);
     ndbSymbol(p, c);
@@ -716,15 +716,15 @@ void MapRenderer::DrawStartPosition(QPainter& p, int index, const QColor& colour
     // map position will be once placed (the designer places it on opening).
     Object placed;
     const Object* op = &model_.object(Kind::Position, index);
-    if (op->cell(maprow::kPosX, 1).isEmpty()) {
+    if (op->value(rows::PosX).isEmpty()) {
         placed = *op;
         LatLonToXY(model_, placed);
         op = &placed;
     }
     const Object& o = *op;
-    const double px = num1(o, maprow::kPosX), py = num1(o, maprow::kPosY);
+    const double px = num1(o, rows::PosX), py = num1(o, rows::PosY);
     if (clipped1000(QPoint(view_.toPixelX(px), view_.toPixelY(py)))) return;
-    const double t = static_cast<float>(num1(o, maprow::position::kCap)) * kDegToRad;
+    const double t = static_cast<float>(num1(o, rows::position::Cap)) * kDegToRad;
     const double ux = std::sin(t), uy = std::cos(t), vx = -std::cos(t), vy = std::sin(t);
     auto pt = [&](int a, int b) {
         return QPoint(view_.toPixelX(px + 2 * (a * ux + b * vx)), view_.toPixelY(py + 2 * (a * uy + b * vy)));
@@ -764,10 +764,10 @@ void MapRenderer::drawObjects(QPainter& p, bool labelHook) {
     if (displayOption(settings_, DisplayOption::ShowRoads)) {
         const int n = model_.count(Kind::Route);
         for (int i = 1; i <= n; ++i)
-            if (model_.object(Kind::Route, i).cell(maprow::route::kLargeur, 1).toNumber() != 0)
+            if (model_.object(Kind::Route, i).value(rows::route::Largeur).toNumber() != 0)
                 GraphDrawRte(p, i, roadColour(i));
         for (int i = 1; i <= n; ++i)
-            if (model_.object(Kind::Route, i).cell(maprow::route::kLargeur, 1).toNumber() == 0)
+            if (model_.object(Kind::Route, i).value(rows::route::Largeur).toNumber() == 0)
                 GraphDrawRte(p, i, roadColour(i));
     }
     for (int i = 1; i <= model_.count(Kind::Piste); ++i) GraphDrawPis(p, i, colours_.runway);

@@ -25,16 +25,16 @@ QString selectionLabelText(const Scenery& model, const Selection& sel, const Set
         QString kind;
         if (p.kind == Kind::Polygone) {
             kind = t(" Polygon ", " Polygone ");
-        } else if (o.cell(rows::route::Largeur, 1).toNumber() != 0) {
+        } else if (o.value(rows::route::Largeur).toNumber() != 0) {
             kind = t(" Road ", " Route ");
-        } else if (o.cell(rows::route::Poly3d, 1).isEmpty() || o.cell(rows::route::Poly3d, 1).equals("")) {
+        } else if (o.cell(rows::route::Poly3d, cols::lineObject::Name).isEmpty() || o.cell(rows::route::Poly3d, cols::lineObject::Name).equals("")) {
             kind = t(" Line ", " Ligne ");
         } else {
             kind = t(" 3D objects line ", " Ligne d'objets 3D ");
         }
         const int comment = p.kind == Kind::Polygone ? rows::polygone::Comment : rows::route::Comment;
         return kind + QString::number(p.object) + QStringLiteral(" pt ") + QString::number(p.point) +
-               QStringLiteral(" : ") + text(o.cell(comment, 1));
+               QStringLiteral(" : ") + text(o.value(comment));
     }
     Kind k = Kind::Position;
     int n = 0;
@@ -46,9 +46,9 @@ QString selectionLabelText(const Scenery& model, const Selection& sel, const Set
         switch (k) {
         case Kind::Batiment:
             return t(" Building ", " B\xc3\xa2timent ") + number + headingWord +
-                   heading(o.cell(rows::batiment::Orientation, 1)) + QStringLiteral(" deg");
+                   heading(o.value(rows::batiment::Orientation)) + QStringLiteral(" deg");
         case Kind::Poly3d: {
-            const std::string type = o.cell(rows::poly3d::Type, 1).toText();
+            const std::string type = o.cell(rows::poly3d::Type, cols::objectType::Name).toText();
             std::string name;
             if (!type.empty() && type[0] == '@') {
                 name = type;
@@ -56,31 +56,31 @@ QString selectionLabelText(const Scenery& model, const Selection& sel, const Set
                 name = objectName(type);
             }
             return QStringLiteral(" Poly3d ") + number + QStringLiteral(" (") + QString::fromStdString(name) +
-                   QStringLiteral(")") + headingWord + heading(o.cell(rows::poly3d::Orientation, 1)) +
+                   QStringLiteral(")") + headingWord + heading(o.value(rows::poly3d::Orientation)) +
                    QStringLiteral(" deg");
         }
         case Kind::Dyn:
-            return QStringLiteral(" Dyn ") + number + QStringLiteral(" (") + text(o.cell(rows::dyn::Type, 1)) +
-                   QStringLiteral(")") + headingWord + heading(o.cell(rows::dyn::Orientation, 1)) +
+            return QStringLiteral(" Dyn ") + number + QStringLiteral(" (") + text(o.value(rows::dyn::Type)) +
+                   QStringLiteral(")") + headingWord + heading(o.value(rows::dyn::Orientation)) +
                    QStringLiteral(" deg");
         case Kind::Position:
             return t(" Initial location ", " Position de d\xc3\xa9part ") + number +
-                   t(" , Heading ", " , Orientation ") + heading(o.cell(rows::position::Cap, 1)) +
+                   t(" , Heading ", " , Orientation ") + heading(o.value(rows::position::Cap)) +
                    QStringLiteral(" deg");
         case Kind::Piste:
-            return t(" Runway ", " Piste ") + number + headingWord + heading(o.cell(rows::piste::Cap, 1)) +
+            return t(" Runway ", " Piste ") + number + headingWord + heading(o.value(rows::piste::Cap)) +
                    QStringLiteral(" deg");
         case Kind::Atis:
             return stations ? QStringLiteral(" Atis ") + number + QStringLiteral(", Freq ") +
-                                  text(o.cell(rows::atis::Frequence, 1)) + QStringLiteral(" Mhz")
+                                  text(o.value(rows::atis::Frequence)) + QStringLiteral(" Mhz")
                             : QString();
         case Kind::Vor:
             return stations ? QStringLiteral(" Vor ") + number + QStringLiteral(", Freq ") +
-                                  text(o.cell(rows::vor::Frequence, 1)) + QStringLiteral(" Mhz")
+                                  text(o.value(rows::vor::Frequence)) + QStringLiteral(" Mhz")
                             : QString();
         case Kind::Ndb:
             return stations ? QStringLiteral(" Ndb ") + number + QStringLiteral(", Freq ") +
-                                  text(o.cell(rows::ndb::Frequence, 1)) + QStringLiteral(" Khz")
+                                  text(o.value(rows::ndb::Frequence)) + QStringLiteral(" Khz")
                             : QString();
         default:
             break;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "map/map_rows.h"
+#include "model/rows.h"
 #include "text/numbers.h"
 #include "units/units.h"
 
@@ -17,10 +17,6 @@ int nearestInt(double v) { return ViewTransform::nearestPixel(v); }
 
 // The origin saturates at the ends of the int range instead of wrapping.
 int addPixels(int a, std::int64_t b) { return nearestInt(static_cast<double>(a + b)); }
-
-double metresWhole(const Cell& value, const Cell& unit) {
-    return ConverDistanceM(value, unit).toNumber();
-}
 
 bool startsWithAt(const Cell& c) {
     if (!c.isText()) return false;
@@ -51,7 +47,7 @@ private:
 };
 
 int pointCount(const Object& o, int maxRow) {
-    const double n = o.cell(maxRow, 1).toNumber();
+    const double n = o.value(maxRow).toNumber();
     if (!(n > 0)) return 0;
     return n > kMaxPoints ? kMaxPoints : static_cast<int>(n);
 }
@@ -79,53 +75,53 @@ void addRectangle(ExtentCollector& c, double px, double py, double h, double w, 
 }
 
 void addRunway(ExtentCollector& c, const Object& o, float k, float magVar, bool withStations) {
-    using namespace maprow::piste;
-    const double px = o.cell(maprow::kPosX, 1).toNumber();
-    const double py = o.cell(maprow::kPosY, 1).toNumber();
-    const float heading = static_cast<float>(o.cell(kCap, 1).toNumber()) - magVar;
+    using namespace rows::piste;
+    const double px = o.value(rows::PosX).toNumber();
+    const double py = o.value(rows::PosY).toNumber();
+    const float heading = static_cast<float>(o.value(Cap).toNumber()) - magVar;
     const double t = heading * kDegToRad;
-    const double L = metresWhole(o.cell(kLongueur, 1), o.cell(kLongueur, 2));
-    const double W = metresWhole(o.cell(kLargeur, 1), o.cell(kLargeur, 2));
-    const double s1 = metresWhole(o.cell(kSeuilDebut, 4), o.cell(kSeuilDebut, 5));
-    const double s2 = metresWhole(o.cell(kSeuilFin, 4), o.cell(kSeuilFin, 5));
+    const double L = wholeMetres(o.distance(Longueur));
+    const double W = wholeMetres(o.distance(Largeur));
+    const double s1 = wholeMetres(o.distance(SeuilDebut, cols::threshold::Stopway));
+    const double s2 = wholeMetres(o.distance(SeuilFin, cols::threshold::Stopway));
     addRectangle(c, px, py, k * (L + 300 + s1 + s2) / 2, k * W / 2, heading, true);
     if (!withStations) return;
 
     const double ux = std::sin(t), uy = std::cos(t);
     auto ils = [&](int ilsRow, int rangeRow, double side) {
-        if (o.cell(ilsRow, 1).isEmpty()) return;
-        const double R = metresWhole(o.cell(rangeRow, 1), o.cell(rangeRow, 2));
+        if (o.cell(ilsRow, cols::ils::Frequency).isEmpty()) return;
+        const double R = wholeMetres(o.distance(rangeRow));
         const double rho = k * (R + L / 2);
         for (double da : {1.5, -1.5}) {
             const double a = (heading + da) * kDegToRad;
             c.add(px + side * std::floor(rho * std::sin(a)), py + side * std::floor(rho * std::cos(a)));
         }
     };
-    ils(kIlsDebut, kIlsDebutRange, -1);
-    ils(kIlsFin, kIlsFinRange, 1);
+    ils(IlsDebut, IlsDebutRange, -1);
+    ils(IlsFin, IlsFinRange, 1);
 
-    for (int row = kVorDebut; row <= kImDebut + 5; ++row) {
-        if (o.cell(row, 1).toNumber() == 0) continue;
+    for (int row = VorDebut; row <= ImDebut + 5; ++row) {
+        if (o.value(row).toNumber() == 0) continue;
         // Within each group of six rows the first three belong to the start end.
-        const bool startEnd = ((row - kVorDebut) % 6) < 3;
-        const double d = k * (metresWhole(o.cell(row, 1), o.cell(row, 2)) + L / 2);
+        const bool startEnd = ((row - VorDebut) % 6) < 3;
+        const double d = k * (wholeMetres(o.distance(row)) + L / 2);
         const double side = startEnd ? -1 : 1;
         c.add(px + side * std::floor(d * ux), py + side * std::floor(d * uy));
     }
 }
 
 void addObject3d(ExtentCollector& c, const Object& o, const OutlineLookup& outlines) {
-    using namespace maprow::poly3d;
-    const double px = o.cell(maprow::kPosX, 1).toNumber();
-    const double py = o.cell(maprow::kPosY, 1).toNumber();
-    const double orientation = o.cell(kOrientation, 1).toNumber();
-    const int slot = static_cast<int>(o.cell(kType, 2).toNumber());
+    using namespace rows::poly3d;
+    const double px = o.value(rows::PosX).toNumber();
+    const double py = o.value(rows::PosY).toNumber();
+    const double orientation = o.value(Orientation).toNumber();
+    const int slot = static_cast<int>(o.cell(Type, cols::objectType::Slot).toNumber());
     // Only a user macro's slot number names an outline; catalogue objects
     // keep their catalogue row in the same column and are drawn as rectangles.
     const MacroOutline* outline =
-        (slot != 0 && startsWithAt(o.cell(kType, 1)) && outlines) ? outlines(slot) : nullptr;
+        (slot != 0 && startsWithAt(o.cell(Type, cols::objectType::Name)) && outlines) ? outlines(slot) : nullptr;
     if (outline) {
-        const double taille = o.cell(kTaille, 1).toNumber();
+        const double taille = o.value(Taille).toNumber();
         const double th = static_cast<float>(180.0 - orientation) * kDegToRad;
         const double ct = std::cos(th), st = std::sin(th);
         for (int i = 1; i <= MacroOutline::kMaxPoint; ++i) {
@@ -136,19 +132,19 @@ void addObject3d(ExtentCollector& c, const Object& o, const OutlineLookup& outli
         }
         return;
     }
-    addRectangle(c, px, py, o.cell(kLongueur, 1).toNumber() / 2, o.cell(kLargeur, 1).toNumber() / 2,
+    addRectangle(c, px, py, o.value(Longueur).toNumber() / 2, o.value(Largeur).toNumber() / 2,
                  orientation, false);
 }
 
 void addStation(ExtentCollector& c, const Object& o, float k) {
-    using namespace maprow::station;
-    if (!o.cell(kAngle, 1).isEmpty()) {
-        const double a = static_cast<float>(o.cell(kAngle, 1).toNumber()) * kDegToRad;
-        const double d = metresWhole(o.cell(kDistance, 1), o.cell(kDistance, 2)) * k;
+    using namespace rows::station;
+    if (!o.value(Angle).isEmpty()) {
+        const double a = static_cast<float>(o.value(Angle).toNumber()) * kDegToRad;
+        const double d = wholeMetres(o.distance(Distance)) * k;
         c.add(std::sin(a) * d, std::cos(a) * d);
         return;
     }
-    c.add(o.cell(maprow::kPosX, 1).toNumber(), o.cell(maprow::kPosY, 1).toNumber());
+    c.add(o.value(rows::PosX).toNumber(), o.value(rows::PosY).toNumber());
 }
 
 }  // namespace
@@ -172,23 +168,23 @@ FitExtents ViewTransform::fitExtents(const Scenery& model, bool withStations,
     ExtentCollector c;
     const float k = model.scale;
     for (int i = 1; i <= model.count(Kind::Polygone); ++i)
-        addPointList(c, model.object(Kind::Polygone, i), maprow::polygone::kMax);
+        addPointList(c, model.object(Kind::Polygone, i), rows::polygone::Max);
     for (int i = 1; i <= model.count(Kind::Route); ++i)
-        addPointList(c, model.object(Kind::Route, i), maprow::route::kMax);
+        addPointList(c, model.object(Kind::Route, i), rows::route::Max);
     for (int i = 1; i <= model.count(Kind::Piste); ++i)
         addRunway(c, model.object(Kind::Piste, i), k, model.magVar, withStations);
     for (int i = 1; i <= model.count(Kind::Batiment); ++i) {
         const Object& o = model.object(Kind::Batiment, i);
-        using namespace maprow::batiment;
-        addRectangle(c, o.cell(maprow::kPosX, 1).toNumber(), o.cell(maprow::kPosY, 1).toNumber(),
-                     o.cell(kLongueur, 1).toNumber() / 2, o.cell(kLargeur, 1).toNumber() / 2,
-                     o.cell(kOrientation, 1).toNumber(), false);
+        using namespace rows::batiment;
+        addRectangle(c, o.value(rows::PosX).toNumber(), o.value(rows::PosY).toNumber(),
+                     o.value(Longueur).toNumber() / 2, o.value(Largeur).toNumber() / 2,
+                     o.value(Orientation).toNumber(), false);
     }
     for (int i = 1; i <= model.count(Kind::Poly3d); ++i)
         addObject3d(c, model.object(Kind::Poly3d, i), outlines);
     for (int i = 1; i <= model.count(Kind::Dyn); ++i) {
         const Object& o = model.object(Kind::Dyn, i);
-        c.add(o.cell(maprow::kPosX, 1).toNumber(), o.cell(maprow::kPosY, 1).toNumber());
+        c.add(o.value(rows::PosX).toNumber(), o.value(rows::PosY).toNumber());
     }
     if (withStations)
         for (Kind kind : {Kind::Atis, Kind::Ndb, Kind::Vor})

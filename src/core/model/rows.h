@@ -94,6 +94,12 @@ inline constexpr int Oavi = 1, Comment = 2, Max = 3;
 // Rows that every kind with a single position shares.
 inline constexpr int PosX = 1, PosY = 2;
 
+// Rows that ATIS, NDB and VOR stations share: older projects placed them by
+// bearing and distance from the reference point.
+namespace station {
+inline constexpr int Angle = 3, Distance = 4;
+}
+
 }  // namespace brv::rows
 
 // What the columns of a row hold. Column 0 is the row's key text; most rows
@@ -169,7 +175,7 @@ inline constexpr int Frequency = 1, FrequencyMark = 2, Glide = 3, GlideMark = 4,
 // DYN -COULEUR and DYN2 -COULEUR: the five colour codes of the vehicles,
 // from column First.
 namespace colours {
-inline constexpr int First = 1, Day = 1, Dusk = 2, Night = 3;
+inline constexpr int First = 1, Day = 1, Dusk = 2, Night = 3, Count = 5;
 }
 
 // POLY3D -COULEUR: the codes of the object's parts. Some catalogue objects

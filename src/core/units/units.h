@@ -30,6 +30,8 @@ inline Cell ConverDistance(ConstDistanceCells d) { return ConverDistance(d.value
 inline Cell ConverDistanceM(DistanceCells d) { return ConverDistanceM(d.value, d.unit); }
 inline Cell ConverDistance(DistanceCells d) { return ConverDistance(d.value, d.unit); }
 inline Cell ConverDistanceF(DistanceCells d) { return ConverDistanceF(d.value, d.unit); }
+// ConverDistanceM as a number, for drawing: 0 for an unknown unit.
+inline double wholeMetres(ConstDistanceCells d) { return ConverDistanceM(d).toNumber(); }
 
 // Recomputes s.reference from the REFERENCE rows (-LATITUDE row 1,
 // -LONGITUDE row 2: c1 hemisphere, c2 degrees, c4 minutes, c6 seconds).
