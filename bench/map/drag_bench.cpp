@@ -109,7 +109,7 @@ QPoint buildingPixel(Designer& d) {
     int bestDistance = 1 << 30;
     for (int n = 1; n <= s.count(Kind::Batiment); ++n) {
         const Object& o = s.object(Kind::Batiment, n);
-        const QPoint p = pixelOf(d.canvas(), o.value(1).toNumber(), o.value(2).toNumber());
+        const QPoint p = pixelOf(d.canvas(), o.value(rows::PosX).toNumber(), o.value(rows::PosY).toNumber());
         const int dist = (p - centre).manhattanLength();
         if (dist < bestDistance) {
             bestDistance = dist;

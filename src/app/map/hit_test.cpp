@@ -144,7 +144,7 @@ int runwayHalfWidthPixels(const Scenery& model, const ViewTransform& view, int n
     }
     const Object& o = model.object(Kind::Piste, n);
     const double w =
-        ConverDistanceM(o.distance(rows::piste::Largeur)).toNumber();
+        wholeMetres(o.distance(rows::piste::Largeur));
     const double half = std::floor(model.scale * w / view.viewScale() / 2);
     if (!(half > -2147483648.0)) {
         return -2147483647;

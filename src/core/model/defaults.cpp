@@ -44,7 +44,7 @@ void convertPolar(Scenery& s, Object& o, int angleRow, int distanceRow) {
     if (!(std::fabs(radians) <= std::numeric_limits<float>::max()))
         radians = std::isfinite(radians) ? std::fmod(radians, 2.0 * 3.14159265358979323846) : 0.0;
     const float a = static_cast<float>(radians);
-    const double d = ConverDistanceM(o.distance(distanceRow)).toNumber();
+    const double d = wholeMetres(o.distance(distanceRow));
     const double scale = s.scale;
     o.value(rows::PosX) = Cell(num::wholePart(-std::sin(static_cast<double>(a)) * d * scale));
     o.value(rows::PosY) = Cell(num::wholePart(-std::cos(static_cast<double>(a)) * d * scale));

@@ -32,13 +32,14 @@ struct Row {
 };
 
 // A distance held in a row: the value cell and the unit cell after it.
-struct DistanceCells {
-    Cell& value;
-    Cell& unit;
-};
 struct ConstDistanceCells {
     const Cell& value;
     const Cell& unit;
+};
+struct DistanceCells {
+    Cell& value;
+    Cell& unit;
+    operator ConstDistanceCells() const { return {value, unit}; }
 };
 
 struct Point {

@@ -27,10 +27,7 @@ Cell ConverDistanceF(Cell& value, const Cell& unit);
 // The same conversions of a distance held in a row (Object::distance).
 inline Cell ConverDistanceM(ConstDistanceCells d) { return ConverDistanceM(d.value, d.unit); }
 inline Cell ConverDistance(ConstDistanceCells d) { return ConverDistance(d.value, d.unit); }
-inline Cell ConverDistanceM(DistanceCells d) { return ConverDistanceM(d.value, d.unit); }
-inline Cell ConverDistance(DistanceCells d) { return ConverDistance(d.value, d.unit); }
-inline Cell ConverDistanceF(DistanceCells d) { return ConverDistanceF(d.value, d.unit); }
-// ConverDistanceM as a number, for drawing: 0 for an unknown unit.
+// ConverDistanceM as a number: 0 for an unknown unit.
 inline double wholeMetres(ConstDistanceCells d) { return ConverDistanceM(d).toNumber(); }
 
 // Recomputes s.reference from the REFERENCE rows (-LATITUDE row 1,

@@ -107,20 +107,18 @@ protected:
     void setReference(const char* latHem, Cell latDeg, Cell latMin, Cell latSec, const char* lonHem,
                       Cell lonDeg, Cell lonMin, Cell lonSec) {
         auto& ref = s.record(brv::Record::Reference);
-        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::Hemisphere) = latHem;
-        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::Degrees) = latDeg;
-        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::DegreesMark) = "D";
-        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::Minutes) = latMin;
-        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::MinutesMark) = "M";
-        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::Seconds) = latSec;
-        ref.cell(brv::rows::reference::Latitude, brv::cols::latlon::SecondsMark) = "S";
-        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::Hemisphere) = lonHem;
-        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::Degrees) = lonDeg;
-        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::DegreesMark) = "D";
-        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::Minutes) = lonMin;
-        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::MinutesMark) = "M";
-        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::Seconds) = lonSec;
-        ref.cell(brv::rows::reference::Longitude, brv::cols::latlon::SecondsMark) = "S";
+        auto angle = [&ref](int row, const char* hemisphere, Cell deg, Cell min, Cell sec) {
+            namespace ll = brv::cols::latlon;
+            ref.cell(row, ll::Hemisphere) = hemisphere;
+            ref.cell(row, ll::Degrees) = deg;
+            ref.cell(row, ll::DegreesMark) = "D";
+            ref.cell(row, ll::Minutes) = min;
+            ref.cell(row, ll::MinutesMark) = "M";
+            ref.cell(row, ll::Seconds) = sec;
+            ref.cell(row, ll::SecondsMark) = "S";
+        };
+        angle(brv::rows::reference::Latitude, latHem, latDeg, latMin, latSec);
+        angle(brv::rows::reference::Longitude, lonHem, lonDeg, lonMin, lonSec);
         brv::UpdateReference(s);
     }
 };
