@@ -4,7 +4,7 @@
 // gives the same file, and the modified flag follows the file.
 //
 // BRV_TORTURE_SEED and BRV_TORTURE_STEPS replay a sequence or run a long
-// one (scripts/edit_torture.sh); a failure prints the seed.
+// one (bench/edit_torture.sh); a failure prints the seed.
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -22,6 +22,11 @@
 
 namespace brv::test {
 namespace {
+
+// A kind stops growing at this many objects, about a large real airport:
+// creating one then deletes one, so a long run keeps the size of a project
+// a user edits instead of filling every kind to its limit.
+constexpr int kKindCap = 25;
 
 constexpr Kind kKinds[] = {Kind::Position, Kind::Atis,      Kind::Ndb,    Kind::Vor,    Kind::Piste,
                            Kind::Polygone, Kind::Route,     Kind::Batiment, Kind::Poly3d, Kind::Dyn};
@@ -51,7 +56,11 @@ public:
         const Kind k = kKinds[pick(0, 9)];
         const int count = w_.scenery().count(k);
         const int n = count > 0 ? pick(1, count) : 0;
-        switch (pick(0, 9)) {
+        int what = pick(0, 9);
+        if (what <= 1 && count >= kKindCap) {
+            what = 5;
+        }
+        switch (what) {
         case 0:
         case 1: {  // create
             const int made = w_.document().beginCreate(k, pick(-3000, 3000), pick(-3000, 3000), 1.0);
