@@ -413,11 +413,12 @@ void polygonsOf(const osmium::Area& area, Feature& f) {
 }
 
 void missingNodesProblem(Feature& f) {
+    const bool one = f.missingNodes == 1;
     addProblem(f, "missing-nodes",
                std::to_string(f.missingNodes) + " of its " + std::to_string(f.totalNodes) +
-                   " nodes are not in the file.",
+                   (one ? " nodes is not in the file." : " nodes are not in the file."),
                std::to_string(f.missingNodes) + " de ses " + std::to_string(f.totalNodes) +
-                   " n\xC5\x93uds ne sont pas dans le fichier.",
+                   (one ? " n\xC5\x93uds n'est pas dans le fichier." : " n\xC5\x93uds ne sont pas dans le fichier."),
                false);
 }
 
@@ -665,9 +666,13 @@ ReadResult readSource(const Source& src, OsmData& out, const Progress& progress)
         for (const osmium::Way* w : members)
             for (const osmium::NodeRef& n : w->nodes()) f.points.push_back(toLatLon(n.location()));
         if (missingWays > 0) {
+            const bool one = missingWays == 1;
             addProblem(f, "missing-members",
-                       std::to_string(missingWays) + " of its ways are not (whole) in the file.",
-                       std::to_string(missingWays) + " de ses chemins ne sont pas (entiers) dans le fichier.", false);
+                       std::to_string(missingWays) +
+                           (one ? " of its ways is not (whole) in the file." : " of its ways are not (whole) in the file."),
+                       std::to_string(missingWays) + (one ? " de ses chemins n'est pas (entier) dans le fichier."
+                                                          : " de ses chemins ne sont pas (entiers) dans le fichier."),
+                       false);
         }
         if (!members.empty()) {
             Buffer areas{1 << 12, Buffer::auto_grow::yes};

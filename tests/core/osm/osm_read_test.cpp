@@ -199,7 +199,7 @@ TEST(OsmRead, CityAroundTheAirportChangesNothing) {
         ASSERT_TRUE(osm::readOsmFile(path, d).ok());
         Summary want = fixture;
         want.readReport += "w" + std::to_string(1000000 + c.houses - 1) +
-                           ": 1 of its 5 nodes are not in the file. [missing-nodes]\n";
+                           ": 1 of its 5 nodes is not in the file. [missing-nodes]\n";
         expectSame(summarise(d), want);
     }
 }
