@@ -147,29 +147,18 @@ void frmBat::buildControls()
     c->addWidget(TextComment);
     c->addStretch(1);
 
-    OKButton = makeOkButton();
-    OKButton->setText(QStringLiteral("&Ok"));
+    const ButtonRow buttons = makeButtonRow(ButtonRowOptions().withAccessKeys().withoutAutoDefault());
+    OKButton = buttons.ok;
+    CancelButton = buttons.cancel;
+    HelpButton = buttons.help;
     connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
-    CancelButton = makeCancelButton();
-    CancelButton->setText(text("&Cancel", "&Annuler"));
-    HelpButton = makeHelpButton();
-    HelpButton->setText(text("&Help", "A&ide"));
-    for (QPushButton* b : {OKButton, CancelButton, HelpButton}) {
-        b->setAutoDefault(false);
-    }
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(size, 0, 0);
     grid->addWidget(aspect, 0, 1);
     grid->addWidget(Detail, 1, 0);
     grid->addWidget(comment, 1, 1);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addLayout(buttons.layout, 2, 0, 1, 2);
     setLayout(grid);
 }
 

@@ -263,21 +263,11 @@ void frmP3d::buildControls()
     c->addWidget(TextComment);
     c->addStretch(1);
 
-    OKButton = makeOkButton();
-    OKButton->setText(QStringLiteral("&Ok"));
+    const ButtonRow buttons = makeButtonRow(ButtonRowOptions().withAccessKeys().withoutAutoDefault());
+    OKButton = buttons.ok;
+    CancelButton = buttons.cancel;
+    HelpButton = buttons.help;
     connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
-    CancelButton = makeCancelButton();
-    CancelButton->setText(text("&Cancel", "&Annuler"));
-    HelpButton = makeHelpButton();
-    HelpButton->setText(text("&Help", "A&ide"));
-    for (QPushButton* b : {OKButton, CancelButton, HelpButton}) {
-        b->setAutoDefault(false);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
 
     auto* lower = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -290,7 +280,7 @@ void frmP3d::buildControls()
     all->addWidget(types);
     all->addWidget(params);
     all->addLayout(lower);
-    all->addLayout(buttons);
+    all->addLayout(buttons.layout);
     setLayout(all);
 
     if (!cat_.built()) {

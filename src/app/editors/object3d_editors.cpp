@@ -3,6 +3,7 @@
 #include "editors/building_dialog.h"
 #include "editors/object3d_dialog.h"
 #include "editors/object_list.h"
+#include "kit/dialog_step.h"
 #include "map/map_canvas.h"
 #include "model/kinds.h"
 #include "model/rows.h"
@@ -19,22 +20,26 @@ void addBuildingEditors(ObjectEditors& editors)
 
 void openBuildingDialog(Form1& window, int n)
 {
-    runObjectDialog(window, window.text("Edit building", "Modification du bâtiment"),
-                    {ModelPart::object(Kind::Batiment, n)}, [&window, n] {
-                        frmBat dialog(window, n, &window);
-                        return dialog.exec() == QDialog::Accepted;
-                    });
+    // The dialog is built inside the step: loading may settle the object's
+    // rows.
+    DialogStep(window.document(), window.text("Edit building", "Modification du bâtiment"),
+               {ModelPart::object(Kind::Batiment, n)})
+        .run([&window, n] {
+            frmBat dialog(window, n, &window);
+            return dialog.exec() == QDialog::Accepted;
+        });
     showEditButtonsFor(window, window.document().selection());
     window.redrawMap();
 }
 
 void openObject3dDialog(Form1& window, int n)
 {
-    runObjectDialog(window, window.text("Edit 3D object", "Modification de l'objet 3D"),
-                    {ModelPart::object(Kind::Poly3d, n)}, [&window, n] {
-                        frmP3d dialog(window, n, &window);
-                        return dialog.exec() == QDialog::Accepted;
-                    });
+    DialogStep(window.document(), window.text("Edit 3D object", "Modification de l'objet 3D"),
+               {ModelPart::object(Kind::Poly3d, n)})
+        .run([&window, n] {
+            frmP3d dialog(window, n, &window);
+            return dialog.exec() == QDialog::Accepted;
+        });
     showEditButtonsFor(window, window.document().selection());
     window.redrawMap();
 }

@@ -54,19 +54,4 @@ bool openFuelEditor(Form1& window)
     return true;
 }
 
-void runObjectDialog(Form1& window, const QString& undoText, const std::vector<ModelPart>& parts,
-                     const std::function<bool()>& run)
-{
-    ProjectDocument& doc = window.document();
-    if (doc.newObject()) {
-        if (run()) {
-            doc.commitCreate(undoText);
-        } else {
-            doc.cancelCreate();
-        }
-        return;
-    }
-    doc.edit(undoText, parts, [&run] { run(); });
-}
-
 }  // namespace brv

@@ -37,14 +37,8 @@ int beginNewObject(Form1& window, Kind k, double mapX, double mapY, double units
 bool openObjectEditor(Form1& window, Kind k, int n);
 bool openFuelEditor(Form1& window);
 
-// Runs an object's dialog as one step of the project's history. `run` shows
-// the dialog and returns true on OK, once the dialog stored its fields into
-// the model. For a just-created object, OK records the creation with what
-// the dialog stored and every other way out removes the object again,
-// leaving no trace; for an existing object, whatever the dialog wrote into
-// `parts` is recorded as one step (nothing when it wrote nothing).
-void runObjectDialog(Form1& window, const QString& undoText, const std::vector<ModelPart>& parts,
-                     const std::function<bool()>& run);
+// Each family opens its dialogs as one step of the project's history
+// through the kit's DialogStep (kit/dialog_step.h).
 
 // The families register themselves in objectEditors() (object_editors.cpp):
 // each declares its function in its own header.

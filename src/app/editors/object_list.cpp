@@ -250,24 +250,14 @@ frmSelOb::frmSelOb(Form1& window, const ObjectListKind& kind, QWidget* parent)
         }
     });
 
-    OKButton = makeOkButton();
-    OKButton->setText(QStringLiteral("&Ok"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, [this] { choose(); });
-    CancelButton = makeCancelButton();
-    CancelButton->setText(text("&Cancel", "&Annuler"));
-    HelpButton = makeHelpButton();
-    HelpButton->setText(text("&Help", "A&ide"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
     auto* all = new QVBoxLayout(this);
     all->addWidget(LabelEntete);
     all->addWidget(ListObjets, 1);
-    all->addLayout(buttons);
+    const ButtonRow buttons = addButtonRow(all, ButtonRowOptions().withAccessKeys().okAsDefault());
+    OKButton = buttons.ok;
+    CancelButton = buttons.cancel;
+    HelpButton = buttons.help;
+    connect(OKButton, &QPushButton::clicked, this, [this] { choose(); });
     setLayout(all);
 
     fill();

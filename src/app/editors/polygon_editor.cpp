@@ -25,6 +25,7 @@
 #include "kit/colour_chooser.h"
 #include "shell/main_window.h"
 #include "text/numbers.h"
+#include "kit/dialog_step.h"
 #include "kit/free_text.h"
 
 namespace brv {
@@ -65,7 +66,6 @@ FrmPol::~FrmPol() = default;
 
 void FrmPol::buildUi()
 {
-    ok_ = makeOkButton();
     auto* layout = new QVBoxLayout(this);
 
     // Surface: colours or texture.
@@ -211,12 +211,7 @@ void FrmPol::buildUi()
     commentRow->addWidget(comment_, 1);
     layout->addLayout(commentRow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(makeCancelButton());
-    buttons->addWidget(makeHelpButton());
-    layout->addLayout(buttons);
+    ok_ = addButtonRow(layout).ok;
 
     for (QLineEdit* f : {texture_, resolution_, range_, layer_, altitude_, base_, comment_}) {
         prepareTextField(f, ok_);
@@ -584,9 +579,11 @@ void runPolygonEditor(Form1& window, int n, const std::function<bool(FrmPol&)>& 
 {
     FrmPol dialog(window, n, &window);
     dialog.load();
-    runObjectDialog(window, dialog.windowTitle(), {ModelPart::object(Kind::Polygone, n)}, [&] {
-        return drive ? drive(dialog) : dialog.exec() == QDialog::Accepted;
-    });
+    DialogStep step(window.document(), dialog.windowTitle(), {ModelPart::object(Kind::Polygone, n)});
+    if (drive) {
+        step.runWith([&drive, &dialog](QDialog&) { return drive(dialog); });
+    }
+    step.open(dialog);
     window.redrawMap();
 }
 

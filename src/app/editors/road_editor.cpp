@@ -23,6 +23,7 @@
 #include "shell/main_window.h"
 #include "text/numbers.h"
 #include "units/units.h"
+#include "kit/dialog_step.h"
 #include "kit/free_text.h"
 
 namespace brv {
@@ -102,7 +103,6 @@ FrmRte::FrmRte(Form1& window, int number, QWidget* parent)
 
 void FrmRte::buildUi()
 {
-    ok_ = makeOkButton();
     auto* layout = new QVBoxLayout(this);
 
     auto* modes = new QHBoxLayout;
@@ -161,12 +161,7 @@ void FrmRte::buildUi()
     commentRow->addWidget(comment_, 1);
     layout->addLayout(commentRow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(makeCancelButton());
-    buttons->addWidget(makeHelpButton());
-    layout->addLayout(buttons);
+    ok_ = addButtonRow(layout).ok;
 
     for (QLineEdit* f : findChildren<QLineEdit*>()) {
         prepareTextField(f, ok_);
@@ -855,9 +850,11 @@ void runRoadEditor(Form1& window, int n, const std::function<bool(FrmRte&)>& dri
 {
     FrmRte dialog(window, n, &window);
     dialog.load();
-    runObjectDialog(window, dialog.windowTitle(), {ModelPart::object(Kind::Route, n)}, [&] {
-        return drive ? drive(dialog) : dialog.exec() == QDialog::Accepted;
-    });
+    DialogStep step(window.document(), dialog.windowTitle(), {ModelPart::object(Kind::Route, n)});
+    if (drive) {
+        step.runWith([&drive, &dialog](QDialog&) { return drive(dialog); });
+    }
+    step.open(dialog);
     window.redrawMap();
 }
 

@@ -48,18 +48,11 @@ QString RunwaySubDialog::endText(int end) const
 
 void RunwaySubDialog::finish(QLayout* body)
 {
-    ok_ = makeOkButton();
-    ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &RunwaySubDialog::ok);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(makeCancelButton());
-    buttons->addWidget(makeHelpButton());
     auto* main = new QVBoxLayout(this);
     main->addLayout(body);
     main->addSpacing(6);
-    main->addLayout(buttons);
+    ok_ = addButtonRow(main, ButtonRowOptions().okAsDefault()).ok;
+    connect(ok_, &QPushButton::clicked, this, &RunwaySubDialog::ok);
     main->setSizeConstraint(QLayout::SetFixedSize);
 }
 

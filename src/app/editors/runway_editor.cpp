@@ -19,6 +19,7 @@
 #include "text/numbers.h"
 #include "units/units.h"
 #include "model/upper.h"
+#include "kit/dialog_step.h"
 #include "kit/free_text.h"
 
 namespace brv {
@@ -169,20 +170,13 @@ frmPis::frmPis(const RunwayContext& context, QWidget* parent)
     comment->addWidget(captionFor(TextComment, text("&Comment :", "Comm&entaire :"), this));
     comment->addWidget(TextComment, 1);
 
-    ok_ = makeOkButton();
-    cancel_ = makeCancelButton();
-    auto* helpButton = makeHelpButton();
-    connect(ok_, &QPushButton::clicked, this, &frmPis::ok);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(helpButton);
-
     auto* main = new QVBoxLayout(this);
     main->addLayout(upper);
     main->addLayout(comment);
-    main->addLayout(buttons);
+    const ButtonRow buttons = addButtonRow(main);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
+    connect(ok_, &QPushButton::clicked, this, &frmPis::ok);
 
     for (QLineEdit* e : {TextLongueur, TextLargeur, TextOrientation, TextId1, TextComment}) {
         connect(e, &QLineEdit::textChanged, this, &frmPis::textEdited);
@@ -376,7 +370,7 @@ void openRunwayEditor(Form1& window, int n)
     bool macro = false;
 
     frmPis dialog(runwayContext(window, n), &window);
-    runObjectDialog(window, undoText, {ModelPart::object(Kind::Piste, n), ModelPart::single(Record::Dyn2)}, [&] {
+    DialogStep(doc, undoText, {ModelPart::object(Kind::Piste, n), ModelPart::single(Record::Dyn2)}).run([&] {
         const bool accepted = dialog.exec() == QDialog::Accepted;
         if (created && (!(s.record(Record::Dyn2) == dyn2Before) || s.exists(Record::Dyn2) != dyn2ExistedBefore)) {
             // For a new runway the aircraft is part of the creation: it is

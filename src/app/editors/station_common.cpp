@@ -22,15 +22,9 @@ void FacilityDialog::accept()
 
 QLayout* FacilityDialog::buttonRow()
 {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* ok = makeOkButton();
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    row->addWidget(ok);
-    row->addWidget(makeCancelButton());
-    row->addWidget(makeHelpButton());
-    return row;
+    const ButtonRow row = makeButtonRow(ButtonRowOptions().okAsDefault());
+    connect(row.ok, &QPushButton::clicked, this, &QDialog::accept);
+    return row.layout;
 }
 
 namespace facility {

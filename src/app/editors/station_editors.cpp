@@ -4,6 +4,7 @@
 #include "editors/fuel_dialog.h"
 #include "editors/position_dialog.h"
 #include "editors/station_dialogs.h"
+#include "kit/dialog_step.h"
 #include "shell/main_window.h"
 
 namespace brv {
@@ -13,12 +14,7 @@ namespace {
 // Runs an object's dialog as one step of the history; true on OK.
 bool runDialog(Form1& window, FacilityDialog& dialog, const ModelPart& part)
 {
-    bool accepted = false;
-    runObjectDialog(window, dialog.windowTitle(), {part}, [&dialog, &accepted] {
-        accepted = dialog.exec() == QDialog::Accepted;
-        return accepted;
-    });
-    return accepted;
+    return DialogStep(window.document(), dialog.windowTitle(), {part}).open(dialog);
 }
 
 template <typename Dialog>

@@ -124,23 +124,16 @@ void frmPolTx::buildUi()
     bmpButton_->setObjectName(QStringLiteral("CommandBmp"));
     bmpButton_->setAutoDefault(false);
     bmpButton_->setEnabled(false);
-    okButton_ = makeOkButton();
-    okButton_->setText(mode_ == Mode::Viewer ? text("&Close", "&Fermer") : text("&Ok", "&Ok"));
-    okButton_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bmpButton_);
-    buttons->addWidget(okButton_);
-    if (mode_ == Mode::Chooser) {
-        QPushButton* cancel = makeCancelButton();
-        cancel->setText(text("&Cancel", "&Annuler"));
-        cancel->setAutoDefault(false);
-        buttons->addWidget(cancel);
+    ButtonRowOptions row = ButtonRowOptions().withAccessKeys().okAsDefault().withBefore({bmpButton_});
+    if (mode_ == Mode::Viewer) {
+        row.withOkText(text("&Close", "&Fermer")).withoutCancel();
     }
-    QPushButton* help = makeHelpButton();
-    help->setText(text("&Help", "A&ide"));
-    buttons->addWidget(help);
-    grid->addLayout(buttons, 1, 0, 1, 3);
+    const ButtonRow buttons = makeButtonRow(row);
+    okButton_ = buttons.ok;
+    if (buttons.cancel != nullptr) {
+        buttons.cancel->setAutoDefault(false);
+    }
+    grid->addLayout(buttons.layout, 1, 0, 1, 3);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 

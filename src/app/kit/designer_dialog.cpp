@@ -1,6 +1,7 @@
 #include "kit/designer_dialog.h"
 
 #include <QEvent>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -236,6 +237,52 @@ QPushButton* DesignerDialog::makeHelpButton()
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, &DesignerDialog::showHelp);
     return b;
+}
+
+ButtonRow DesignerDialog::makeButtonRow(const ButtonRowOptions& options)
+{
+    ButtonRow row;
+    auto retitle = [&options](QPushButton* button, const QString& given, const QString& withKey) {
+        if (!given.isEmpty()) {
+            button->setText(given);
+        } else if (options.accessKeys) {
+            button->setText(withKey);
+        }
+    };
+    row.ok = makeOkButton();
+    retitle(row.ok, options.okText, QStringLiteral("&Ok"));
+    if (options.okDefault) {
+        row.ok->setDefault(true);
+    }
+    if (options.cancel) {
+        row.cancel = makeCancelButton();
+        retitle(row.cancel, options.cancelText, text("&Cancel", "&Annuler"));
+    }
+    if (options.help) {
+        row.help = makeHelpButton();
+        retitle(row.help, options.helpText, text("&Help", "A&ide"));
+    }
+    row.layout = new QHBoxLayout;
+    row.layout->addStretch(1);
+    for (QPushButton* b : options.before) {
+        row.layout->addWidget(b);
+    }
+    for (QPushButton* b : {row.ok, row.cancel, row.help}) {
+        if (b != nullptr) {
+            if (!options.autoDefault) {
+                b->setAutoDefault(false);
+            }
+            row.layout->addWidget(b);
+        }
+    }
+    return row;
+}
+
+ButtonRow DesignerDialog::addButtonRow(QBoxLayout* layout, const ButtonRowOptions& options)
+{
+    ButtonRow row = makeButtonRow(options);
+    layout->addLayout(row.layout);
+    return row;
 }
 
 void DesignerDialog::keyPressEvent(QKeyEvent* event)

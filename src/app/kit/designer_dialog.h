@@ -8,17 +8,58 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/help.h"
 #include "platform/prompter.h"
 #include "text/language.h"
 
+class QBoxLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QLabel;
 
 namespace brv {
+
+// What a dialog's row of buttons holds: after a stretch, the extra buttons
+// in their order, then OK, Cancel and Help. Empty texts keep the buttons'
+// own ("OK", "Cancel", "&Help" in the dialog's language). The setters
+// chain: ButtonRowOptions().okAsDefault().withoutCancel().
+struct ButtonRowOptions {
+    QString okText;
+    QString cancelText;
+    QString helpText;
+    bool cancel = true;
+    bool help = true;
+    // OK is the dialog's default button (Enter anywhere presses it).
+    bool okDefault = false;
+    // False: none of the three becomes the default button by taking the
+    // focus (the dialog decides which one Enter presses).
+    bool autoDefault = true;
+    // The texts with an access key on each: "&Ok", "&Cancel", "&Help"
+    // ("&Ok", "&Annuler", "A&ide"); texts given above win.
+    bool accessKeys = false;
+    // Buttons of the dialog's own, placed before OK.
+    std::vector<QPushButton*> before;
+
+    ButtonRowOptions& withOkText(const QString& text) { okText = text; return *this; }
+    ButtonRowOptions& okAsDefault() { okDefault = true; return *this; }
+    ButtonRowOptions& withoutCancel() { cancel = false; return *this; }
+    ButtonRowOptions& withoutHelp() { help = false; return *this; }
+    ButtonRowOptions& withoutAutoDefault() { autoDefault = false; return *this; }
+    ButtonRowOptions& withAccessKeys() { accessKeys = true; return *this; }
+    ButtonRowOptions& withBefore(std::vector<QPushButton*> buttons) { before = std::move(buttons); return *this; }
+};
+
+// The row and its buttons (Cancel or Help null when the row has none).
+struct ButtonRow {
+    QHBoxLayout* layout = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* help = nullptr;
+};
 
 class DesignerDialog : public QDialog {
     Q_OBJECT
@@ -44,6 +85,11 @@ public:
     QPushButton* makeOkButton();
     QPushButton* makeCancelButton();
     QPushButton* makeHelpButton();
+
+    // The row of buttons at the foot of the dialog, not yet placed.
+    ButtonRow makeButtonRow(const ButtonRowOptions& options = {});
+    // The same row, added at the end of `layout`.
+    ButtonRow addButtonRow(QBoxLayout* layout, const ButtonRowOptions& options = {});
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

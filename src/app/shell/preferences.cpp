@@ -335,18 +335,12 @@ frmPath::frmPath(Language language, Prompter& prompter, HelpService* help, QWidg
     p->addWidget(captionFor(TextEditeur, text("Text &editor :", "&Editeur de texte :"), programs), 2, 0);
     p->addWidget(TextEditeur, 2, 1, 1, 3);
 
-    auto* ok = makeOkButton();
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    const ButtonRow buttons = makeButtonRow(ButtonRowOptions().okAsDefault());
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
         if (check()) {
             accept();
         }
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(makeCancelButton());
-    buttons->addWidget(makeHelpButton());
 
     auto* left = new QVBoxLayout;
     left->addWidget(version);
@@ -363,7 +357,7 @@ frmPath::frmPath(Language language, Prompter& prompter, HelpService* help, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelNote);
     layout->addLayout(columns, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     resize(860, 600);
 }
 

@@ -134,17 +134,12 @@ frmSecDi::frmSecDi(Language language, Prompter& prompter, HelpService* help, QWi
     const QFontMetrics m(ListDistribution->font());
     ListDistribution->setMinimumSize(m.horizontalAdvance(QLatin1Char('x')) * 62, m.lineSpacing() * 14);
 
-    auto* ok = makeOkButton();
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(makeHelpButton());
+    const ButtonRow buttons = makeButtonRow(ButtonRowOptions().okAsDefault().withoutCancel());
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListDistribution);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 }
 
 void frmSecDi::load(const Scenery& scenery, const Catalogue* catalogue, const QString& projectTitle)

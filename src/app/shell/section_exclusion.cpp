@@ -70,23 +70,17 @@ frmSecEx::frmSecEx(Language language, Prompter& prompter, HelpService* help, QWi
 
     connect(CheckExclusion, &QCheckBox::toggled, this, [this](bool on) { exclusionToggled(on); });
 
-    auto* ok = makeOkButton();
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    const ButtonRow buttons = makeButtonRow(ButtonRowOptions().okAsDefault());
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
         if (check()) {
             accept();
         }
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(makeCancelButton());
-    buttons->addWidget(makeHelpButton());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CheckExclusion);
     layout->addWidget(area);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     exclusionToggled(false);
 }
 

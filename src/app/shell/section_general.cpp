@@ -213,24 +213,18 @@ frmSecPaysage::frmSecPaysage(Language language, Prompter& prompter, HelpService*
         ++i;
     }
 
-    auto* ok = makeOkButton();
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    const ButtonRow buttons = makeButtonRow(ButtonRowOptions().okAsDefault());
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
         if (group_->checkedId() >= 0) {
             accept();
         } else {
             reject();
         }
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(makeCancelButton());
-    buttons->addWidget(makeHelpButton());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 }
 
 void frmSecPaysage::load(const QString& label)
@@ -403,18 +397,12 @@ void frmSecGeneral::build()
     connect(CommandChoisir, &QPushButton::clicked, this, [this] { chooseType(); });
 
     // ---- buttons ----
-    auto* ok = makeOkButton();
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    const ButtonRow buttons = makeButtonRow(ButtonRowOptions().okAsDefault());
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
         if (check()) {
             accept();
         }
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(makeCancelButton());
-    buttons->addWidget(makeHelpButton());
 
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -429,7 +417,7 @@ void frmSecGeneral::build()
     columns->addLayout(right);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 }
 
 void frmSecGeneral::load(const Scenery& scenery)

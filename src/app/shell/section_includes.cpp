@@ -110,24 +110,18 @@ frmSecIn::frmSecIn(Language language, Prompter& prompter, HelpService* help, Lau
     folder->setObjectName(QStringLiteral("LabelDossier"));
     folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* ok = makeOkButton();
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    const ButtonRow buttons = makeButtonRow(ButtonRowOptions().okAsDefault());
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
         if (check()) {
             accept();
         }
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(makeCancelButton());
-    buttons->addWidget(makeHelpButton());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(note);
     layout->addWidget(folder);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 }
 
 void frmSecIn::load(const Scenery& scenery)

@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "build/build_controller.h"
+#include "kit/dialog_step.h"
 #include "model/rows.h"
 #include "platform/program_folder.h"
 #include "shell/about.h"
@@ -25,6 +26,17 @@ DialogPresenter& presenter()
 {
     static DialogPresenter p;
     return p;
+}
+
+// A section dialog of the project as one step of its history: on OK the
+// dialog's fields are stored inside the step.
+DialogStep sectionStep(Form1& w, const QString& undoText, std::vector<ModelPart> parts)
+{
+    DialogStep step(w.document(), undoText, std::move(parts));
+    if (presenter()) {
+        step.runWith(presenter());
+    }
+    return step;
 }
 
 bool present(QDialog& d)
@@ -87,13 +99,12 @@ bool openGeneralDialog(Form1& w)
 {
     frmSecGeneral d(w.language(), w.prompter(), &w.help(), &w);
     d.load(w.scenery());
-    if (!present(d)) {
+    if (!sectionStep(w, w.text("General", "G\xc3\xa9n\xc3\xa9ral"),
+                     {ModelPart::single(Record::General), ModelPart::single(Record::Reference),
+                      ModelPart::single(Record::Scene)})
+             .open(d, [&] { d.store(w.scenery()); })) {
         return false;
     }
-    w.document().edit(w.text("General", "G\xc3\xa9n\xc3\xa9ral"),
-                      {ModelPart::single(Record::General), ModelPart::single(Record::Reference),
-                       ModelPart::single(Record::Scene)},
-                      [&] { d.store(w.scenery()); });
     w.setWindowTitle(projectCaption(w));
     w.redrawMap();
     return true;
@@ -103,11 +114,10 @@ bool openIncludesDialog(Form1& w)
 {
     frmSecIn d(w.language(), w.prompter(), &w.help(), w.launcher(), projectFolderOf(w), &w);
     d.load(w.scenery());
-    if (!present(d)) {
+    if (!sectionStep(w, w.text("Morva includes", "Inclusions Morva"), {ModelPart::single(Record::Inclure)})
+             .open(d, [&] { d.store(w.scenery()); })) {
         return false;
     }
-    w.document().edit(w.text("Morva includes", "Inclusions Morva"), {ModelPart::single(Record::Inclure)},
-                      [&] { d.store(w.scenery()); });
     w.redrawMap();
     return true;
 }
@@ -116,11 +126,10 @@ bool openExclusionDialog(Form1& w)
 {
     frmSecEx d(w.language(), w.prompter(), &w.help(), &w);
     d.load(w.scenery());
-    if (!present(d)) {
+    if (!sectionStep(w, w.text("BGL exclusion", "Exclusion BGL"), {ModelPart::single(Record::Scene)})
+             .open(d, [&] { d.store(w.scenery()); })) {
         return false;
     }
-    w.document().edit(w.text("BGL exclusion", "Exclusion BGL"), {ModelPart::single(Record::Scene)},
-                      [&] { d.store(w.scenery()); });
     w.redrawMap();
     return true;
 }

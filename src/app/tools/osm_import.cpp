@@ -107,14 +107,8 @@ void frmOsmImport::build()
     intoLayout->addStretch(1);
     layout->addWidget(intoBox);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* ok = makeOkButton();
-    buttons->addWidget(ok);
-    buttons->addWidget(makeCancelButton());
-    buttons->addWidget(makeHelpButton());
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    const ButtonRow buttons = addButtonRow(layout);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
         if (check()) {
             accept();
         }
@@ -246,12 +240,7 @@ frmOsmReport::frmOsmReport(Language language, Prompter& prompter, HelpService* h
     TextRapport->setMinimumSize(620, 260);
     TextRapport->setAccessibleName(text("Report", "Rapport"));
     layout->addWidget(TextRapport, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* ok = makeOkButton();
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    connect(addButtonRow(layout, ButtonRowOptions().withoutCancel().withoutHelp()).ok, &QPushButton::clicked, this, &QDialog::accept);
     keepReadingTabOrder(this);
 }
 
