@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "../dialog_answers.h"
+#include "support/scripted_dialogs.h"
 #include "../test_folder.h"
 #include "model/defaults.h"
 #include "model/rows.h"
@@ -37,7 +37,7 @@ struct OpenDesigner {
     // as if it had been loaded (no history, not selected).
     int add(Kind k, int x = 0, int y = 0)
     {
-        const int n = CreateObject(s(), k, x, y);
+        const int n = addObject(s(), k, x, y);
         w().document().resetHistory();
         return n;
     }
