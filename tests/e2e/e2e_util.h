@@ -21,25 +21,17 @@
 #include <vector>
 
 #include "settings/settings.h"
+#include "support/files.h"
 #include "support/project_fixture.h"
 #include "support/temp_folder.h"
 
 namespace brv::e2e {
 
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
+// The whole files of support/files.h, for Qt's strings.
+inline QByteArray readAll(const QString& path) { return QByteArray::fromStdString(test::readFileBytes(path.toStdString())); }
 inline bool writeAll(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
-    return f.write(bytes) == bytes.size();
+    return test::writeFileBytes(path.toStdString(), bytes.toStdString());
 }
 
 inline bool writeScript(const QString& path, const QByteArray& text)

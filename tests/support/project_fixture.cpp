@@ -14,6 +14,18 @@ namespace brv::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Points 1 to n of an outline at the given map positions.
+void placePoints(Object& o, const std::vector<std::pair<int, int>>& points) {
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        o.point(static_cast<int>(k) + 1).x = points[k].first;
+        o.point(static_cast<int>(k) + 1).y = points[k].second;
+    }
+}
+
+}  // namespace
+
 Scenery newProject(Language language) {
     Scenery s;
     ClearModel(s, language);
@@ -61,11 +73,8 @@ int addPolygon(Scenery& s, const std::vector<std::pair<int, int>>& points) {
     o.distance(rows::polygone::Altitude).unit = Cell("KM");
     o.value(rows::polygone::Detail) = Cell("VERYSPARSE");
     o.value(rows::polygone::Max) = Cell(static_cast<double>(points.size()));
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        o.point(static_cast<int>(k) + 1).x = points[k].first;
-        o.point(static_cast<int>(k) + 1).y = points[k].second;
-        o.point(static_cast<int>(k) + 1).taxi = 0;
-    }
+    placePoints(o, points);
+    for (std::size_t k = 0; k < points.size(); ++k) o.point(static_cast<int>(k) + 1).taxi = 0;
     return i;
 }
 
@@ -85,10 +94,7 @@ int addRoute(Scenery& s, const std::vector<std::pair<int, int>>& points) {
     o.distance(rows::route::Range).unit = Cell("M");
     o.value(rows::route::Detail) = Cell("VERYSPARSE");
     o.value(rows::route::Max) = Cell(static_cast<double>(points.size()));
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        o.point(static_cast<int>(k) + 1).x = points[k].first;
-        o.point(static_cast<int>(k) + 1).y = points[k].second;
-    }
+    placePoints(o, points);
     return i;
 }
 
