@@ -32,15 +32,11 @@ Scenery newProject(Language language) {
     return s;
 }
 
-Scenery sampleAirport(Language language) {
-    Scenery s;
+LoadResult readSampleAirport(Scenery& s, Language language) {
     ProjectContext ctx;
     ctx.language = language;
     ctx.projectFolder = BRENVIK_SAMPLES_DIR;
-    const std::string path = std::string(BRENVIK_SAMPLES_DIR) + "/demo.brv";
-    const LoadResult r = LectureFichierBrv(path, s, ctx);
-    if (!r.ok()) throw std::runtime_error("the sample airport does not load: " + std::string(loadErrorName(r.error)));
-    return s;
+    return LectureFichierBrv(std::string(BRENVIK_SAMPLES_DIR) + "/demo.brv", s, ctx);
 }
 
 std::string projectText(const std::vector<std::string>& lines) {

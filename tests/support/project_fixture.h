@@ -8,14 +8,15 @@
 //   addPolygon(s, {{0, 0}, {100, 0}, {100, 100}});        // chosen values
 //   writeProject(folder.path(), "t.brv", fileTextOf(s));
 //
-// Project files in a folder get CR LF lines and the project's code page, as
-// the designer writes them.
+// Project text has CR LF lines in the project file's code page, as the
+// designer writes it.
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/scenery.h"
+#include "project/project.h"
 #include "text/language.h"
 
 namespace brv::test {
@@ -24,8 +25,9 @@ namespace brv::test {
 
 // The model as File New leaves it.
 Scenery newProject(Language language = Language::English);
-// The sample airport (samples/demo.brv) as the designer reads it.
-Scenery sampleAirport(Language language = Language::English);
+// Reads the sample airport (samples/demo.brv) into s as the designer reads
+// it, the samples folder its project folder.
+LoadResult readSampleAirport(Scenery& s, Language language = Language::English);
 // A model read from project file lines (UTF-8; see projectText), defaults
 // filled. Throws when the lines do not load, so a broken fixture fails the
 // test that uses it.

@@ -42,7 +42,7 @@ struct OpenDesigner {
         return n;
     }
     Object& object(Kind k, int n) { return s().object(k, n); }
-    std::string fileText() { return projectFileText(s(), "test.brv", "date - time"); }
+    std::string fileText() { return fileTextOf(s()); }
 
     TestFolder folder;
     std::unique_ptr<Designer> d;

@@ -58,7 +58,7 @@ struct PolygonBench {
     }
     Object& polygon(int n) { return s().object(Kind::Polygone, n); }
     Object& road(int n) { return s().object(Kind::Route, n); }
-    std::string fileText() { return projectFileText(s(), "test.brv", "date - time"); }
+    std::string fileText() { return fileTextOf(s()); }
     std::vector<QString> messages() { return prompter().messages(); }
 
     TestFolder folder;
