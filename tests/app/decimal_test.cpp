@@ -15,6 +15,7 @@
 #include "kit/designer_dialog.h"
 #include "shell/section_fields.h"
 #include "shell/section_general.h"
+#include "support/project_fixture.h"
 
 namespace brv::test {
 namespace {
@@ -131,8 +132,7 @@ TEST_P(GeneralScale, CommaScaleInTheFrenchInterface)
     LocaleScope locale(QLocale::c());
     ScriptedPrompter prompter;
     frmSecGeneral d(c.language, prompter, nullptr);
-    Scenery s;
-    ClearModel(s, c.language, nullptr);
+    Scenery s = newProject(c.language);
     d.load(s);
     d.findChild<QLineEdit*>(QStringLiteral("TextEchelle"))->setText(QStringLiteral("0,5"));
     d.findChild<QLineEdit*>(QStringLiteral("TextCormag"))->setText(QStringLiteral("-2,5"));

@@ -77,13 +77,13 @@ protected:
     // --- objects, placed with their creation defaults ---
     int add(Kind k, int x, int y)
     {
-        const int n = CreateObject(model(), k, x, y);
+        const int n = addObject(model(), k, x, y);
         EXPECT_NE(n, 0);
         return n;
     }
     int addPoints(Kind k, std::initializer_list<Point> points)
     {
-        const int n = CreateObject(model(), k, 0, 0);
+        const int n = addObject(model(), k, 0, 0);
         Object& o = model().object(k, n);
         int i = 0;
         for (const Point& p : points) {

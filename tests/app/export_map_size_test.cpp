@@ -17,7 +17,7 @@ namespace {
 TEST(ExportMapSize, EverySizeGivesAPictureOfThatSize)
 {
     TestFolder folder;
-    const QString project = copySample(folder);
+    const QString project = folder.copySample();
     // The thumbnailer's sizes (normal, large, x-large, xx-large), the
     // smallest picture, thin strips and the largest side.
     const QSize sizes[] = {{128, 128}, {256, 256}, {512, 512}, {1024, 1024}, {1, 1},
@@ -51,7 +51,7 @@ TEST(ExportMapSize, AThumbnailShowsTheAirport)
     // At thumbnail size the sample's map is not one flat colour: its
     // runways and polygons are drawn.
     TestFolder folder;
-    const QString project = copySample(folder);
+    const QString project = folder.copySample();
     ExportMapRequest r;
     r.project = project;
     r.output = folder.file(QStringLiteral("thumb.png"));

@@ -77,7 +77,7 @@ TEST(ExportMap, SamplePictureShowsObjectsWhereTheViewPutsThem)
         Settings settings = folder.defaults();
         setDisplayOption(settings, DisplayOption::ShowStations, stations);
         folder.writeSettings(settings);
-        const QString project = copySample(folder);
+        const QString project = folder.copySample();
         const QString png = folder.file(QStringLiteral("map.png"));
         const Exported e = exportMap(folder, project, png, size);
         ASSERT_EQ(e.code, 0) << e.err.toStdString();
@@ -125,7 +125,7 @@ TEST(ExportMap, PictureEqualsTheDesignersCanvas)
     setDisplayOption(settings, DisplayOption::ShowGrid, true);
     settings.grid = "500";
     folder.writeSettings(settings);
-    const QString project = copySample(folder);
+    const QString project = folder.copySample();
 
     Designer d(folder.path());
     ASSERT_TRUE(d.start());
@@ -146,7 +146,7 @@ TEST(ExportMap, PictureEqualsTheDesignersCanvas)
 TEST(ExportMap, FailuresGiveTheDesignersMessageAndCodeOne)
 {
     TestFolder folder;
-    const QString project = copySample(folder);
+    const QString project = folder.copySample();
 
     const Exported missing = exportMap(folder, folder.file(QStringLiteral("none.brv")),
                                        folder.file(QStringLiteral("a.png")));
@@ -189,7 +189,7 @@ TEST(ExportMap, TheDesignerRunsItWithoutADisplay)
     TestFolder folder;
     const QString designer = copyDesigner(folder);
     ASSERT_FALSE(designer.isEmpty()) << "no designer at " BRENVIK_PROGRAM_DIR "/brenvik";
-    const QString project = copySample(folder);
+    const QString project = folder.copySample();
     auto run = [&](const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -33,6 +33,7 @@
 #include "kit/folder_lists.h"
 #include "tools/frm_map.h"
 #include "tools/frm_out_sy.h"
+#include "support/project_fixture.h"
 
 namespace brv::test {
 namespace {
@@ -149,8 +150,7 @@ TEST_P(GeneralBlockOptions, AccessibleChoiceEnablesTheTypeAndTheChooser)
     const BlocksCase& c = GetParam();
     ScriptedPrompter prompter;
     frmSecGeneral d(Language::English, prompter, nullptr);
-    Scenery s;
-    ClearModel(s, Language::English, nullptr);
+    Scenery s = newProject();
     d.load(s);
     d.show();
     settle();
@@ -324,11 +324,7 @@ TEST_P(GalleryTabOrder, EveryWindowTabsInReadingOrder)
     d.window.resize(1000, 720);
     d.window.show();
     // The sample with its background picture and its macro files.
-    const QDir samples(QStringLiteral(BRENVIK_SAMPLES_DIR));
-    for (const QString& name : samples.entryList(QDir::Files)) {
-        QFile::copy(samples.filePath(name), folder.file(name));
-    }
-    d.window.FileOpenDirect(folder.file(QStringLiteral("demo.brv")));
+    d.window.FileOpenDirect(folder.copySample(QStringLiteral("demo.brv"), SampleFiles::WithIncluded));
     settle();
     ASSERT_TRUE(d.window.projectOpen());
     d.prompter.clear();
@@ -405,7 +401,7 @@ struct ActiveSample {
         d = std::make_unique<Designer>(folder.path());
         EXPECT_TRUE(d->start());
         showWithClientSize(d->window, QSize(900, 600));
-        d->window.FileOpenDirect(copySample(folder));
+        d->window.FileOpenDirect(folder.copySample());
         d->window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&d->window));
         settle();

@@ -1,10 +1,9 @@
 #pragma once
-// Shared steps of the map tests: a copy of the sample airport in a test
-// folder, a shown main window whose canvas has a chosen size, and pixel
-// helpers.
+// Shared steps of the map tests: a shown main window whose canvas has a
+// chosen size, and pixel helpers. (The sample airport comes into a test
+// folder with TestFolder::copySample.)
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
@@ -15,15 +14,6 @@
 #include "test_folder.h"
 
 namespace brv::test {
-
-// Copies the sample airport into the folder; returns its path.
-inline QString copySample(const TestFolder& folder)
-{
-    const QString to = folder.file(QStringLiteral("demo.brv"));
-    QFile::remove(to);
-    QFile::copy(QStringLiteral(BRENVIK_SAMPLES_DIR "/demo.brv"), to);
-    return to;
-}
 
 // Shows the window and sizes it so that its client area (the canvas) is
 // `client` pixels.

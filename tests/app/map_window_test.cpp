@@ -39,7 +39,7 @@ struct OpenSample {
         d = std::make_unique<Designer>(folder.path());
         EXPECT_TRUE(d->start());
         showWithClientSize(d->window, kClient);
-        d->window.FileOpenDirect(copySample(folder));
+        d->window.FileOpenDirect(folder.copySample());
         QApplication::processEvents();
     }
     Form1& w() { return d->window; }

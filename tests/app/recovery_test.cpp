@@ -15,6 +15,7 @@
 #include "project/paths.h"
 #include "project/recovery_file.h"
 #include "shell/recovery.h"
+#include "support/child_role.h"
 #include "test_folder.h"
 
 namespace brv::test {
@@ -250,14 +251,13 @@ TEST_F(Recovery, ALiveDesignersCopyIsLeftAloneAndAnUnreadableLockTakenOver)
 constexpr const char* kChildProject = "BRV_RECOVERY_CHILD_PROJECT";
 constexpr const char* kChildFolder = "BRV_RECOVERY_CHILD_FOLDER";
 
-// Run only as the child of the test below: opens the project, edits it,
-// waits for the copy, says so, and waits to be killed.
-TEST(RecoveryChild, EditsAndWaitsToBeKilled)
+// The child of the test below (the part "recovery-editor" of this binary):
+// opens the project, edits it, waits for the copy, says so, and waits to be
+// killed.
+void editAndWaitToBeKilled()
 {
     const QString project = qEnvironmentVariable(kChildProject);
-    if (project.isEmpty()) {
-        GTEST_SKIP() << "run by RecoveryProcess.KilledDesignerIsRestored";
-    }
+    ASSERT_FALSE(project.isEmpty()) << kChildProject << " names the project to edit";
     Designer d(qEnvironmentVariable(kChildFolder));
     d.window.recovery().setIntervals(100, 1000);
     ASSERT_TRUE(d.start(project));
@@ -274,6 +274,7 @@ TEST(RecoveryChild, EditsAndWaitsToBeKilled)
     }, 30000);
     d.prompter.clear();
 }
+[[maybe_unused]] const bool kEditorRegistered = registerChildRole("recovery-editor", editAndWaitToBeKilled);
 
 TEST(RecoveryProcess, KilledDesignerIsRestored)
 {
@@ -288,11 +289,11 @@ TEST(RecoveryProcess, KilledDesignerIsRestored)
     env.insert(QString::fromLatin1(kChildProject), project);
     env.insert(QString::fromLatin1(kChildFolder), folder.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QString::fromLatin1(kChildRoleVariable), QStringLiteral("recovery-editor"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setWorkingDirectory(folder.path());
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=RecoveryChild.EditsAndWaitsToBeKilled")});
+    child.start(QCoreApplication::applicationFilePath(), {});
     ASSERT_TRUE(child.waitForStarted());
     QByteArray out;
     QElapsedTimer clock;

@@ -163,6 +163,8 @@ TEST(Preferences, ChosenFolderComesIntoViewOnceItsParentsAreRead)
     // A folder deep under the root drive, far down lists that are read in
     // the background: Qt's own translations.
     const QString deep = QDir::cleanPath(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Qt's translations come in a package of their own
+    // (qt6-translations-l10n on Debian), which a machine may lack.
     if (!QFileInfo(deep).isDir()) {
         GTEST_SKIP() << "no Qt translations folder";
     }
@@ -317,7 +319,7 @@ TEST(CopyBgl, AsksForTheSceneryFolderUntilOneWasChosen)
     // From now on it copies without asking.
     QFile::remove(scenery + QStringLiteral("/New.bgl"));
     {
-        AnswerDialogs answer({});
+        AnswerDialogs answer({}, true, AnswerDialogs::Expect::Any);
         w.menus().fichierChoix[fichier::CopyBgl]->trigger();
         EXPECT_EQ(answer.shown, 0);
     }

@@ -17,16 +17,10 @@
 #include "shell/section_includes.h"
 #include "shell_test_support.h"
 #include "units/units.h"
+#include "support/project_fixture.h"
 
 namespace brv::test {
 namespace {
-
-Scenery newScenery()
-{
-    Scenery s;
-    ClearModel(s, Language::English, nullptr);
-    return s;
-}
 
 std::string fileText(const Scenery& s)
 {
@@ -49,7 +43,7 @@ TEST_P(GeneralChecks, FirstFailureShowsItsMessageAndTakesTheFocus)
     const GeneralCase& c = GetParam();
     ScriptedPrompter prompter;
     frmSecGeneral d(Language::English, prompter, nullptr);
-    Scenery s = newScenery();
+    Scenery s = newProject();
     d.load(s);
     d.show();
     setText(d, c.field, QString::fromUtf8(c.typed));
@@ -113,7 +107,7 @@ TEST(GeneralDialog, NumbersAreReadWithTheSystemSeparatorAndMessagesInFrench)
     LocaleScope french(QLocale(QLocale::French, QLocale::France));
     ScriptedPrompter prompter;
     frmSecGeneral d(Language::French, prompter, nullptr);
-    Scenery s = newScenery();
+    Scenery s = newProject();
     d.load(s);
     setText(d, "TextEchelle", QStringLiteral("0,5"));
     ASSERT_TRUE(d.check()) << lastMessage(prompter).toStdString();
@@ -137,7 +131,7 @@ TEST(GeneralDialog, StoresTheFieldsWithTheWholeNumberRules)
 {
     ScriptedPrompter prompter;
     frmSecGeneral d(Language::English, prompter, nullptr);
-    Scenery s = newScenery();
+    Scenery s = newProject();
     d.load(s);
     setText(d, "TextAuteur", QStringLiteral("J. Doe"));
     field<QPlainTextEdit>(d, "TextComment")->setPlainText(QStringLiteral("line 1\nline 2"));
@@ -197,7 +191,7 @@ TEST(GeneralDialog, SyntheticBlocksAndTypes)
 {
     ScriptedPrompter prompter;
     frmSecGeneral d(Language::English, prompter, nullptr);
-    Scenery s = newScenery();
+    Scenery s = newProject();
     d.load(s);
     EXPECT_EQ(d.typeLabel(), QStringLiteral("80 - farm.r8"));
     EXPECT_EQ(d.blocks(), 3);
@@ -370,7 +364,7 @@ TEST_P(ExclusionChecks, LengthAndWidthFrom100MetresTo255Kilometres)
     for (const char* which : {"Longueur", "Largeur"}) {
         ScriptedPrompter prompter;
         frmSecEx d(Language::English, prompter, nullptr);
-        Scenery s = newScenery();
+        Scenery s = newProject();
         d.load(s);
         d.show();
         field<QCheckBox>(d, "CheckExclusion")->setChecked(true);
@@ -402,7 +396,7 @@ TEST(ExclusionDialog, StoresTheMaskAndEmptiesTheRowWhenOff)
 {
     ScriptedPrompter prompter;
     frmSecEx d(Language::French, prompter, nullptr);
-    Scenery s = newScenery();
+    Scenery s = newProject();
     d.load(s);
     // Off: the check alone asks nothing.
     EXPECT_FALSE(edit(d, "TextLongueur")->isEnabled());
@@ -453,7 +447,7 @@ TEST(IncludesDialog, NamesMustBeFilesOfTheProjectFolderAndLoseTheirSpaces)
     ScriptedPrompter prompter;
     RecordingLauncher launcher;
     frmSecIn d(Language::English, prompter, nullptr, launcher, project);
-    Scenery s = newScenery();
+    Scenery s = newProject();
     d.load(s);
     d.show();
 
@@ -514,7 +508,7 @@ TEST(IncludesDialog, EditOpensTheFileInTheEditorAndWaits)
     ScriptedPrompter prompter;
     RecordingLauncher launcher;
     frmSecIn d(Language::French, prompter, nullptr, launcher, folder.file(QStringLiteral("p")));
-    Scenery s = newScenery();
+    Scenery s = newProject();
     d.load(s);
     click(d, "CommandEdit_0");  // no name: nothing
     EXPECT_TRUE(launcher.waited.empty());
@@ -547,7 +541,7 @@ TEST(Distribution, ListsTheBglFilesAndTheTexturesInUse)
     ASSERT_GE(withTextures, 0);
     const CatalogueRow& row = catalogue.row(withTextures);
 
-    Scenery s = newScenery();
+    Scenery s = newProject();
     auto road = [&s](const char* colour, int width, const char* type) {
         const int n = s.addInstance(Kind::Route);
         Object& r = s.object(Kind::Route, n);

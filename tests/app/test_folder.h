@@ -1,14 +1,13 @@
 #pragma once
 // A program folder of its own for each test, under /tmp with a short name
 // (the designer refuses long folder names, and the checkout may sit under
-// long ones), holding a copy of the built resource folder.
+// long ones), holding a copy of the built resource folder, and a main
+// window over it.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,26 +15,21 @@
 #include "platform/scripted_prompter.h"
 #include "settings/settings.h"
 #include "shell/main_window.h"
+#include "support/files.h"
+#include "support/project_fixture.h"
+#include "support/temp_folder.h"
 
 #include "model/rows.h"
 
 namespace brv::test {
 
-inline QString makeShortTempFolder()
-{
-    std::string pattern = "/tmp/bvXXXXXX";
-    char* made = mkdtemp(pattern.data());
-    return made ? QString::fromLocal8Bit(made) : QString();
-}
-
 class TestFolder {
 public:
-    TestFolder() : root_(makeShortTempFolder())
+    TestFolder() : root_(QString::fromStdString(temp_.path()))
     {
         folder_ = root_;
         copyResources(folder_);
     }
-    ~TestFolder() { QDir(root_).removeRecursively(); }
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;
 
@@ -58,25 +52,19 @@ public:
         ResetSettings(s);
         return s;
     }
-    QByteArray read(const QString& name) const
-    {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void write(const QString& name, const QByteArray& bytes) const
-    {
-        QDir().mkpath(QFileInfo(file(name)).absolutePath());
-        QFile f(file(name));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-    }
-    // A small project whose scene is called sceneName.
+    QByteArray read(const QString& name) const { return QByteArray::fromStdString(readFileBytes(file(name).toStdString())); }
+    void write(const QString& name, const QByteArray& bytes) const { writeFileBytes(file(name).toStdString(), bytes.toStdString()); }
+    // A small project whose scene is called sceneName (see smallProjectText).
     QString writeProject(const QString& name, const QString& sceneName) const
     {
-        write(name, QStringLiteral("; test project\r\n\r\nGENERAL\r\n-ECHELLE = 1 \r\n\r\nSCENE\r\n-NOM = %1 \r\n\r\nFIN\r\n")
-                        .arg(sceneName)
-                        .toLatin1());
-        return file(name);
+        return QString::fromStdString(brv::test::writeProject(folder_.toStdString(), name.toStdString(),
+                                                              smallProjectText(sceneName.toLatin1().toStdString())));
+    }
+    // The sample airport copied into the program folder (with the files
+    // beside it, if asked); returns its path.
+    QString copySample(const QString& as = QStringLiteral("demo.brv"), SampleFiles files = SampleFiles::ProjectOnly) const
+    {
+        return QString::fromStdString(brv::test::copySample(folder_.toStdString(), as.toStdString(), files));
     }
 
 private:
@@ -89,6 +77,7 @@ private:
         }
     }
 
+    TempFolder temp_{"bv", TempFolder::Place::ShortTmp};
     QString root_;
     QString folder_;
 };

@@ -17,9 +17,12 @@
 #include "model/scenery.h"
 #include "platform/scripted_prompter.h"
 #include "tools/frm_out_sy.h"
+#include "support/project_fixture.h"
 
 namespace brv {
 namespace {
+
+using test::newProject;
 
 struct Calculator {
     explicit Calculator(Language language = Language::English) : dialog(language, prompter, &help) {}
@@ -68,8 +71,7 @@ QString sizeText(const char* en, const char* number)
 
 TEST(TileCalculator, FieldsFromTheReferencePointOrTheDefaults)
 {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     Object& ref = s.record(Record::Reference);
     const Cell lat[] = {"S", 33, "D", 52, "M", 7.5, "S"};
     const Cell lon[] = {"W", 151, "D", 12, "M", 40, "S"};

@@ -63,7 +63,8 @@ public:
 };
 
 struct Build {
-    QString root = e2e::shortTempFolder();
+    test::TempFolder temp{"bv", test::TempFolder::Place::ShortTmp};
+    QString root = QString::fromStdString(temp.path());
     QString prog = root + QStringLiteral("/prog");
     QString proj = root + QStringLiteral("/proj");
     QString scenery = root + QStringLiteral("/scenery");
@@ -103,7 +104,6 @@ struct Build {
             shownResults.push_back(&w);
         });
     }
-    ~Build() { QDir(root).removeRecursively(); }
     QStringList messages() const
     {
         QStringList l;
@@ -370,7 +370,8 @@ TEST(ProgressWindow, TextsOfTheFourModes)
 
 TEST(RunAndWait, NamesWithBlanksQuotesAndSemicolonsReachTheProgramUnchanged)
 {
-    const QString root = e2e::shortTempFolder();
+    const test::TempFolder temp("bv", test::TempFolder::Place::ShortTmp);
+    const QString root = QString::fromStdString(temp.path());
     const QString folder = root + QStringLiteral("/a b;c'd");
     const QString program = folder + QStringLiteral("/re c\"o;rd");
     ASSERT_TRUE(e2e::writeScript(program,
@@ -396,7 +397,6 @@ TEST(RunAndWait, NamesWithBlanksQuotesAndSemicolonsReachTheProgramUnchanged)
                   QStringLiteral("\" \"a b\""));
     EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Information);
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/HACK3")));
-    QDir(root).removeRecursively();
 }
 
 }  // namespace

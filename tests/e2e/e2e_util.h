@@ -16,36 +16,22 @@
 #include <QStringList>
 #include <QThread>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "settings/settings.h"
+#include "support/files.h"
+#include "support/project_fixture.h"
+#include "support/temp_folder.h"
 
 namespace brv::e2e {
 
-inline QString shortTempFolder()
-{
-    std::string pattern = "/tmp/bvXXXXXX";
-    char* made = mkdtemp(pattern.data());
-    return made ? QString::fromLocal8Bit(made) : QString();
-}
-
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
+// The whole files of support/files.h, for Qt's strings.
+inline QByteArray readAll(const QString& path) { return QByteArray::fromStdString(test::readFileBytes(path.toStdString())); }
 inline bool writeAll(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
-    return f.write(bytes) == bytes.size();
+    return test::writeFileBytes(path.toStdString(), bytes.toStdString());
 }
 
 inline bool writeScript(const QString& path, const QByteArray& text)
@@ -74,7 +60,7 @@ inline bool waitForFile(const QString& path, int milliseconds = 15000)
 // folder /tmp/bvXXXXXX/proj.
 class ProgramFolder {
 public:
-    ProgramFolder() : root_(shortTempFolder())
+    ProgramFolder() : root_(QString::fromStdString(temp_.path()))
     {
         prog_ = root_ + QStringLiteral("/prog");
         proj_ = root_ + QStringLiteral("/proj");
@@ -99,7 +85,6 @@ public:
             }
         }
     }
-    ~ProgramFolder() { QDir(root_).removeRecursively(); }
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
 
@@ -115,31 +100,17 @@ public:
         return p;
     }
     void writeSettings(const Settings& s) const { MajFichierConfig(prog_.toStdString(), s); }
-    // The sample project copied into the project folder under a name, with
+    // A sample project copied into the project folder under a name, with
     // the other files of the samples folder (the files its include section
-    // names). The include file "extra.mrv" of the sample airport is written
-    // when the samples folder has none.
+    // names).
     QString copySample(const QString& sample, const QString& as) const
     {
-        const QDir samples(QStringLiteral(BRENVIK_SAMPLES_DIR));
-        for (const QString& name : samples.entryList(QDir::Files)) {
-            if (!name.endsWith(QLatin1String(".brv"), Qt::CaseInsensitive)) {
-                QFile::copy(samples.filePath(name), projFile(name));
-            }
-        }
-        if (!QFileInfo::exists(projFile(QStringLiteral("extra.mrv")))) {
-            QFile f(projFile(QStringLiteral("extra.mrv")));
-            if (f.open(QIODevice::WriteOnly)) {
-                f.write("; extra scenery of the sample airport\r\n");
-            }
-        }
-        const QString to = projFile(as);
-        QFile::remove(to);
-        QFile::copy(samples.filePath(sample), to);
-        return to;
+        return QString::fromStdString(
+            test::copySample(proj_.toStdString(), as.toStdString(), test::SampleFiles::WithIncluded, sample.toStdString()));
     }
 
 private:
+    test::TempFolder temp_{"bv", test::TempFolder::Place::ShortTmp};
     QString root_, prog_, proj_;
 };
 

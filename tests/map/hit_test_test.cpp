@@ -5,14 +5,17 @@
 #include "map/hit_test.h"
 #include "map_fixture.h"
 #include "model/defaults.h"
+#include "support/project_fixture.h"
 
 namespace brv {
 namespace {
 
+using test::newProject;
+
 class Hit : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearModel(s, Language::English);
+        s = newProject();
         ResetSettings(set);
         v.setOrigin(500, 350);
         v.setViewScale(1.0f);

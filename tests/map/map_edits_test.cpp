@@ -7,9 +7,12 @@
 #include "map_fixture.h"
 #include "model/defaults.h"
 #include "model/rows.h"
+#include "support/project_fixture.h"
 
 namespace brv {
 namespace {
+
+using test::newProject;
 
 Selection point(Kind k, int n, int p) {
     Selection sel = Selection::only(k, n);
@@ -20,7 +23,7 @@ Selection point(Kind k, int n, int p) {
 class Edits : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearModel(s, Language::English);
+        s = newProject();
         ResetSettings(set);
     }
     const Object& pol(int n) const { return s.object(Kind::Polygone, n); }

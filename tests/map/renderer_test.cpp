@@ -10,14 +10,17 @@
 #include "map_fixture.h"
 #include "model/defaults.h"
 #include "settings/settings.h"
+#include "support/project_fixture.h"
 
 namespace brv {
 namespace {
 
+using test::newProject;
+
 class Render : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearModel(s, Language::English);
+        s = newProject();
         ResetSettings(set);
         canvas(1000, 700);
         view(500, 350, 1.0f);

@@ -20,6 +20,7 @@
 #include "map/view_transform.h"
 #include "project/project.h"
 #include "settings/settings.h"
+#include "support/project_fixture.h"
 #include "units/units.h"
 
 namespace brv {
@@ -30,9 +31,7 @@ constexpr int kWidth = 1000, kHeight = 700;
 class SampleAirport : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProjectContext ctx;
-        ctx.projectFolder = BRENVIK_SAMPLES_DIR;
-        const LoadResult loaded = LectureFichierBrv(BRENVIK_SAMPLES_DIR "/demo.brv", s, ctx);
+        const LoadResult loaded = test::readSampleAirport(s);
         ASSERT_TRUE(loaded.ok()) << loaded.code << " at line " << loaded.line;
         // As on opening: start positions given by latitude and longitude
         // get their map position.

@@ -7,15 +7,17 @@
 #include "map/view_transform.h"
 #include "map_fixture.h"
 #include "model/defaults.h"
+#include "support/project_fixture.h"
 
 namespace brv {
 namespace {
 
+using test::newProject;
+
 // --- the fit -------------------------------------------------------------
 
 TEST(Fit, EmptyProjectFitsToOne) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     ViewTransform v;
     v.setClientSize(1000, 700);
     v.GraphCalcEchelle(s, false);
@@ -23,8 +25,7 @@ TEST(Fit, EmptyProjectFitsToOne) {
 }
 
 TEST(Fit, SinglePolygonPoint) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     test::addPolygon(s, {{1000, 0, 0}});
     ViewTransform v;
     v.setClientSize(1000, 700);
@@ -36,8 +37,7 @@ TEST(Fit, SinglePolygonPoint) {
 }
 
 TEST(Fit, TallExtentUsesTheVerticalCentre) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     test::addPolygon(s, {{10, 0, 0}, {0, -680, 0}});
     ViewTransform v;
     v.setClientSize(1000, 700);
@@ -46,8 +46,7 @@ TEST(Fit, TallExtentUsesTheVerticalCentre) {
 }
 
 TEST(Fit, RunwayCornersIncludeTheMargin) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     test::addRunway(s, 0, 0, 1000, 50, 90);
     const FitExtents e = ViewTransform::fitExtents(s, false);
     EXPECT_EQ(e.ex, 650);
@@ -55,8 +54,7 @@ TEST(Fit, RunwayCornersIncludeTheMargin) {
 }
 
 TEST(Fit, RunwayStopwaysAndMagneticVariation) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     const int n = test::addRunway(s, 0, 0, 1000, 50, 100);
     s.magVar = 10;  // true heading 90
     s.object(Kind::Piste, n).distance(rows::piste::SeuilDebut, cols::threshold::Stopway).value = Cell(100.0);
@@ -67,8 +65,7 @@ TEST(Fit, RunwayStopwaysAndMagneticVariation) {
 }
 
 TEST(Fit, RunwayAidsCountOnlyWithStationsShown) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     const int n = test::addRunway(s, 0, 0, 1000, 50, 90);
     Object& r = s.object(Kind::Piste, n);
     r.value(rows::piste::ImDebut + 5) = Cell(2000.0);  // outer marker of the opposite end
@@ -86,8 +83,7 @@ TEST(Fit, RunwayAidsCountOnlyWithStationsShown) {
 }
 
 TEST(Fit, EveryPositionKind) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     test::addBuilding(s, 0, 0, 100, 40, 90);  // lies east-west: 50 x 20
     test::addDyn(s, -300, 7, "CESSNA");
     EXPECT_EQ(ViewTransform::fitExtents(s, false).ex, 300);
@@ -107,8 +103,7 @@ TEST(Fit, EveryPositionKind) {
 }
 
 TEST(Fit, StationGivenByBearingAndDistance) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     const int v = s.addInstance(Kind::Vor);
     s.object(Kind::Vor, v).value(rows::station::Angle) = Cell(90.0);
     s.object(Kind::Vor, v).value(rows::station::Distance) = Cell(2.0);
@@ -119,8 +114,7 @@ TEST(Fit, StationGivenByBearingAndDistance) {
 }
 
 TEST(Fit, MacroOutlinePointsAtTheirDrawnPlace) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     const int n = test::addObject3d(s, 100, 0, "@c:\\obj.api", 20, 20, 0);
     s.object(Kind::Poly3d, n).cell(rows::poly3d::Type, cols::objectType::Slot) = Cell(1.0);
     s.object(Kind::Poly3d, n).value(rows::poly3d::Taille) = Cell(2.0);
@@ -138,8 +132,7 @@ TEST(Fit, MacroOutlinePointsAtTheirDrawnPlace) {
 }
 
 TEST(Fit, GraphInitResetsTheView) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     test::addPolygon(s, {{1000, 0, 0}});
     Settings set;
     ResetSettings(set);
@@ -302,8 +295,7 @@ TEST(Transform, LastMousePixelIsSixteenBit) {
 }
 
 TEST(StatusText, PointerOnTheReferencePoint) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     const QLocale en(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(mapPositionLabel({0, 0}, Language::English, en), QStringLiteral(" Map scale : X= 0  Y= 0"));
     EXPECT_EQ(realPositionLabel(s, {0, 0}, false, Language::English, en), QStringLiteral(" Real : X= 0 m  Y= 0 m  Dist= 0 m"));
@@ -313,8 +305,7 @@ TEST(StatusText, PointerOnTheReferencePoint) {
 }
 
 TEST(StatusText, GroupedMetresAndScale) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     s.scale = 2;
     const QLocale en(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(mapPositionLabel({-12345, 6000}, Language::English, en), QStringLiteral(" Map scale : X= -12,345  Y= 6,000"));
@@ -327,8 +318,7 @@ TEST(StatusText, GroupedMetresAndScale) {
 }
 
 TEST(StatusText, LatitudeAndLongitude) {
-    Scenery s;
-    ClearModel(s, Language::English);  // reference N 45 0 0, W 0 0 0
+    Scenery s = newProject();  // reference N 45 0 0, W 0 0 0
     const QLocale en(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(realPositionLabel(s, {0, 0}, true, Language::English, en),
               QStringLiteral(" Lat/Lon : N45d00m00.0000s  W000d00m00.0000s"));

@@ -8,7 +8,7 @@
 #include "helpers.h"
 #include "morva.h"
 
-using morvatest::crlf;
+using morvatest::joinCrLf;
 using morvatest::describe;
 using morvatest::withFrame;
 
@@ -235,7 +235,7 @@ TEST(MorvaSource, LineEndsOfEveryKindCountTheSame) {
 
 TEST(MorvaSource, HeaderMustComeFirst) {
     morvatest::MapFiles files;
-    morva::Result r = morva::assemble(crlf({"Om( " + P + " 30 )", "Header(  1  46 45 -4 -5  )"}), files, {});
+    morva::Result r = morva::assemble(joinCrLf({"Om( " + P + " 30 )", "Header(  1  46 45 -4 -5  )"}), files, {});
     ASSERT_EQ(r.errorCount(), 1) << describe(r);
     EXPECT_EQ(r.diagnostics[0].line, 2);
     EXPECT_NE(r.diagnostics[0].text.find("must come before every other command"), std::string::npos);
@@ -265,7 +265,7 @@ TEST(MorvaSource, EveryFaultIsReportedNotOnlyTheFirst) {
 
 TEST(MorvaSource, OaviSourceWithoutHeaderTakesTheObjectsBounds) {
     morvatest::MapFiles files;
-    morva::Result r = morva::assemble(crlf({"; OAVI mode   Header(  1  46 45 -4 -5  )", "Om( 45:30:00.0000 -005:05:00.0000 30 )",
+    morva::Result r = morva::assemble(joinCrLf({"; OAVI mode   Header(  1  46 45 -4 -5  )", "Om( 45:30:00.0000 -005:05:00.0000 30 )",
                                            "Im( 45:40:00.0000 -005:00:00.0000 30 )"}),
                                       files, {});
     EXPECT_TRUE(r.ok()) << describe(r);
@@ -309,7 +309,7 @@ TEST(MorvaMacros, NamesAreMatchedWithoutRegardToCaseAndMissingOnesWarn) {
 
 TEST(MorvaIncludes, IncludedSourceIsCheckedWithItsOwnNameAndLines) {
     morvatest::MapFiles files;
-    files.files["/proj/EXTRA.MRV"] = crlf({"Om( " + P + " 30 )", " ", "Foo( 1 2 3 )"});
+    files.files["/proj/EXTRA.MRV"] = joinCrLf({"Om( " + P + " 30 )", " ", "Foo( 1 2 3 )"});
     morva::Options opts;
     opts.sourceName = "demo.mrv";
     opts.sourceDir = "/proj";
@@ -322,8 +322,8 @@ TEST(MorvaIncludes, IncludedSourceIsCheckedWithItsOwnNameAndLines) {
 TEST(MorvaIncludes, NestingStopsAtEightLevels) {
     morvatest::MapFiles files;
     for (int i = 1; i <= 9; ++i)
-        files.files["/p/i" + std::to_string(i) + ".mrv"] = crlf({"Include( i" + std::to_string(i + 1) + ".mrv )"});
-    files.files["/p/i10.mrv"] = crlf({"Om( " + P + " 30 )"});
+        files.files["/p/i" + std::to_string(i) + ".mrv"] = joinCrLf({"Include( i" + std::to_string(i + 1) + ".mrv )"});
+    files.files["/p/i10.mrv"] = joinCrLf({"Om( " + P + " 30 )"});
     morva::Options opts;
     opts.sourceDir = "/p";
     morva::Result r = morva::assemble(withFrame({"Include( i1.mrv )"}), files, opts);
@@ -346,9 +346,9 @@ TEST(MorvaIncludes, IncludedFilesAreCountedOverTheWholeRun) {
     // million files to read, all within the nesting limit.
     for (int i = 1; i <= 6; ++i) {
         std::vector<std::string> lines(12, "Include( f" + std::to_string(i + 1) + ".mrv )");
-        files.files["/p/f" + std::to_string(i) + ".mrv"] = crlf(lines);
+        files.files["/p/f" + std::to_string(i) + ".mrv"] = joinCrLf(lines);
     }
-    files.files["/p/f7.mrv"] = crlf({"Om( " + P + " 30 )"});
+    files.files["/p/f7.mrv"] = joinCrLf({"Om( " + P + " 30 )"});
     morva::Options opts;
     opts.sourceDir = "/p";
     morva::Result r = morva::assemble(withFrame({"Include( f1.mrv )"}), files, opts);
@@ -385,7 +385,7 @@ TEST(MorvaIncludes, IncludedBytesAreCountedOverTheWholeRun) {
 
 TEST(MorvaIncludes, MissingAndSelfIncludingFilesAreErrors) {
     morvatest::MapFiles files;
-    files.files["/proj/loop.mrv"] = crlf({"Include(  /proj/LOOP.MRV  )"});
+    files.files["/proj/loop.mrv"] = joinCrLf({"Include(  /proj/LOOP.MRV  )"});
     morva::Options opts;
     opts.sourceDir = "/proj";
     morva::Result missing = morva::assemble(withFrame({"Include(  /proj/none.mrv  )"}), files, opts);

@@ -416,7 +416,7 @@ TEST(MorvaRoundTrip, GeneratedSourcesReadBackToTheSameBytes) {
 TEST(MorvaRoundTrip, SampleSourceReadsBackToTheSameBytes) {
     namespace fs = std::filesystem;
     const std::string extra = readFile(fs::path(BRENVIK_SOURCE_DIR) / "samples" / "extra.mrv");
-    roundTrip(morvatest::crlf(morvatest::frame()) + extra, "samples/extra.mrv");
+    roundTrip(morvatest::joinCrLf(morvatest::frame()) + extra, "samples/extra.mrv");
 }
 
 // Every macro file we ship, placed as the designer places it.

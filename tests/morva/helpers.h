@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "morva.h"
+#include "support/files.h"
 #include "source.h"
 
 namespace morvatest {
 
 // Lines joined with CR LF, as the designer writes them.
-inline std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
+using brv::test::joinCrLf;
 
 // The frame every test source starts with: two lines.
 inline const std::vector<std::string>& frame() {
@@ -28,7 +25,7 @@ inline const std::vector<std::string>& frame() {
 inline std::string withFrame(const std::vector<std::string>& body) {
     std::vector<std::string> all = frame();
     all.insert(all.end(), body.begin(), body.end());
-    return crlf(all);
+    return joinCrLf(all);
 }
 
 // Files known by name, found without regard to case.

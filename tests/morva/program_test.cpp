@@ -18,6 +18,7 @@
 #include "bgl_walk.h"
 #include "helpers.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +26,12 @@ namespace {
 
 class MorvaProgram : public ::testing::Test {
 protected:
-    fs::path root, prog, proj, exe;
+    brv::test::TempFolder temp{"mrv"};
+    fs::path root = temp.path();
+    fs::path prog, proj, exe;
 
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "morvaXXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        ASSERT_FALSE(root.empty());
         prog = root / "brenvik";
         // Folder names with blanks, quotes and semicolons must reach the
         // program unchanged.
@@ -42,11 +43,6 @@ protected:
         fs::permissions(exe, fs::perms::owner_all);
         brv::test::writeFileBytes(prog / "API" / "BRNVKVOR.API", "; vor model\r\n");
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
     int run(const std::vector<std::string>& args) {
         std::vector<std::string> argv = {exe.string()};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -162,7 +158,7 @@ TEST_F(MorvaProgram, SwitchesChangeWarningsIntoFailures) {
 
 TEST_F(MorvaProgram, IncludeIsFoundBesideTheSourceWithoutRegardToCase) {
     const fs::path src = proj / "demo.mrv", bgl = proj / "demo.bgl";
-    brv::test::writeFileBytes(proj / "Extra.Mrv", morvatest::crlf({"Om( 45:30:00.0000 -005:05:00.0000 30 )"}));
+    brv::test::writeFileBytes(proj / "Extra.Mrv", morvatest::joinCrLf({"Om( 45:30:00.0000 -005:05:00.0000 30 )"}));
     brv::test::writeFileBytes(src, source({"Include(  EXTRA.MRV  )"}));
     EXPECT_EQ(run({src.string(), bgl.string(), "-l"}), 0);
     EXPECT_EQ(brv::test::readFileBytes(prog / "mrverror.log"), "Morva compilation status: OK\r\n");

@@ -13,6 +13,7 @@
 #include "helpers.h"
 #include "morva.h"
 #include "source.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ TEST(MorvaStream, FixturesAssembleAsTheWholeText) {
 // the BGL is the one of the text assembled whole.
 TEST(MorvaStream, ProgramReadsALargeSourceInPieces) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("morva_stream_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir);
+    const brv::test::TempFolder temp("mst");
+    const fs::path dir = temp.path();
     std::vector<std::string> body;
     for (int a = 0; a < 500; ++a) {
         body.push_back("Area( 5 45:30:00 -005:00:00 10 )");
@@ -158,7 +159,6 @@ TEST(MorvaStream, ProgramReadsALargeSourceInPieces) {
     EXPECT_EQ(code, 0) << printed;
     const std::string written = readFile(dir / "big.bgl");
     EXPECT_TRUE(written == std::string(whole.bgl.begin(), whole.bgl.end()));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@ namespace brv::test {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder(const std::string& prefix) {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+TempFolder::TempFolder(const std::string& prefix, Place place) {
+    const fs::path base = place == Place::ShortTmp ? fs::path("/tmp") : fs::temp_directory_path();
+    std::string pattern = (base / (prefix + "XXXXXX")).string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 

@@ -1,7 +1,13 @@
 #pragma once
 // A temporary folder removed with everything in it at the end of its scope.
-// Its name is short and it lies under /tmp (or $TMPDIR), whatever the
-// checkout's folder is called, so that tests of the 8.3 name rules hold.
+// Its name is short (a prefix of at most 3 characters and 6 random ones),
+// whatever the checkout's folder is called.
+//
+// Two places: the system's temporary folder ($TMPDIR, else /tmp), or
+// always /tmp. The designer keeps the 8.3 name rule for its program and
+// project folders and refuses long folder names, so the tests that run it
+// in a folder of its own (app and end-to-end tests) take /tmp, whose path
+// stays short whatever $TMPDIR says.
 
 #include <string>
 
@@ -9,8 +15,13 @@ namespace brv::test {
 
 class TempFolder {
 public:
+    enum class Place {
+        SystemTemp,  // $TMPDIR, else /tmp
+        ShortTmp,    // /tmp itself: every part of the path is 8.3-safe
+    };
+
     // prefix: at most 3 characters, so that the folder name stays 8.3-like.
-    explicit TempFolder(const std::string& prefix = "bv");
+    explicit TempFolder(const std::string& prefix = "bv", Place place = Place::SystemTemp);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "../dialog_answers.h"
+#include "support/scripted_dialogs.h"
 #include "../test_folder.h"
 #include "model/defaults.h"
 #include "model/rows.h"
@@ -37,12 +37,12 @@ struct OpenDesigner {
     // as if it had been loaded (no history, not selected).
     int add(Kind k, int x = 0, int y = 0)
     {
-        const int n = CreateObject(s(), k, x, y);
+        const int n = addObject(s(), k, x, y);
         w().document().resetHistory();
         return n;
     }
     Object& object(Kind k, int n) { return s().object(k, n); }
-    std::string fileText() { return projectFileText(s(), "test.brv", "date - time"); }
+    std::string fileText() { return fileTextOf(s()); }
 
     TestFolder folder;
     std::unique_ptr<Designer> d;

@@ -18,7 +18,7 @@
 
 #include "../../core/texture/sample_texture.h"
 #include "../../core/texture/texture_encoder.h"
-#include "../dialog_answers.h"
+#include "support/scripted_dialogs.h"
 #include "../test_folder.h"
 #include "editors/polygon_fields.h"
 #include "model/defaults.h"
@@ -52,13 +52,13 @@ struct PolygonBench {
     // had been loaded (no history, not selected).
     int add(Kind k, int x = 0, int y = 0)
     {
-        const int n = CreateObject(s(), k, x, y);
+        const int n = addObject(s(), k, x, y);
         w().document().resetHistory();
         return n;
     }
     Object& polygon(int n) { return s().object(Kind::Polygone, n); }
     Object& road(int n) { return s().object(Kind::Route, n); }
-    std::string fileText() { return projectFileText(s(), "test.brv", "date - time"); }
+    std::string fileText() { return fileTextOf(s()); }
     std::vector<QString> messages() { return prompter().messages(); }
 
     TestFolder folder;

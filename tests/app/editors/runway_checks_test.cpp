@@ -20,6 +20,7 @@
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
 #include "kit/colour_chooser.h"
+#include "support/project_fixture.h"
 
 namespace brv::test {
 namespace {
@@ -31,7 +32,7 @@ namespace piste = rows::piste;
 struct Runway {
     explicit Runway(Language l = Language::English, int count = 1) : language(l)
     {
-        ClearModel(s, l);
+        s = newProject(l);
         for (int i = 0; i < count; ++i) {
             CreateObject(s, Kind::Piste, 100 * i, 0);
         }

@@ -28,10 +28,9 @@ namespace piste = rows::piste;
 struct Sample {
     Sample()
     {
-        QFile f(QStringLiteral(BRENVIK_SAMPLES_DIR "/demo.brv"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        folder.write(QStringLiteral("demo.brv"), f.readAll());
-        EXPECT_TRUE(d.start(folder.file(QStringLiteral("demo.brv"))));
+        const QString sample = folder.copySample();
+        EXPECT_FALSE(sample.isEmpty());
+        EXPECT_TRUE(d.start(sample));
         EXPECT_TRUE(d.window.projectOpen());
     }
     Form1& w() { return d.window; }

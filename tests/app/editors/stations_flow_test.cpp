@@ -52,10 +52,7 @@ struct Project {
         folder.writeSettings(s);
         QString path;
         if (sample) {
-            QFile demo(QStringLiteral(BRENVIK_SAMPLES_DIR "/demo.brv"));
-            demo.open(QIODevice::ReadOnly);
-            folder.write(QStringLiteral("demo.brv"), demo.readAll());
-            path = folder.file(QStringLiteral("demo.brv"));
+            path = folder.copySample();
         } else {
             path = folder.writeProject(QStringLiteral("empty.brv"), QStringLiteral("Empty"));
         }

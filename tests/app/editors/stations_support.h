@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <memory>
 #include <gtest/gtest.h>
@@ -18,6 +17,8 @@
 #include "model/rows.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
+#include "support/locale_scope.h"
+#include "support/project_fixture.h"
 
 namespace brv::test {
 
@@ -39,9 +40,9 @@ inline const char* dialogName(Dlg d)
 struct StationBench {
     StationBench()
     {
-        ClearModel(s, Language::English);
+        s = newProject();
         for (Kind k : {Kind::Vor, Kind::Ndb, Kind::Atis, Kind::Position, Kind::Dyn}) {
-            CreateObject(s, k, 100, 200);
+            addObject(s, k, 100, 200);
         }
         CreateFuel(s, 5, 5);
         s.object(Kind::Vor, 1).cell(rows::vor::Nom, cols::stationName::Ident) = Cell("BVK");
@@ -98,15 +99,5 @@ inline QString fieldText(QWidget& dialog, const QString& name)
     ADD_FAILURE() << "no field " << name.toStdString();
     return {};
 }
-
-// Sets the default locale for the life of a test.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
 
 }  // namespace brv::test

@@ -20,6 +20,7 @@
 #include "catalogue/macro_file.h"
 #include "model/rows.h"
 #include "morva.h"
+#include "project/project.h"
 #include "settings/settings.h"
 #include "support/files.h"
 

@@ -9,6 +9,7 @@
 #include "gen/batch.h"
 #include "settings/settings.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace brv {
 namespace {
@@ -24,10 +25,6 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
 class Batch : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("brvgen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         program_ = root_ / "prog";
         project_ = root_ / "work";
         fs::create_directories(program_ / "resource");
@@ -35,7 +32,6 @@ protected:
         fs::copy_file(BRENVIK_RESOURCES_DIR "/data/objects.dat", program_ / "resource" / "objects.dat");
         settings(Language::English, "0");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void settings(Language language, const char* oavi) {
         Settings s;
@@ -52,7 +48,9 @@ protected:
         return runBatchGenerate(projectFile.string(), program_.string(), out_, err_);
     }
 
-    fs::path root_, program_, project_;
+    test::TempFolder temp_{"gen"};
+    fs::path root_ = temp_.path();
+    fs::path program_, project_;
     std::ostringstream out_, err_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the generation tests: a model read from project text, the
-// options of a reproducible generation and line searches in the output.
+// Helpers of the generation tests: the options of a reproducible generation
+// and line searches in the output. Their models come from
+// support/project_fixture.h (projectOf reads one from project lines).
 
 #include <string>
 #include <vector>
@@ -8,22 +9,9 @@
 #include "gen/context.h"
 #include "gen/generate.h"
 #include "model/scenery.h"
-#include "project/project.h"
-#include "text/cp1252.h"
+#include "support/project_fixture.h"
 
 namespace brv::test {
-
-// A model read from project file lines (joined with CR LF), defaults filled.
-inline Scenery projectOf(const std::vector<std::string>& lines, Language language = Language::English) {
-    std::string text;
-    for (const std::string& l : lines) text += cp1252::fromUtf8(l) + "\r\n";
-    Scenery s;
-    ProjectContext ctx;
-    ctx.language = language;
-    const LoadResult r = readProject(text, s, ctx);
-    if (!r.ok()) throw std::runtime_error(std::string("fixture project does not load: ") + loadErrorName(r.error));
-    return s;
-}
 
 inline GenerateOptions fixedOptions(Language language = Language::English, bool oavi = false) {
     GenerateOptions o;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,9 +77,11 @@ TEST_P(Golden, SampleSourceMatchesLineForLine) {
     EXPECT_TRUE(r.warnings.empty());
 
     const std::string path = kFixtures + "/" + c.fixture;
+    // BRENVIK_UPDATE_GOLDEN=1 makes the run the tool that rewrites the
+    // golden files; the comparison below then checks what it wrote.
     if (const char* update = std::getenv("BRENVIK_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary) << out.bytes();
-        GTEST_SKIP() << "rewrote " << path;
+        std::printf("rewrote %s\n", path.c_str());
     }
     const std::string golden = test::readFileBytes(path);
     ASSERT_FALSE(golden.empty()) << "missing golden file " << path;

@@ -8,7 +8,7 @@ namespace brv {
 namespace {
 
 using test::contextFor;
-using test::freshModel;
+using test::newProject;
 
 int addBuilding(Scenery& s) {
     const int i = s.addInstance(Kind::Batiment);
@@ -33,7 +33,7 @@ std::vector<std::string> buildings(const Scenery& s) {
 }
 
 TEST(BuildingBlock, DefaultBuildingLineByLine) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addBuilding(s);
     const LatLon ll = latLon(s, 0, 0);
     const std::string pos = ll.lat + "  " + ll.lon;
@@ -62,7 +62,7 @@ TEST(BuildingBlock, DefaultBuildingLineByLine) {
 }
 
 TEST(BuildingBlock, AreaRadiusFollowsRangeKm) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addBuilding(s);
     s.record(Record::General).value(rows::general::Range) = Cell(5.0);
     EXPECT_EQ(buildings(s)[4].substr(buildings(s)[4].size() - 6), "  5  )");
@@ -76,7 +76,7 @@ struct TypeCase {
 class BuildingType : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(BuildingType, TypeValueAndFlagText) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addBuilding(s);
     s.object(Kind::Batiment, i).value(rows::batiment::Type) = Cell(GetParam().type);
     EXPECT_EQ(buildings(s)[16], std::string("    Building(    0  0  0  5  100  50  ") + GetParam().written + "  )");
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Types, BuildingType,
                                            TypeCase{"11000", "18 01FF"}, TypeCase{"01111", "F FFFF"}));
 
 TEST(BuildingBlock, HeadingAltitudeAndDensity) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addBuilding(s);
     Object& o = s.object(Kind::Batiment, i);
     for (const auto& [orientation, line] :
@@ -135,7 +135,7 @@ std::vector<std::string> after(const std::vector<std::string>& lines, const std:
 }
 
 TEST(ShapeObject, BoxHangarBlockLineByLine) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addShape(s, "hangar1", 40, 20, 6, 0);
     const LatLon ll = latLon(s, 0, 0);
     const std::vector<std::string> expected = {
@@ -181,7 +181,7 @@ TEST(ShapeObject, BoxHangarBlockLineByLine) {
 }
 
 TEST(ShapeObject, ReferenceScaleRotationAndHeight) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int gable = addShape(s, "HANGAR2", 20, 14, 8, 12);
     s.object(Kind::Poly3d, gable).value(rows::poly3d::Orientation) = Cell("300");
     const int tower = addShape(s, "TOURCT1", 10, 10, 20, 25);
@@ -206,7 +206,7 @@ TEST(ShapeObject, ReferenceScaleRotationAndHeight) {
 }
 
 TEST(ShapeObject, ArchPointsOfHangar3) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addShape(s, "HANGAR3", 40, 10, 8, 0);
     const auto lines = shapes(s);
     const int at = test::indexOf(lines, "    VecPoints(  a 0");
@@ -250,7 +250,7 @@ TEST(ShapeObject, LiteralFaceLinesKeepTheirBlanks) {
 }
 
 TEST(ShapeObject, UnknownKeyWritesNoGeometry) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addShape(s, "NOSUCH", 10, 10, 5, 5);
     const auto lines = shapes(s);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),

@@ -157,7 +157,7 @@ class ResolveType : public ::testing::TestWithParam<ResolveCase> {};
 TEST_P(ResolveType, KindRowAndConversion) {
     const ResolveCase c = GetParam();
     static const Catalogue cat = built(Language::English);
-    Scenery s = test::freshModel();
+    Scenery s = test::newProject();
     const int p = test::addObject3d(s, c.type, 1);
     const ObjectType t = ResolveObjectType(cat, s, p, Language::English);
     EXPECT_EQ(t.kind, c.kind);
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ResolveType, WarningTextsInBothLanguages) {
     const Catalogue cat = built(Language::English);
-    Scenery s = test::freshModel();
+    Scenery s = test::newProject();
     test::addObject3d(s, "&HANGAR1", 1);
     const int p = test::addObject3d(s, "&UNKNOWN", 1);
     EXPECT_EQ(ResolveObjectType(cat, s, p, Language::English).warning,
@@ -204,7 +204,7 @@ class Footprint : public ::testing::TestWithParam<FootprintCase> {};
 
 TEST_P(Footprint, LengthAndWidthInMapUnits) {
     const FootprintCase c = GetParam();
-    Scenery s = test::freshModel();
+    Scenery s = test::newProject();
     s.scale = c.scale;
     const int p = test::addObject3d(s, c.key, c.taille);
     Object& o = s.object(Kind::Poly3d, p);
@@ -245,7 +245,7 @@ TEST(CatalogueHooks, ResolveAndFootprintDuringFillDefaults) {
     const Catalogue cat = built(Language::English);
     std::vector<CatalogueMessage> messages;
     const CatalogueHooks hooks = MakeCatalogueHooks(cat, Language::English, &messages);
-    Scenery s = test::freshModel();
+    Scenery s = test::newProject();
     test::addObject3d(s, "&HANGAR7", 1);
     test::addObject3d(s, "&NOPE", 1);
     FillDefaults(s, Language::English, &hooks);

@@ -10,6 +10,7 @@
 #include "objects_fixture.h"
 #include "project/paths.h"
 #include "project/project.h"
+#include "support/temp_folder.h"
 
 namespace brv {
 namespace {
@@ -158,7 +159,7 @@ TEST(MacroScan, LongLinesKeepTheirFirstTwoHundredTokens) {
 }
 
 TEST(ParseMacroFile, SlotsPointsAndPolygonsOfTheObject) {
-    Scenery s = test::freshModel();
+    Scenery s = test::newProject();
     const int p = test::addObject3d(s, "@" + kFixtures + "/tower.api", 1);
     MacroOutlines outlines;
     MacroParseResult r = ParseMacroFile(s, p, outlines, Language::English);
@@ -184,7 +185,7 @@ TEST(ParseMacroFile, SlotsPointsAndPolygonsOfTheObject) {
 }
 
 TEST(ParseMacroFile, MissingFileTellsTheUser) {
-    Scenery s = test::freshModel();
+    Scenery s = test::newProject();
     test::addObject3d(s, "&HANGAR1", 1);
     const int p = test::addObject3d(s, "@/nowhere/gone.api", 1);
     Object& o = s.object(Kind::Poly3d, p);
@@ -201,9 +202,8 @@ TEST(ParseMacroFile, MissingFileTellsTheUser) {
 }
 
 TEST(ParseMacroFile, OnlyRegularFilesOfAtMostOneMegabyteAreRead) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("bvmacro" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempFolder temp("bvm");
+    const std::filesystem::path dir = temp.path();
     const std::string fifo = (dir / "pipe.api").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string big = (dir / "big.api").string();
@@ -227,19 +227,18 @@ TEST(ParseMacroFile, OnlyRegularFilesOfAtMostOneMegabyteAreRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        Scenery s = test::freshModel();
+        Scenery s = test::newProject();
         const int p = test::addObject3d(s, "@" + c.path, 1);
         MacroOutlines outlines;
         const MacroParseResult r = ParseMacroFile(s, p, outlines, Language::English);
         EXPECT_EQ(r.opened, c.opened);
         EXPECT_EQ(r.error, c.error);
     }
-    Scenery s = test::freshModel();
+    Scenery s = test::newProject();
     const int p = test::addObject3d(s, "@" + big, 1);
     MacroOutlines outlines;
     EXPECT_EQ(ParseMacroFile(s, p, outlines, Language::French).error,
               "Objet 3D n\u00b0 1 : le fichier " + big + " d\u00e9passe 1 Mo et n'a pas \u00e9t\u00e9 lu.");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ParseMacroFile, ProjectReaderParsesUserMacrosBesideTheProject) {

@@ -10,7 +10,7 @@ namespace {
 
 using test::addObject3d;
 using test::contextFor;
-using test::freshModel;
+using test::newProject;
 
 // The fields of one Macro line, in order, as the assembler reads them.
 struct MacroFields {
@@ -38,7 +38,7 @@ std::vector<std::string> macros(const Scenery& s) {
 }
 
 TEST(MacroObject, CatalogueHangarLine) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addObject3d(s, "&hangar1", 1);
     MacroFields f = at(s, 0, 0);
     f.file = "/app/API/HANGAR1.API";
@@ -49,7 +49,7 @@ TEST(MacroObject, CatalogueHangarLine) {
 }
 
 TEST(MacroObject, FileNamesAndUserMacros) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addObject3d(s, "&CHEMINEE2", 2);
     addObject3d(s, "@/data/Own/Tower.api", 1.5);
     const auto lines = macros(s);
@@ -75,7 +75,7 @@ class MacroHeading : public ::testing::TestWithParam<HeadingCase> {};
 
 TEST_P(MacroHeading, KeyDependentHeadings) {
     const HeadingCase c = GetParam();
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addObject3d(s, c.key, 1);
     s.object(Kind::Poly3d, i).value(rows::poly3d::Orientation) = Cell(c.orientation);
     const std::string line = macros(s).at(2);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MacroHeading,
                                            HeadingCase{"@/x/transall.api", "45", "45"}));
 
 TEST(MacroObject, DoorAnswersCollineTextureAndRunwayText) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int h7 = addObject3d(s, "&HANGAR7", 1);
     s.object(Kind::Poly3d, h7).cell(rows::poly3d::Couleur, cols::partColours::First) = Cell("o");
     const int h7closed = addObject3d(s, "&HANGAR7", 1);
@@ -140,7 +140,7 @@ class MacroRadius : public ::testing::TestWithParam<RadiusCase> {};
 
 TEST_P(MacroRadius, RadiusFromTheSceneryAndTheObjectRange) {
     const RadiusCase c = GetParam();
-    Scenery s = freshModel();
+    Scenery s = newProject();
     s.record(Record::General).value(rows::general::Range) = Cell(c.general);
     const int i = addObject3d(s, "&VOR1", 2);
     s.object(Kind::Poly3d, i).value(rows::poly3d::Range) = Cell(c.own);
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, MacroRadius,
                                            RadiusCase{4, 20, " 6"}, RadiusCase{50, 8, " 8"}));
 
 TEST(MacroObject, AltitudeTexts) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     s.record(Record::Scene).value(rows::scene::Altitude) = Cell(150.0);
     const int ground = addObject3d(s, "&VILLA1", 1);
     const int raised = addObject3d(s, "&VILLA1", 1);
@@ -187,7 +187,7 @@ TEST(MacroObject, AltitudeTexts) {
 }
 
 TEST(MacroObject, SeasonFlagOfTreesFollowsTheHemisphere) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addObject3d(s, "&sapin", 1);
     addObject3d(s, "&PALM", 1);
     EXPECT_TRUE(macros(s)[2].ends_with("  1    )"));
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FactorCase{"&CATS", 0.5f}, FactorCase{"&SILO", 1.0f}));
 
 TEST(MacroObject, ShapesAreLeftToTheirOwnEmitter) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addObject3d(s, "HANGAR1", 0);
     EXPECT_TRUE(macros(s).empty());
 }

@@ -8,7 +8,7 @@ namespace {
 
 using test::addPolygon;
 using test::contextFor;
-using test::freshModel;
+using test::newProject;
 
 std::string positionText(const Scenery& s, double x, double y) {
     const LatLon ll = latLon(s, x, y);
@@ -16,7 +16,7 @@ std::string positionText(const Scenery& s, double x, double y) {
 }
 
 TEST(PolygonBlock, ColouredPolygonWritesTheDocumentedBlockLineByLine) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     const int i = addPolygon(s, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
@@ -53,7 +53,7 @@ TEST(PolygonBlock, ColouredPolygonWritesTheDocumentedBlockLineByLine) {
 }
 
 TEST(PolygonBlock, FrenchCommentAndDawnNightColours) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     Object& o = s.object(Kind::Polygone, i);
     o.cell(rows::polygone::Couleur, cols::colours::Dusk) = Cell("1b");
@@ -84,7 +84,7 @@ class PolygonAreaRadius : public ::testing::TestWithParam<RadiusCase> {};
 
 TEST_P(PolygonAreaRadius, RadiusAndAreaKindFollowTheRange) {
     const RadiusCase c = GetParam();
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     s.object(Kind::Polygone, i).value(rows::polygone::Range) = Cell(c.range);
     s.object(Kind::Polygone, i).distance(rows::polygone::Range).unit = Cell(c.unit);
@@ -112,7 +112,7 @@ class PolygonConvexity : public ::testing::TestWithParam<ConvexityCase> {};
 
 TEST_P(PolygonConvexity, ConcaveOutlinesAloneGetConcavePoly) {
     const ConvexityCase& c = GetParam();
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addPolygon(s, c.points);
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s), out, i);
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true}));
 
 TEST(PolygonBlock, FarPointMultipliesTheObjectScaleByTenOnce) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addPolygon(s, {{0, 0}, {400000, 0}, {0, 400000}});
     SourceWriter out;
     WritePolygonBlock(s, contextFor(s), out, i);
@@ -145,7 +145,7 @@ TEST(PolygonBlock, FarPointMultipliesTheObjectScaleByTenOnce) {
 }
 
 TEST(PolygonBlock, TexturedPolygonUsesItsResolutionAsScale) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addPolygon(s, {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
     Object& o = s.object(Kind::Polygone, i);
     o.cell(rows::polygone::Texture, cols::texture::File) = Cell("grass.r8");
@@ -165,7 +165,7 @@ TEST(PolygonBlock, TexturedPolygonUsesItsResolutionAsScale) {
 }
 
 TEST(PolygonBlock, TaxiwayDotLinesFollowThePointListWithTheClosingEdgeLast) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addPolygon(s, {{0, 0}, {0, 400}, {400, 400}, {400, 0}});
     Object& o = s.object(Kind::Polygone, i);
     o.point(1).taxi = 1;  // closing edge 4 -> 1
@@ -191,7 +191,7 @@ TEST(PolygonBlock, TaxiwayDotLinesFollowThePointListWithTheClosingEdgeLast) {
 }
 
 TEST(PolygonBlock, ShortTaxiwayEdgeGetsTwoDots) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addPolygon(s, {{0, 0}, {12, 0}, {0, 9}});
     s.object(Kind::Polygone, i).point(2).taxi = 1;
     SourceWriter out;
@@ -200,7 +200,7 @@ TEST(PolygonBlock, ShortTaxiwayEdgeGetsTwoDots) {
 }
 
 TEST(PolygonBlock, CompatibilityAndLayerCalls) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int plain = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     const int layered = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     s.object(Kind::Polygone, layered).value(rows::polygone::Layer) = Cell("5");
@@ -231,7 +231,7 @@ TEST(PolygonBlock, CompatibilityAndLayerCalls) {
 }
 
 TEST(PolygonBlock, RangeAbove32767DropsTheVisibilityText) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     s.object(Kind::Polygone, i).value(rows::polygone::Range) = Cell(40.0);
     s.object(Kind::Polygone, i).distance(rows::polygone::Range).unit = Cell("KM");
@@ -241,7 +241,7 @@ TEST(PolygonBlock, RangeAbove32767DropsTheVisibilityText) {
 }
 
 TEST(PolygonBlock, DensityTestOnlyForKnownKeywords) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     for (const auto& [detail, line] : std::vector<std::pair<std::string, std::string>>{
              {"VERYSPARSE", ""}, {"SPARSE", "IfVarRange( :  0346  1 4   )"},
@@ -259,7 +259,7 @@ TEST(PolygonBlock, DensityTestOnlyForKnownKeywords) {
 }
 
 TEST(PolygonBlock, TopPolygonsAreLeftOut) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     const int orphan = addPolygon(s, {{0, 0}, {10, 10}, {20, 0}});
     s.object(Kind::Polygone, orphan).value(rows::polygone::Altitude) = Cell(100.0);
@@ -273,7 +273,7 @@ TEST(PolygonBlock, TopPolygonsAreLeftOut) {
 // A square base with a diamond top whose corners face the base edges, both
 // drawn the same way round.
 Scenery mountain() {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addPolygon(s, {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
     const int top = addPolygon(s, {{10, 50}, {50, 90}, {90, 50}, {50, 10}});
     Object& t = s.object(Kind::Polygone, top);
@@ -324,7 +324,7 @@ TEST(MountainBlock, FacesFillingTrianglesAndTopFace) {
 }
 
 TEST(MountainBlock, GapsBetweenTopPointsGetFillingTriangles) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     // The base edges are nearest to top points 1, 2, 4 and 2: the top points
     // skipped between two faces are joined to their base corner.
     addPolygon(s, {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
@@ -354,7 +354,7 @@ TEST(MountainBlock, GapsBetweenTopPointsGetFillingTriangles) {
 }
 
 TEST(MountainBlock, TopRunningTheOtherWayWrapsDownward) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addPolygon(s, {{0, 0}, {0, 100}, {100, 150}, {200, 100}, {200, 0}});
     // Each top point sits next to the base edge it should serve: the faces
     // get the tops 102, 105, 104, 103, 102, mostly counting down.

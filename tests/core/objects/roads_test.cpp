@@ -11,7 +11,7 @@ namespace {
 
 using test::addRoute;
 using test::contextFor;
-using test::freshModel;
+using test::newProject;
 
 std::vector<std::string> allRoutes(const Scenery& s, Language language = Language::English) {
     const GenContext ctx = contextFor(s, language);
@@ -30,7 +30,7 @@ int countStarting(const std::vector<std::string>& lines, const std::string& star
 }
 
 TEST(LineBlock, SolidLineWithDawnAndNightColours) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {100, 0}, {100, 50}});
     Object& o = s.object(Kind::Route, i);
     o.cell(rows::route::Couleur, cols::colours::Dusk) = Cell("0b");
@@ -57,7 +57,7 @@ TEST(LineBlock, SolidLineWithDawnAndNightColours) {
 }
 
 TEST(LineBlock, NightSpacingZeroWritesOnlyTheDayPath) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     Object& o = s.object(Kind::Route, i);
     o.cell(rows::route::Espacement, cols::spacing::Day) = Cell(10.0);
@@ -69,7 +69,7 @@ TEST(LineBlock, NightSpacingZeroWritesOnlyTheDayPath) {
 }
 
 TEST(LineBlock, ThreeVersionsWhenTheNightSpacingIsSet) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     Object& o = s.object(Kind::Route, i);
     o.cell(rows::route::Espacement, cols::spacing::Day) = Cell(10.0);
@@ -97,7 +97,7 @@ TEST(LineBlock, ThreeVersionsWhenTheNightSpacingIsSet) {
 }
 
 TEST(LineBlock, VisibilityBoxFromTheVerticalRange) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     Object& o = s.object(Kind::Route, i);
     o.value(rows::route::Range) = Cell(500.0);
@@ -119,7 +119,7 @@ class RoadWidth : public ::testing::TestWithParam<RoadWidthCase> {};
 
 TEST_P(RoadWidth, NarrowRoadsAreWrittenInTenthsOfAMetre) {
     const RoadWidthCase c = GetParam();
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     s.object(Kind::Route, i).value(rows::route::Largeur) = Cell(c.width);
     const auto lines = allRoutes(s);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, RoadWidth,
                                            RoadWidthCase{2, " 1", "    RoadMoveTo(  1  -50  0  0  ) ; 1"}));
 
 TEST(RoadBlock, ColouredRoadBlock) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {100, 0}, {100, 100}});
     s.object(Kind::Route, i).value(rows::route::Largeur) = Cell(10.0);
     const auto lines = allRoutes(s);
@@ -156,7 +156,7 @@ TEST(RoadBlock, ColouredRoadBlock) {
 }
 
 TEST(RoadBlock, LongRoadHasNoSecondVisibility) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {4000, 0}});
     s.object(Kind::Route, i).value(rows::route::Largeur) = Cell(10.0);
     for (const auto& l : allRoutes(s)) EXPECT_EQ(l.find("V2="), std::string::npos) << l;
@@ -165,7 +165,7 @@ TEST(RoadBlock, LongRoadHasNoSecondVisibility) {
 }
 
 TEST(RoadBlock, TexturedRoadKinds) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int road = addRoute(s, {{0, 0}, {100, 0}});
     const int night = addRoute(s, {{0, 0}, {100, 0}});
     const int river = addRoute(s, {{0, 0}, {100, 0}});
@@ -203,7 +203,7 @@ TEST(RoadBlock, TexturedRoadKinds) {
 }
 
 TEST(RoadBlock, ZeroWidthWithATextureKindIsALine) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     s.object(Kind::Route, i).value(rows::route::Type) = Cell("ROUTE");
     const auto lines = allRoutes(s);
@@ -212,7 +212,7 @@ TEST(RoadBlock, ZeroWidthWithATextureKindIsALine) {
 }
 
 TEST(RoadBlock, FrenchComments) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     addRoute(s, {{0, 0}, {100, 0}});
     const int coloured = addRoute(s, {{0, 0}, {100, 0}});
     s.object(Kind::Route, coloured).value(rows::route::Largeur) = Cell(10.0);
@@ -244,7 +244,7 @@ std::vector<Placed> placedObjects(const std::vector<std::string>& lines) {
 }
 
 TEST(ObjectLine, ObjectsStandAtTheSpacingAndCarryRoundTheBend) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int straight = addRoute(s, {{0, 0}, {250, 0}});
     s.object(Kind::Route, straight).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&SAPIN");
     auto placed = placedObjects(allRoutes(s));
@@ -275,7 +275,7 @@ class ObjectLineHeading : public ::testing::TestWithParam<HeadingCase> {};
 
 TEST_P(ObjectLineHeading, HeadingFollowsTheSegment) {
     const HeadingCase c = GetParam();
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {c.x2, c.y2}});
     s.object(Kind::Route, i).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&SAPIN");
     s.object(Kind::Route, i).value(rows::route::Distance) = Cell(1000.0);
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Segments, ObjectLineHeading,
                                            HeadingCase{100, 100, " 225 "}, HeadingCase{100, -100, " 315 "}));
 
 TEST(ObjectLine, ZeroSpacingAndRepeatedPointsEndTheWalk) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {0, 0}, {300, 0}, {300, 0}});
     s.object(Kind::Route, i).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&SAPIN");
     auto placed = placedObjects(allRoutes(s));
@@ -304,7 +304,7 @@ TEST(ObjectLine, ZeroSpacingAndRepeatedPointsEndTheWalk) {
 }
 
 TEST(ObjectLine, MacroLineOfOneObject) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int i = addRoute(s, {{0, 0}, {100, 0}});
     Object& o = s.object(Kind::Route, i);
     o.cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("&hangar1");
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Names, LineObjectFactor,
                                            LineFactorCase{"@/x/own.api", 1.0f}));
 
 TEST(ObjectLine, UserMacroKeepsItsPathAndTreesGetTheSeasonFlag) {
-    Scenery s = freshModel();
+    Scenery s = newProject();
     const int user = addRoute(s, {{0, 0}, {10, 0}});
     s.object(Kind::Route, user).cell(rows::route::Poly3d, cols::lineObject::Name) = Cell("@/home/me/Trees.api");
     s.object(Kind::Route, user).cell(rows::route::Poly3d, cols::lineObject::Scale) = Cell(1.0);

@@ -22,9 +22,12 @@
 #include "project/project.h"
 #include "support/temp_folder.h"
 #include "units/units.h"
+#include "support/project_fixture.h"
 
 namespace brv {
 namespace {
+
+using test::newProject;
 
 using osm::ImportChoices;
 using osm::OsmData;
@@ -259,7 +262,7 @@ TEST(OsmImport, GroundLinesAndStations) {
 
 TEST(OsmImport, AddsChosenKindsToAnOpenProjectAndReportsWhatDoesNotFit) {
     Imported im;
-    ClearModel(im.s, Language::English);
+    im.s = newProject();
     // A project at the aerodrome's place that holds 19 runways already.
     Object& ref = im.s.record(Record::Reference);
     ref.cell(rows::reference::Latitude, cols::latlon::Hemisphere) = Cell("N");

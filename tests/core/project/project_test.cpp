@@ -20,9 +20,12 @@
 #include "model/rows.h"
 #include "project/paths.h"
 #include "support/files.h"
+#include "support/project_fixture.h"
 
 namespace brv {
 namespace {
+
+using test::newProject;
 
 namespace fs = std::filesystem;
 
@@ -100,8 +103,7 @@ TEST(ProjectFile, SampleHoldsEveryKind) {
 }
 
 TEST(ProjectFile, WrittenHeaderAndEnd) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     const std::string text = projectFileText(s, "demo.brv", "12/12/2026 - 22:00");
     const auto lines = linesOf(text);
     ASSERT_GE(lines.size(), 6u);
@@ -123,8 +125,7 @@ TEST(ProjectFile, WrittenHeaderAndEnd) {
 // --- Free texts ------------------------------------------------------------
 
 TEST(ProjectFile, MultiLineCommentIsOneFileLine) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     s.record(Record::General).value(rows::general::Comment1) = Cell("first line\r\nsecond line");
     const std::string text = projectFileText(s, "t.brv", "d - t");
     EXPECT_NE(text.find("-COMMENT1 =  first_line~\nsecond_line  \r\n"), std::string::npos);
@@ -134,8 +135,7 @@ TEST(ProjectFile, MultiLineCommentIsOneFileLine) {
 }
 
 TEST(ProjectFile, EscapedCellsAndModelAfterSave) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     s.record(Record::Scene).value(rows::scene::Nom) = Cell("My airport");
     const int v = s.addInstance(Kind::Vor);
     s.object(Kind::Vor, v).cell(rows::vor::Nom, cols::stationName::Ident) = Cell("ABC");
@@ -692,8 +692,7 @@ TEST(ProjectReader, ProgressIsReported) {
 // --- Writer shapes ---------------------------------------------------------
 
 TEST(ProjectWriter, ObjectShapes) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     const int pol = s.addInstance(Kind::Polygone);
     s.object(Kind::Polygone, pol).cell(rows::polygone::Couleur, cols::colours::Day) = Cell("2C");
     const int p3 = s.addInstance(Kind::Poly3d);
@@ -737,8 +736,7 @@ TEST(ProjectWriter, ObjectShapes) {
 }
 
 TEST(ProjectWriter, PointLines) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     ASSERT_EQ(CreateObject(s, Kind::Polygone, 100, -50), 1);
     s.object(Kind::Polygone, 1).point(2).taxi = 1;
     ASSERT_EQ(CreateObject(s, Kind::Route, 0, 0), 1);
@@ -775,8 +773,7 @@ protected:
 };
 
 TEST_F(ProjectFiles, WriteAndReadBack) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     CreateObject(s, Kind::Vor, 10, 20);
     const std::string path = (dir_ / "a.brv").string();
     ASSERT_TRUE(WriteProjectFile(path, s, "d - t").ok());
@@ -794,8 +791,7 @@ TEST_F(ProjectFiles, FailedWriteKeepsOldFile) {
         std::ofstream out(path, std::ios::binary);
         out << "old contents";
     }
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     // A file-size limit smaller than the project makes the write fail half
     // way, whatever the rights of the user running the test.
     rlimit old{};
@@ -868,8 +864,7 @@ TEST_F(ProjectFiles, PathsThatAreNoProjectFileGetTheirOwnMessage) {
 }
 
 TEST_F(ProjectFiles, MissingFolderAndMissingFile) {
-    Scenery s;
-    ClearModel(s, Language::English);
+    Scenery s = newProject();
     const std::string path = (dir_ / "nofolder" / "x.brv").string();
     const WriteResult w = WriteProjectFile(path, s, "d - t");
     EXPECT_EQ(w.status, WriteStatus::Missing);

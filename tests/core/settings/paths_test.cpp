@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -71,16 +73,8 @@ TEST(Paths, JoinPath) {
 
 class TempFolder : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("brvpth" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    brv::test::TempFolder temp{"pth"};
+    fs::path dir = temp.path();
     int entries() const {
         int n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
@@ -130,6 +124,8 @@ TEST_F(TempFolder, WriteFileAtomicThroughALinkReplacesItsTarget) {
     ASSERT_TRUE(brv::WriteFileAtomic(target.string(), "old"));
     std::error_code ec;
     fs::create_symlink(target, dir / "link.ini", ec);
+    // The temporary folder may lie on a file system without symbolic links
+    // (FAT, some network and container mounts).
     if (ec) GTEST_SKIP() << "no symbolic links here";
     ASSERT_TRUE(brv::WriteFileAtomic((dir / "link.ini").string(), "new"));
     EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "project/paths.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -52,16 +53,8 @@ bool sameSettings(const Settings& a, const Settings& b) {
 
 class SettingsFolder : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("brvset" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    brv::test::TempFolder temp{"set"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(SettingsFolder, FirstStartWritesTheDefaultsInOrder) {

@@ -283,8 +283,9 @@ TEST(TextureSample, SampleFileHoldsTheLawnTexture)
     EXPECT_TRUE(r.raw == test::lawnTexture());
 }
 
-// Writes samples/gazon.r8 again (run by hand with
-// --gtest_also_run_disabled_tests --gtest_filter=*WriteSample*).
+// Not a test but the tool that writes samples/gazon.r8 again from the lawn
+// texture; the test above checks the file. Run by hand with
+// --gtest_also_run_disabled_tests --gtest_filter=*WriteSample*.
 TEST(TextureSample, DISABLED_WriteSample)
 {
     std::ofstream(BRENVIK_SAMPLES_DIR "/gazon.r8", std::ios::binary) << packTexture(test::lawnTexture());
