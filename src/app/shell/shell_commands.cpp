@@ -6,7 +6,6 @@
 #include <QShortcut>
 
 #include "build/build_controller.h"
-#include "kit/dialog_step.h"
 #include "model/rows.h"
 #include "platform/program_folder.h"
 #include "shell/about.h"
@@ -33,9 +32,7 @@ DialogPresenter& presenter()
 DialogStep sectionStep(Form1& w, const QString& undoText, std::vector<ModelPart> parts)
 {
     DialogStep step(w.document(), undoText, std::move(parts));
-    if (presenter()) {
-        step.runWith(presenter());
-    }
+    step.runWith(presenter());
     return step;
 }
 

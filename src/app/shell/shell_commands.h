@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "kit/dialog_step.h"
 #include "shell/gallery.h"
 
 class QDialog;
@@ -22,7 +23,7 @@ void connectShellDialogs(Form1& window);
 // How the shell's dialogs are shown: modally (exec) unless a presenter is
 // set; tests answer the dialogs through one. Returns true when the dialog
 // was accepted.
-using DialogPresenter = std::function<bool(QDialog& dialog)>;
+using DialogPresenter = DialogRunner;
 void setDialogPresenter(DialogPresenter presenter);
 
 // The commands. Each dialog's OK that changes the project is one step of
