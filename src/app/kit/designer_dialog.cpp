@@ -256,11 +256,11 @@ ButtonRow DesignerDialog::makeButtonRow(const ButtonRowOptions& options)
     }
     if (options.cancel) {
         row.cancel = makeCancelButton();
-        retitle(row.cancel, options.cancelText, text("&Cancel", "&Annuler"));
+        retitle(row.cancel, QString(), text("&Cancel", "&Annuler"));
     }
     if (options.help) {
         row.help = makeHelpButton();
-        retitle(row.help, options.helpText, text("&Help", "A&ide"));
+        retitle(row.help, QString(), text("&Help", "A&ide"));
     }
     row.layout = new QHBoxLayout;
     row.layout->addStretch(1);

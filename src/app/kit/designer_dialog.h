@@ -24,13 +24,11 @@ class QLabel;
 namespace brv {
 
 // What a dialog's row of buttons holds: after a stretch, the extra buttons
-// in their order, then OK, Cancel and Help. Empty texts keep the buttons'
-// own ("OK", "Cancel", "&Help" in the dialog's language). The setters
+// in their order, then OK, Cancel and Help. An empty OK text keeps the
+// buttons' own ("OK", "Cancel", "&Help" in the dialog's language). The setters
 // chain: ButtonRowOptions().okAsDefault().withoutCancel().
 struct ButtonRowOptions {
     QString okText;
-    QString cancelText;
-    QString helpText;
     bool cancel = true;
     bool help = true;
     // OK is the dialog's default button (Enter anywhere presses it).
@@ -39,7 +37,7 @@ struct ButtonRowOptions {
     // focus (the dialog decides which one Enter presses).
     bool autoDefault = true;
     // The texts with an access key on each: "&Ok", "&Cancel", "&Help"
-    // ("&Ok", "&Annuler", "A&ide"); texts given above win.
+    // ("&Ok", "&Annuler", "A&ide"); an OK text given above wins.
     bool accessKeys = false;
     // Buttons of the dialog's own, placed before OK.
     std::vector<QPushButton*> before;
